@@ -1,0 +1,51 @@
+// Control tick.
+#include "ControlTick.h"
+
+#include "AudioHandoff.h"
+#include "Effects.h"
+#include "EnvelopesLfos.h"
+#include "ModulationMatrix.h"
+#include "NoteHandling.h"
+#include "ParameterSmoothing.h"
+#include "VoiceRequests.h"
+
+namespace zendari {
+
+namespace {
+
+constexpr uint32_t morphTickInterval = 100;
+
+void RunDueEvents(Synth& s, uint32_t tick) {
+    TimedEventQueue& q = s.control.queue;
+    if (!HasPendingEvents(q)) return;
+    while (const auto message = NextLookAheadEvent(q, tick)) NoteLookAhead(s, *message);
+    while (const auto event = NextDueEvent(q, tick)) {
+        UpdateHeldKeys(s, event->message);
+        DispatchEvent(s, event->message, event->timeStamp);
+    }
+}
+
+template <typename F>
+void ForEachAllottedVoice(Engine& e, F&& f) {
+    const int limit = e.voiceLimit.load(std::memory_order_relaxed);
+    for (int v = 0; v < limit; ++v)
+        if (e.voicePart.I(v) >= 0) f(v);
+}
+
+}  // namespace
+
+void ControlTick(Synth& s) {
+    Engine& e = s.engine;
+    const uint32_t tick = e.tickCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+    ServiceVoiceRequests(s);
+    RunDueEvents(s, tick);
+    SmoothParameters(e);
+    ForEachAllottedVoice(e, [&](int v) { UpdateVoiceModulation(s, v); });
+    UpdateLfosAndEnvelopes(s);
+    ForEachAllottedVoice(e, [&](int v) { AudioHandoff(e, v); });
+    ChorusTick(e);
+    PartEffectsTick(e);
+    if (tick % morphTickInterval == 0) SmoothMorph(e);
+}
+
+}  // namespace zendari

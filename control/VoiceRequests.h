@@ -1,0 +1,19 @@
+// Carries out the voice-state requests that the user-interface thread posts
+// for a part (envelope restart, LFO phase reset, filter and formant clear,
+// kill), at the start of the control tick, so that voice records are written
+// by the audio thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Synth.h"
+
+namespace zendari {
+
+// Any thread.
+void PostVoiceRequest(Engine& engine, int part, uint32_t requestBits);
+
+// Audio thread.
+void ServiceVoiceRequests(Synth& synth);
+
+}  // namespace zendari

@@ -1,0 +1,36 @@
+// The effects behind the voices: each part's insert chain (overdrive, delay,
+// modulation effect) and the global reverb and chorus. The per-frame routines
+// run inside the block render; the per-tick coefficient work runs in the
+// control tick. Audio thread unless noted.
+#pragma once
+
+#include "Engine.h"
+
+namespace zendari {
+
+// Part insert chain on one frame of the part's bus (overdrive, delay,
+// modulation effect, in that order); an effect that is off costs one test.
+void ProcessPartEffects(Engine& engine, int part, float& left, float& right);
+
+// Global reverb and chorus on one frame: each reads its send and adds its
+// output to the dry sums.
+void ProcessReverb(Engine& engine, float sendLeft, float sendRight, float& dryLeft,
+                   float& dryRight);
+void ProcessChorus(Engine& engine, float sendLeft, float sendRight, float& dryLeft,
+                   float& dryRight);
+
+// Control-tick work: the chorus LFOs and delay ramps (step 8), then each
+// active part's overdrive, delay and modulation-effect coefficients (step 9).
+void ChorusTick(Engine& engine);
+void PartEffectsTick(Engine& engine);
+
+// Reverb line lengths, gains and diffuser setup from the global slots and the
+// rate. User-interface thread.
+void SetupReverb(Engine& engine);
+
+// Zeroes every per-part and global effect memory and state (after a project
+// load), and one part's (when all its voices are taken away).
+void ClearEffectMemories(Engine& engine);
+void ClearPartEffects(Engine& engine, int part);
+
+}  // namespace zendari

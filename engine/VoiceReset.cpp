@@ -1,0 +1,33 @@
+// Voice reset operations.
+#include "VoiceReset.h"
+
+namespace zendari {
+
+void ClearWaveguideLine(Engine& e, int voice) { e.waveguideLine[voice].fill(0.0f); }
+
+void ClearVoiceStates(Engine& e, int voice) {
+    VoiceAudio& va = e.voiceAudio[voice];
+    for (auto& f : va.filterState) f = FilterState{};
+    va.signal[sigFilter1First] = 0.0f;
+    va.signal[sigFilter2First] = 0.0f;
+    for (auto& b : va.formantState) b = FormantBandState{};
+    va.ampDc = 0.0f;
+    va.shaperDc = 0.0f;
+    va.wgApIn = 0.0f;
+    va.wgApOut = 0.0f;
+    va.wgLast = 0.0f;
+}
+
+void RestartNoise(Engine& e, int voice) {
+    e.noiseSeed[voice] = noiseRestartSeed;
+    e.voiceAudio[voice].signal[sigPink] = 0.0f;
+}
+
+void ClearVoiceAudio(Engine& e, int voice) {
+    VoiceAudio& va = e.voiceAudio[voice];
+    const int32_t request = va.resetRequest;
+    va = VoiceAudio{};
+    va.resetRequest = request;
+}
+
+}  // namespace zendari
