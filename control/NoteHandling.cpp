@@ -7,5 +7,6 @@ namespace zendari {
 void UpdateHeldKeys(Synth&, uint32_t) {}
 void DispatchEvent(Synth&, uint32_t, uint32_t) {}
 void NoteLookAhead(Synth&, uint32_t) {}
+void ReleaseAllVoices(Synth&) {}
 
 }  // namespace zendari

@@ -10,8 +10,14 @@
 
 namespace zendari {
 
+// Audio thread.
 void UpdateHeldKeys(Synth& synth, uint32_t message);
 void DispatchEvent(Synth& synth, uint32_t message, uint32_t timeStamp);
 void NoteLookAhead(Synth& synth, uint32_t message);
+
+// Releases every voice (honouring sustain pedals): the "Panic" command and
+// controller 123. Audio thread (the user interface posts requestKill or uses
+// the event queue instead).
+void ReleaseAllVoices(Synth& synth);
 
 }  // namespace zendari
