@@ -30,4 +30,25 @@ void ClearVoiceAudio(Engine& e, int voice) {
     va.resetRequest = request;
 }
 
+namespace {
+constexpr float restartValue = 1e-12f;
+}
+
+void ResetFilterForTypeChange(VoiceAudio& va, int filter) {
+    FilterState& st = va.filterState[filter];
+    for (float& w : st.s) w = restartValue;
+    st.feedback = restartValue;
+    va.signal[filter == 0 ? sigFilter1First : sigFilter2First] = restartValue;
+    va.signal[filter == 0 ? sigFilter1 : sigFilter2] = restartValue;
+    va.shaperDc = restartValue;
+    va.filterSnap[filter] = 1;
+    if (filter == 0) va.filterSnap[1] = 1;
+}
+
+void ResetFormantForModeChange(VoiceAudio& va) {
+    for (auto& b : va.formantState) b = FormantBandState{restartValue, restartValue, restartValue,
+                                                         restartValue};
+    va.formantSnap = 1;
+}
+
 }  // namespace zendari

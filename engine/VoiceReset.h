@@ -16,4 +16,14 @@ void RestartNoise(Engine& engine, int voice);
 // Clears the whole VoiceAudio record except the voice-reset request flag.
 void ClearVoiceAudio(Engine& engine, int voice);
 
+// After a filter type change: the filter's state words, first-section output,
+// feedback value and output, and the shaper's DC-blocker state restart from
+// 1e-12; the coefficients snap to their new targets at the next handoff (both
+// filters' after a Filter 1 change, Filter 2's after a Filter 2 change).
+void ResetFilterForTypeChange(VoiceAudio& va, int filter);
+
+// After a formant mode change: every formant history word restarts from
+// 1e-12 and the coefficients snap at the next handoff.
+void ResetFormantForModeChange(VoiceAudio& va);
+
 }  // namespace zendari
