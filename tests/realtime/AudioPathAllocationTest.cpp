@@ -49,7 +49,7 @@ TEST(AudioPath, TheCounterSeesAnAllocationInTheAudioScope) {
         auto* p = new std::vector<int>(3);
         delete p;
     }
-    EXPECT_EQ(audioAllocations, before + 1);
+    EXPECT_EQ(audioAllocations, before + 2);  // the vector and its buffer
     audioAllocations = before;
 }
 
