@@ -1,8 +1,204 @@
-// Envelopes and LFOs (not yet computed).
+// Envelopes and LFOs. Per voice: the four LFO steps in order (S & H samples
+// the LFO before it, LFO 1 samples LFO 4's previous value), the output
+// smoothing with the LFO level, the LFO-triggered envelopes, then the four
+// envelope steps. Units: envelope outputs 0..1 (cut at 1.0), times in control
+// ticks, segment factors from EnvTimeCoef at 128 × time value (fixed when the
+// attack starts); LFO phases are the low 24 bits, raw values -1..+1.
 #include "EnvelopesLfos.h"
+
+#include "SlotIds.h"
 
 namespace zendari {
 
-void UpdateLfosAndEnvelopes(Synth&) {}
+namespace {
+
+constexpr int egCount = 4;
+constexpr int lfoCount = 4;
+
+constexpr int32_t lfoSyncMidi = 1;  // "Wave sync" "MIDI": rate in cycles per sequencer unit
+constexpr int32_t lfoWaveSampleHold = 5;
+constexpr int32_t lfoWaveRandom = 6;
+constexpr float phaseCycleFloat = 16777216.0f;
+// Free-running rate words 0..1 read PitchToIncrement over its 4096 segments.
+constexpr float lfoRateScale = 4096.0f;
+constexpr float lfoOutputSmoothing = 0.15f;
+
+// Trigger modes 3..6 follow LFO 1..4 instead of the keyboard.
+constexpr int32_t egTriggerLfo1 = 3;
+constexpr float lfoRestartTarget = 1.6f;
+constexpr float lfoReleaseTarget = 1e-13f;
+// Envelope time values run over 128 segments of EnvTimeCoef.
+constexpr float envTimeScale = 128.0f;
+constexpr float envOutputLimit = 1.0f;
+
+struct EgWords {
+    int state, target, delayCounter, punchCounter, output, outputMinusSustain, factors;
+};
+
+EgWords EnvelopeWords(int n) {
+    const int eg = vc::egWordStride * n;
+    return {vc::egState + eg,
+            vc::egTarget + eg,
+            vc::egDelayCounter + eg,
+            vc::egPunchCounter + n,
+            vc::egOutput + 2 * n,
+            vc::egOutputMinusSustain + 2 * n,
+            vc::egFactors + vc::egFactorStride * n};
+}
+
+int32_t LfoIncrement(const Synth& s, const PartSlotArray& slots, const VoiceControl& w, int n) {
+    const float rate = w[vc::lfoRate + n];
+    if (slots.I(slotLfoSync + lfoSlotStride * n) == lfoSyncMidi)
+        return RoundToInt(rate * s.control.tempoIncrement);
+    return RoundToInt(LookUp(s.engine.tables->pitchToIncrement, rate * lfoRateScale));
+}
+
+// Advances LFO n of one voice and returns whether its phase wrapped.
+bool StepLfo(const Synth& s, const PartSlotArray& slots, VoiceControl& w, float pink, int n) {
+    const int32_t wave = slots.I(slotLfoWaveform + lfoSlotStride * n);
+    const int32_t increment = LfoIncrement(s, slots, w, n);
+    w.SetI(vc::lfoRate + n, increment);  // the rate word becomes the increment
+
+    const uint32_t old = w.U(vc::lfoPhase + n);
+    const uint32_t phase = (old + static_cast<uint32_t>(increment)) & phaseMask;
+    const bool wrapped = phase < old;  // also after a reset to 2^24
+    float raw = w[vc::lfoRaw + n];
+    if (wrapped && wave == lfoWaveSampleHold) raw = w[vc::lfoRaw + (n + lfoCount - 1) % lfoCount];
+    if (wrapped && wave == lfoWaveRandom)
+        w[vc::lfoRandomSlope + n] = static_cast<float>(increment) * (pink - raw) / phaseCycleFloat;
+    w.SetU(vc::lfoPhase + n, phase);
+
+    if (wave == lfoWaveRandom) {
+        raw += w[vc::lfoRandomSlope + n];
+    } else if (wave != lfoWaveSampleHold) {
+        const int32_t table = ClampIndex(wave, 0, lfoWaveCount - 1);
+        raw = PhaseLookUp(s.engine.tables->lfoWaves[table], phase);
+    }
+    w[vc::lfoRaw + n] = raw;
+    return wrapped;
+}
+
+// An LFO-triggered envelope restarts from release at a wrap of its LFO and
+// releases at the next one.
+void TriggerFromLfo(const PartSlotArray& slots, VoiceControl& w, int n, const bool* wrapped) {
+    const int32_t mode = slots.I(slotEgTrigger + egSlotStride * n);
+    const int32_t lfo = mode - egTriggerLfo1;
+    if (lfo < 0 || lfo >= lfoCount || !wrapped[lfo]) return;
+    const EgWords eg = EnvelopeWords(n);
+    if (w.I(eg.state) == egRelease) {
+        w.SetI(eg.state, egDelay);
+        w[eg.target] = lfoRestartTarget;
+        w.SetI(eg.delayCounter, slots.I(slotEgDelay + egSlotStride * n));
+    } else {
+        w.SetI(eg.state, egRelease);
+        w[eg.target] = lfoReleaseTarget;
+    }
+}
+
+// Computes the attack, decay and release factors from the time slots and
+// their modulation words; the all-times sum is kept in the envelope's own
+// all-times word.
+void StartAttack(const EngineTables& t, const PartSlotArray& slots, VoiceControl& w, int n) {
+    static constexpr int timeSlots[3] = {slotEgAttack, slotEgDecay, slotEgRelease};
+    static constexpr int factorWords[3] = {vc::factorAttack, vc::factorDecay, vc::factorRelease};
+    const EgWords eg = EnvelopeWords(n);
+    w.SetI(eg.state, egAttack);
+    const float allTimes = w[vc::allTimesCommon] + w[vc::egAllTimes[n]];
+    w[vc::egAllTimes[n]] = allTimes;
+    for (int k = 0; k < 3; ++k) {
+        const float time =
+            allTimes + w[vc::egTimeOffsets[n] + k] + slots.F(timeSlots[k] + egSlotStride * n);
+        w[eg.factors + factorWords[k]] = LookUp(t.envTimeCoef, time * envTimeScale);
+    }
+}
+
+// Counts a hold counter down (never below 0) and returns whether the hold
+// was already over, that is whether the value before was below 1.
+bool CountDown(VoiceControl& w, int word) {
+    const int32_t before = w.I(word);
+    if (before < 1) return true;
+    w.SetI(word, before - 1);
+    return false;
+}
+
+// Factor word of the segment that a state runs, or -1 for a state that does
+// not move the output.
+int SegmentFactor(int32_t state) {
+    switch (state) {
+        case egAttack:
+            return vc::factorAttack;
+        case egDecay:
+            return vc::factorDecay;
+        case egRelease:
+            return vc::factorRelease;
+        case egOff:
+            return vc::factorOff;
+        default:
+            return -1;
+    }
+}
+
+void StepEnvelope(Synth& s, int voice, const PartSlotArray& slots, VoiceControl& w, int n) {
+    const EgWords eg = EnvelopeWords(n);
+    const float sustain = w[eg.factors + vc::factorSustain];
+    int32_t state = w.I(eg.state);
+    bool moves = true;
+    if (state == egDelay) {
+        s.engine.voiceSilence[voice] = 0;  // a waiting envelope keeps the voice rendered
+        moves = CountDown(w, eg.delayCounter);
+        if (moves) {
+            StartAttack(*s.engine.tables, slots, w, n);
+            state = egAttack;
+        }
+    } else if (state == egPunch) {
+        moves = CountDown(w, eg.punchCounter);
+        if (moves) {
+            state = egDecay;
+            w.SetI(eg.state, egDecay);
+        }
+    }
+    const int factor = moves ? SegmentFactor(state) : -1;
+    if (factor >= 0) {
+        float out = w[eg.output];
+        out = out + (w[eg.target] - out) * w[eg.factors + factor];
+        // Above 1.0 in magnitude ends the attack (or a decay toward a sustain
+        // level above 1): hold at 1.0, then punch or decay toward the sustain.
+        if (RoundToInt(out * 0.5f) != 0) {
+            out = envOutputLimit;
+            const bool punch = slots.I(slotEgPunch + n) == egPunch;
+            w.SetI(eg.state, punch ? egPunch : egDecay);
+            w[eg.target] = sustain;
+        }
+        w[eg.output] = out;
+    }
+    w[eg.outputMinusSustain] = w[eg.output] - sustain;
+}
+
+void UpdateVoice(Synth& s, int voice, int part) {
+    const PartSlotArray& slots = s.engine.partSlots[part];
+    VoiceControl& w = s.engine.voiceControl[voice];
+    const float pink = s.engine.voiceAudio[voice].signal[sigPink];
+
+    bool wrapped[lfoCount];
+    for (int n = 0; n < lfoCount; ++n) wrapped[n] = StepLfo(s, slots, w, pink, n);
+    for (int n = 0; n < lfoCount; ++n) {
+        const float out = w[vc::lfoOutput + n];
+        w[vc::lfoOutput + n] =
+            out + (w[vc::lfoRaw + n] * w[vc::lfoLevel + n] - out) * lfoOutputSmoothing;
+    }
+    for (int n = 0; n < egCount; ++n) TriggerFromLfo(slots, w, n, wrapped);
+    for (int n = 0; n < egCount; ++n) StepEnvelope(s, voice, slots, w, n);
+}
+
+}  // namespace
+
+void UpdateLfosAndEnvelopes(Synth& s) {
+    Engine& e = s.engine;
+    const int limit = e.voiceLimit.load(std::memory_order_relaxed);
+    for (int v = 0; v < limit; ++v) {
+        const int part = e.voicePart.I(v);
+        if (part >= 0) UpdateVoice(s, v, part);
+    }
+}
 
 }  // namespace zendari
