@@ -1,0 +1,55 @@
+// Offline rendering: plays a list of timed MIDI short messages through a
+// synthesizer faster than real time and writes the output to a WAV file. It
+// renders in 256-frame segments; before each segment it pushes the events that
+// fall before the segment's end (plus the look-ahead's two ticks) into the
+// event queue with their times as millisecond time stamps, as a MIDI input
+// would deliver them while the audio plays; the first event anchors the
+// queue's time line. The same synthesizer state and events give byte-identical
+// files.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "MidiFileReader.h"
+#include "Synth.h"
+#include "WaveFile.h"
+
+namespace zendari {
+
+constexpr int offlineSegmentFrames = 256;
+
+struct OfflineRenderOptions {
+    int sampleRate = 44100;  // 22050, 32000, 44100 or 48000
+    WaveSampleFormat format = WaveSampleFormat::pcm16;
+    // Length: exactly `seconds` when given, else the last event's time plus
+    // `tailSeconds` (so that releases and effects can ring out).
+    std::optional<double> seconds;
+    double tailSeconds = 2.0;
+    // Called after every segment with the frames written so far and in all.
+    std::function<void(uint64_t framesDone, uint64_t framesTotal)> progress;
+};
+
+struct OfflineRenderResult {
+    std::string error;                // empty on success, otherwise one line
+    uint64_t frames = 0;              // frames written to the file
+    std::size_t eventsPushed = 0;     // events handed to the event queue
+    std::size_t eventsDelayed = 0;    // pushed a segment late or more: the queue was full
+    std::size_t eventsNotPlayed = 0;  // at or after the end of the render
+    bool Ok() const { return error.empty(); }
+};
+
+// Renders into `wave`, which must be open with the options' rate and format;
+// sets the synthesizer to that rate first. The caller closes the file.
+OfflineRenderResult RenderOffline(Synth& synth, std::span<const MidiEvent> events,
+                                  const OfflineRenderOptions& options, WaveFile& wave);
+
+// Creates the file at `path`, renders into it and closes it.
+OfflineRenderResult RenderOfflineToFile(Synth& synth, std::span<const MidiEvent> events,
+                                        const OfflineRenderOptions& options,
+                                        const std::string& path);
+
+}  // namespace zendari
