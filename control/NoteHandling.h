@@ -50,9 +50,9 @@ void ExpireRestartMarks(Synth& synth);
 // Audio thread. Releases the part's voices whose keys are up (sustain pedal up).
 void ReleaseSustainedVoices(Synth& synth, int part);
 
-// Releases every voice, honouring sustain pedals: the "Panic" command and
-// controller 123. Audio thread (the user interface goes through the event
-// queue or posts requestKill).
+// Releases every voice, honouring sustain pedals: controller 123, and the
+// "Panic" command, which the user interface carries out by posting
+// requestRelease for every part (VoiceRequests.h). Audio thread.
 void ReleaseAllVoices(Synth& synth);
 
 // Releases the part's voices (or every voice, allParts) and switches all their

@@ -48,6 +48,9 @@ void ServiceVoiceRequests(Synth& s) {
         if (bits == 0) continue;
         for (int v = 0; v < numVoices; ++v)
             if (e.voicePart.I(v) == p) ServiceVoice(e, v, bits);
+        if ((bits & requestRelease) != 0)
+            for (int v = 0; v < numVoices; ++v)
+                if (e.voicePart.I(v) == p) ReleaseVoice(s, v);
         // Last, so that a kill posted together with other requests wins.
         if ((bits & requestKill) != 0) KillPartVoices(s, p);
     }

@@ -99,5 +99,18 @@ TEST_F(VoiceRequests, KillReleasesAndSwitchesEnvelopesOff) {
     EXPECT_EQ(EnvelopeState(*s, 2, 0), egDecay);
 }
 
+// "Panic" from the user interface: a release that honours the pedal.
+TEST_F(VoiceRequests, ReleaseHonoursTheSustainPedal) {
+    Deliver(*s, ControllerMsg(0, 64, 127));
+    Deliver(*s, NoteOnMsg(0, 60, 100));
+    Deliver(*s, NoteOnMsg(1, 60, 100));
+    for (int p = 0; p < numParts; ++p) PostVoiceRequest(s->engine, p, requestRelease);
+    ServiceVoiceRequests(*s);
+    EXPECT_EQ(Gate(*s, 0), 0);
+    EXPECT_EQ(EnvelopeState(*s, 0, 0), egDelay) << "pedal down: not released";
+    EXPECT_EQ(Gate(*s, 2), 0);
+    EXPECT_EQ(EnvelopeState(*s, 2, 0), egRelease);
+}
+
 }  // namespace
 }  // namespace zendari
