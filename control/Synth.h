@@ -15,18 +15,34 @@
 
 namespace zendari {
 
+// Called for every controller below 122 except 32 (the MIDI map's learn and
+// remote control). Audio thread: it must not block or allocate.
+struct ControllerLearnHook {
+    void (*handle)(void* context, int part, int status, int controller, int value) = nullptr;
+    void* context = nullptr;
+};
+
+constexpr uint32_t programRequestWaiting = 1u << 31;
+
 struct ControlState {
     TimedEventQueue queue;
     HeldKeyMap heldKeys;
     // Voice most recently started per part; searches start after it.
     std::array<int32_t, numParts> lastVoice{};
     std::array<uint8_t, numParts> sustain{};
+    // Bank number for the next program change, one for all parts (controller 32).
     int32_t pendingBank = 1;
-    // Program-change request: part << 16 | bank << 8 | program, and the flag
-    // that a request is waiting (audio thread writes, monitor thread takes).
-    std::atomic<uint32_t> programRequest{0};
-    std::atomic<uint8_t> programRequestWaiting{0};
+    // Program-change requests, one word per part: part << 16 | bank << 8 |
+    // program, with programRequestWaiting set while the request waits. The
+    // audio thread writes, the monitor thread takes the whole word at once, so
+    // a newer request replaces an untaken one of the same part only.
+    std::array<std::atomic<uint32_t>, numParts> programRequest{};
+    // One flag per MIDI channel (audio thread raises, user interface takes).
     std::array<std::atomic<uint8_t>, 16> midiActivity{};
+    // Tick at which the look-ahead last asked a voice to restart; a request
+    // that no note-on has consumed three ticks later was mispredicted.
+    std::array<uint32_t, numVoices> restartMarkTick{};
+    ControllerLearnHook controllerLearn;
     // LFO phase increment per tick for one cycle per sequencer unit.
     float tempoIncrement = 0.0f;
     // Generator for "Random" LFO start phases.

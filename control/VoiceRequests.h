@@ -13,7 +13,8 @@ namespace zendari {
 // Any thread.
 void PostVoiceRequest(Engine& engine, int part, uint32_t requestBits);
 
-// Audio thread.
+// Audio thread, at the start of every control tick. Also withdraws the
+// look-ahead restart marks that no note-on consumed (ExpireRestartMarks).
 void ServiceVoiceRequests(Synth& synth);
 
 }  // namespace zendari

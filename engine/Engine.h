@@ -62,6 +62,7 @@ enum VoiceRequest : uint32_t {
     requestFormantClear = 1u << 10,
     requestKill = 1u << 11,          // release, then all envelopes off
     requestCoefficients = 1u << 12,  // snap all coefficients at the next handoff
+    requestRelease = 1u << 13,       // release as a key release does (pedal honoured): "Panic"
 };
 
 // Most frames one RenderFloat call can pass to the recorder at once; longer

@@ -1,0 +1,137 @@
+// Per-part MIDI message handling. Controller values become targets in 0..1
+// (plus 1e-7), pitch bend a target from -1 to just under +1; the control tick
+// smooths them into the working slots. Audio thread unless noted.
+#include "PartEvents.h"
+
+#include "NoteHandling.h"
+#include "SlotIds.h"
+
+namespace zendari {
+
+namespace {
+
+constexpr int numAssignableControllers = 4;  // A..D
+constexpr float controllerOffset = 0.0000001f;
+
+void RaiseActivity(ControlState& c, int channel) {
+    c.midiActivity[channel].store(1, std::memory_order_relaxed);
+}
+
+// The target slot a controller drives: the assignable numbers A-D first, so
+// assigning A to 1 takes the mod wheel's messages away from slot 56.
+int ControllerSlot(const Engine& e, int controller) {
+    for (int i = 0; i < numAssignableControllers; ++i)
+        if (e.globals.I(globalControllerA + i) == controller) return slotControllerA + i;
+    return controller == ccModWheel ? slotModWheel : -1;
+}
+
+void Controller(Synth& s, int part, uint8_t status, int controller, int value) {
+    if (controller == ccBankSelect) {
+        s.control.pendingBank = value;
+        return;
+    }
+    if (controller >= ccFirstChannelMode) {
+        if (controller == ccAllNotesOff) ReleaseAllVoices(s);
+        return;
+    }
+    if (const int slot = ControllerSlot(s.engine, controller); slot >= 0)
+        s.engine.partTargets[part].SetF(slot,
+                                        static_cast<float>(value) / 127.0f + controllerOffset);
+    if (controller == ccSustain) {
+        const bool down = value >= 64;
+        s.control.sustain[part] = down ? 1 : 0;
+        if (!down) ReleaseSustainedVoices(s, part);
+    }
+    const ControllerLearnHook& learn = s.control.controllerLearn;
+    if (learn.handle) learn.handle(learn.context, part, status, controller, value);
+}
+
+void RequestProgramChange(ControlState& c, int part, int program) {
+    const auto request = static_cast<uint32_t>(part) << 16 |
+                         (static_cast<uint32_t>(c.pendingBank) & 0xFF) << 8 |
+                         static_cast<uint32_t>(program);
+    c.programRequest[part].store(request | programRequestWaiting, std::memory_order_release);
+}
+
+// Aftertouch of every voice of the part, or of those playing `key` (>= 0).
+void SetAftertouch(Engine& e, int part, int key, int value) {
+    for (int v = 0; v < numVoices; ++v) {
+        VoiceControl& ctl = e.voiceControl[v];
+        if (e.voicePart.I(v) != part || (key >= 0 && ctl.I(vc::note) != key)) continue;
+        ctl[vc::aftertouch] = static_cast<float>(value) / 127.0f;
+    }
+}
+
+float PitchBendValue(int lsb, int msb) {
+    return 2.0f * (static_cast<float>(msb) / 128.0f + static_cast<float>(lsb) / 16384.0f +
+                   controllerOffset) -
+           1.0f;
+}
+
+// System messages, handled once. The MIDI clock follower hooks in here: clock
+// ticks (midiClock, with the event's time stamp), midiStart, midiContinue and
+// midiStop. Until it exists they are consumed without effect, like every
+// other system message.
+void SystemEvent(Synth&, uint8_t, uint32_t) {}
+
+}  // namespace
+
+void PartEvent(Synth& s, int part, uint8_t status, int data1, int data2, uint32_t timeStamp) {
+    if (status >= midiSystem) {
+        SystemEvent(s, status, timeStamp);
+        return;
+    }
+    Engine& e = s.engine;
+    const int channel = status & 0x0F;
+    switch (status & 0xF0) {
+        case midiNoteOff:
+            RaiseActivity(s.control, channel);
+            NoteOff(s, part, data1, data2);
+            break;
+        case midiNoteOn:
+            RaiseActivity(s.control, channel);
+            if (data2 > 0)
+                NoteOn(s, part, data1, data2);
+            else
+                NoteOff(s, part, data1, 0);
+            break;
+        case midiPolyAftertouch:
+            SetAftertouch(e, part, data1, data2);
+            break;
+        case midiController:
+            RaiseActivity(s.control, channel);
+            Controller(s, part, status, data1, data2);
+            break;
+        case midiProgramChange:
+            RaiseActivity(s.control, channel);
+            RequestProgramChange(s.control, part, data1);
+            break;
+        case midiChannelAftertouch:
+            SetAftertouch(e, part, -1, data1);
+            break;
+        case midiPitchBend:
+            RaiseActivity(s.control, channel);
+            e.partTargets[part].SetF(slotPitchBend, PitchBendValue(data1, data2));
+            break;
+        default:
+            break;
+    }
+}
+
+std::optional<uint32_t> TakeProgramChangeRequest(ControlState& c) {
+    for (auto& word : c.programRequest) {
+        const uint32_t request = word.exchange(0, std::memory_order_acquire);
+        if ((request & programRequestWaiting) != 0) return request & ~programRequestWaiting;
+    }
+    return std::nullopt;
+}
+
+uint16_t TakeMidiActivity(ControlState& c) {
+    uint16_t flags = 0;
+    for (int channel = 0; channel < midiChannels; ++channel)
+        if (c.midiActivity[channel].exchange(0, std::memory_order_relaxed) != 0)
+            flags |= static_cast<uint16_t>(1u << channel);
+    return flags;
+}
+
+}  // namespace zendari
