@@ -1,19 +1,39 @@
-// Effect memories and the effect entry points. The insert effects and the
-// global reverb and chorus are not rendered yet: the chain passes its input
-// through unchanged.
+// Entry points of the effects behind the voices: each active part's insert
+// chain per frame and per tick, and the clearing of effect memories. The
+// coefficients the user-interface thread derives from parameters (delay
+// lowpass, overdrive crossover, reverb setup) survive a clear.
 #include "Effects.h"
+
+#include "ModulationEffect.h"
+#include "PartDelay.h"
+#include "PartOverdrive.h"
 
 namespace zendari {
 
-void ProcessPartEffects(Engine&, int, float&, float&) {}
-void ProcessReverb(Engine&, float, float, float&, float&) {}
-void ProcessChorus(Engine&, float, float, float&, float&) {}
-void ChorusTick(Engine&) {}
-void PartEffectsTick(Engine&) {}
-void SetupReverb(Engine&) {}
+void ProcessPartEffects(Engine& e, int part, float& left, float& right) {
+    PartEffectState& fx = e.partEffects[part];
+    if (fx.od.on) OverdriveFrame(*e.tables, fx.od, left, right);
+    if (fx.echo.on) DelayFrame(fx.echo, e.partEffectLines[part], left, right);
+    if (fx.mod.on) ModulationEffectFrame(fx.mod, e.partEffectLines[part], left, right);
+}
+
+void PartEffectsTick(Engine& e) {
+    const float samplesPerUnit = e.samplesPerSequencerUnit.load(std::memory_order_relaxed);
+    for (int p = 0; p < numParts; ++p) {
+        if (e.activePart.I(p) < 0) continue;
+        PartSlotArray& slots = e.partSlots[p];
+        PartEffectState& fx = e.partEffects[p];
+        OverdriveTick(slots, fx);
+        DelayTick(slots, samplesPerUnit, fx);
+        ModulationEffectTick(*e.tables, slots, fx.mod);
+    }
+}
 
 void ClearPartEffects(Engine& e, int part) {
-    e.partEffects[part] = PartEffectState{};
+    PartEffectState& fx = e.partEffects[part];
+    fx.od = OverdriveState{};
+    fx.echo = EchoState{};
+    fx.mod = ModEffectState{};
     for (auto& line : e.partEffectLines[part].echo) line.fill(0.0f);
     for (auto& line : e.partEffectLines[part].mod) line.fill(0.0f);
     e.bus[part].fill(StereoFrame{});
@@ -31,6 +51,8 @@ void ClearEffectMemories(Engine& e) {
     r.allpassPos = 0;
     ChorusState& c = e.chorus;
     for (auto& line : c.lines) line.fill(0.0f);
+    c.on = 0;
+    c.feedback = c.level = 0.0f;
     c.writePos = 0;
     for (auto& d : c.delay) d = FloatRamp{};
     for (auto& ph : c.phase) ph = 0;

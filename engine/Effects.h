@@ -25,11 +25,15 @@ void ChorusTick(Engine& engine);
 void PartEffectsTick(Engine& engine);
 
 // Reverb line lengths, gains and diffuser setup from the global slots and the
-// rate. User-interface thread.
+// rate; run on every change of a reverb parameter and of the rate.
+// User-interface thread.
 void SetupReverb(Engine& engine);
 
 // Zeroes every per-part and global effect memory and state (after a project
-// load), and one part's (when all its voices are taken away).
+// load), and one part's lines, state and bus (when all its voices are taken
+// away). The coefficients derived from parameters (delay lowpass, overdrive
+// crossover, reverb setup) are kept. User-interface thread while the part or
+// the engine is silent.
 void ClearEffectMemories(Engine& engine);
 void ClearPartEffects(Engine& engine, int part);
 

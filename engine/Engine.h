@@ -65,6 +65,11 @@ enum VoiceRequest : uint32_t {
     requestRelease = 1u << 13,       // release as a key release does (pedal honoured): "Panic"
 };
 
+// Samples per sequencer unit (1/96 of a quarter note) at the internal
+// default tempo of 101 beats per minute and the default rate, in whole
+// samples; the clock keeps the engine's value up to date afterwards.
+constexpr int defaultSamplesPerSequencerUnit = defaultSampleRate * 60 / (101 * 96);
+
 // Most frames one RenderFloat call can pass to the recorder at once; longer
 // calls hand their 16-bit frames over in pieces of this size.
 constexpr int floatScratchFrames = 4096;
@@ -77,6 +82,8 @@ struct Engine {
     float msPerTick = 32000.0f / defaultSampleRate;
     float blockReciprocal = 1.0f / blockFrames;
     int timerPeriodMs = 11;
+    // Tempo: read by the tempo-synced delay times every tick.
+    std::atomic<float> samplesPerSequencerUnit{float(defaultSamplesPerSequencerUnit)};
 
     // Parts.
     std::array<PartSlotArray, numParts> partSlots;
