@@ -1,26 +1,69 @@
-// The amplifier: DC blocker, overdrive through the clip curve, bit reducer,
-// volume and pan into the part bus, and the silence counter.
+// The amplifier, last stage of every voice: DC blocker, overdrive through the
+// clip curve (small-signal gain = overdrive value * 4/3, never beyond +-1),
+// bit reducer, volume and pan into the part's bus frame, and the level check
+// that counts the voice samples since the output was last audible (squared
+// level >= 0.000001).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Engine.h"
+#include "Rounding.h"
 
 namespace zendari {
 
 struct AmpPartParams {
     int32_t source = sigNull;
-    uint32_t bitMask = 0;
+    uint32_t bitMask = 0;  // 0: bit reducer off
 };
 
 AmpPartParams ReadAmpPartParams(const PartSlotArray& slots);
 
-// One voice sample into `frame`; updates the silence counter and the peak.
-inline void RenderAmplifier(VoiceAudio&, const EngineTables&, const AmpPartParams&, bool,
-                            StereoFrame&, int32_t& silence, float&) {
-    ++silence;
+// The clip curve at v (index units), with fixed values beyond its ends.
+inline float Overdrive(const EngineTables& t, float v) {
+    const int32_t i = RoundToInt(std::clamp(v, -4096.0f, 4096.0f)) + 2048;
+    if (i >= 4096) return 1.0f + v * 1e-16f;
+    if (i < 0) return -1.0f + v * 1e-16f;
+    return LookUpAt(t.clipCurve, i, v);
 }
 
+// Keeps the bits of the 16-bit-scaled value that the mask leaves.
+inline float BitReduce(float r, uint32_t mask) {
+    const uint32_t bits = static_cast<uint32_t>(RoundToInt(r * 65536.0f + 1.0f)) & mask;
+    return (static_cast<float>(static_cast<int32_t>(bits)) + 1e-13f) / 65536.0f;
+}
+
+// One voice sample added into `frame`; updates the silence counter and the
+// largest squared level of the block.
+inline void RenderAmplifier(VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
+                            bool overdrive, StereoFrame& frame, int32_t& silence, float& peak) {
+    constexpr float audible = 0.000001f;
+    float& input = va.signal[p.source];
+    va.ampDc = 0.9995f * va.ampDc + 0.0005f * input;
+    const float clean = input - va.ampDc;
+    input = clean;  // later readers of the source see the DC-free value
+    float out = clean;
+    if (overdrive) {
+        va.overdriveGain.value += va.overdriveGain.inc;
+        out = Overdrive(t, va.overdriveGain.value * clean);
+    }
+    if (p.bitMask != 0) out = BitReduce(out, p.bitMask);
+    va.volume.value += va.volume.inc;
+    va.pan.value += va.pan.inc;
+    const float g = va.volume.value * out;
+    frame.left += g * va.pan.value;
+    frame.right += g * (1.0f - va.pan.value);
+    const float level = clean * va.volume.value;
+    const float e = level * level;
+    if (e > peak) peak = e;
+    ++silence;
+    if (e >= audible) silence = 0;
+}
+
+// Overdrive, volume and pan ramps toward the voice's modulated values; the
+// volume glides toward 0.00001 while the voice waits for its reset. Audio
+// thread.
 void AmplifierHandoff(Engine& engine, int voice, int part);
 
 }  // namespace zendari
