@@ -43,8 +43,12 @@ void BuildFlat(SegmentTable<N>& t, TableFunction f, const void* context, int x0,
 
 // Segment index for abscissa x: rounded to the nearest integer (ties to even),
 // minus x0, clamped to the table.
+// The abscissa is limited to just beyond the table first, so that inputs
+// far outside (beyond the integer range) still select the nearer end.
 template <int N>
 inline int32_t SegmentIndex(const SegmentTable<N>& t, float x) {
+    const float lo = static_cast<float>(t.x0 - 1), hi = static_cast<float>(t.x0 + N);
+    x = x < lo ? lo : (x > hi ? hi : x);
     return ClampIndex(RoundToInt(x) - t.x0, 0, N - 1);
 }
 

@@ -46,6 +46,9 @@ TEST(SegmentTable, SignalTablesAreCentredOnZero) {
     EXPECT_EQ(SegmentIndex(t, 0.0f), 2048);
     EXPECT_FLOAT_EQ(LookUp(t, 100.0f), 10000.0f);
     EXPECT_FLOAT_EQ(LookUp(t, -3000.0f), LookUp(t, -2048.5f));  // flat below the table
+    // Beyond the integer range the nearer end is still chosen.
+    EXPECT_EQ(SegmentIndex(t, 3e9f), 4095);
+    EXPECT_EQ(SegmentIndex(t, -3e9f), 0);
 }
 
 TEST(SegmentTable, InterpolatePointsWalksIntervalsInOrder) {
