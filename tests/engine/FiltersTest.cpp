@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BlockRender.h"
 #include "FilterRouting.h"
 #include "Filters.h"
 #include "VoiceModuleRig.h"
@@ -355,6 +356,37 @@ TEST(Filters, TypeChangeSnapsWithoutGlide) {
     const std::vector<float> expected = fresh.Render(tone);
     for (std::size_t n = 0; n < after.size(); ++n)
         ASSERT_NEAR(after[n], expected[n], 1e-6) << "sample " << n;
+}
+
+// In the voice chain: Filter 1 reads the white noise, Filter 2 reads Filter 1;
+// the block render collects each filter's largest squared input (in units of
+// 1/1024) into the part's peak registers.
+TEST(Filters, VoiceChainFillsThePeakRegisters) {
+    test::VoiceRig rig;
+    Engine& e = rig.e;
+    e.voiceLimit.store(1);
+    rig.Slots().SetU(slotSkipMask, skipAll & ~(skipFilter1 | skipFilter2));
+    rig.Slots().SetI(slotSubsamplingStep, 1);
+    rig.Slots().SetI(slotFilter1Source, sigWhite);
+    rig.Slots().SetI(slotFilter2Source, sigFilter1);
+    for (int index : {0, 1}) {
+        rig.Slots().SetI(index == 0 ? slotFilter1Type : slotFilter2Type, filterLowpass24);
+        WriteFilterTypeRouting(rig.Slots(), index, filterLowpass24);
+    }
+    rig.Control()[slotFilter1Cutoff] = rig.Control()[slotFilter2Cutoff] = 0.5f;
+    rig.Control()[slotFilter1Drive] = rig.Control()[slotFilter2Drive] = 1.0f;
+    for (int block = 0; block < 10; ++block) {
+        FilterHandoff(e, 0, 0);
+        RenderVoices(e);
+    }
+    // White noise lies in [-1, 1); over 288 full-gain samples its largest
+    // magnitude is above 0.9 all but certainly.
+    const float full = 1024.0f * 1024.0f;
+    EXPECT_LE(rig.Slots().F(slotPeakFilter1), full);
+    EXPECT_GT(rig.Slots().F(slotPeakFilter1), 0.81f * full);
+    EXPECT_GT(rig.Slots().F(slotPeakFilter2), 0.0f);
+    EXPECT_LT(rig.Slots().F(slotPeakFilter2), rig.Slots().F(slotPeakFilter1));
+    EXPECT_TRUE(std::isfinite(rig.Audio().signal[sigFilter2]));
 }
 
 // A routing slot holding no valid signal reads the null signal.
