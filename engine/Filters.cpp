@@ -19,7 +19,7 @@ constexpr float driveScale = 1024.0f;
 
 struct FilterSlots {
     int type, source, k1, k2, secondInput, addedSignal;
-    int cutoff, resonance, drive, shift;  // VoiceControl words
+    int cutoff, resonance, drive, shift;  // VoiceControl words 1..64 copy the same slots
     uint32_t skipBit;
     int32_t firstOutput, output;
 };

@@ -44,7 +44,7 @@ FormantPartParams ReadFormantPartParams(const PartSlotArray& slots) {
 void FormantHandoff(Engine& e, int voice, int part) {
     const PartSlotArray& slots = e.partSlots[part];
     const EngineTables& t = *e.tables;
-    const VoiceControl& vcw = e.voiceControl[voice];
+    const VoiceControl& vcw = e.voiceControl[voice];  // words 1..64: modulated slot copies
     VoiceAudio& va = e.voiceAudio[voice];
     const float factor = slots.F(slotRampFactor);
     const bool reject = slots.I(slotFormantMode) == modeReject;

@@ -45,7 +45,7 @@ WaveguidePartParams ReadWaveguidePartParams(const PartSlotArray& slots) {
 void WaveguideHandoff(Engine& e, int voice, int part) {
     const PartSlotArray& slots = e.partSlots[part];
     const EngineTables& t = *e.tables;
-    const VoiceControl& vcw = e.voiceControl[voice];
+    const VoiceControl& vcw = e.voiceControl[voice];  // words 1..64: modulated slot copies
     VoiceAudio& va = e.voiceAudio[voice];
     const float factor = slots.F(slotRampFactor);
     const int32_t code = slots.I(slotSubsamplingCode);
