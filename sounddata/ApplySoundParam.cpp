@@ -1,8 +1,6 @@
 // The sound-parameter apply: dispatches a change to the group that owns the
 // index, then formats the value text. Also the smoothed level values (targets
 // of ids 1..35 and 62..64) and the module-set recomputation.
-#include <cmath>
-
 #include "ApplyOperations.h"
 #include "ModuleSkipMask.h"
 #include "SlotIds.h"
@@ -18,40 +16,11 @@ constexpr double largestPosition = 255.0;  // positions are stored as bytes
 
 constexpr int overdriveOffPosition = 64;
 constexpr double overdriveOffValue = 0.7;  // the module-set rule's threshold
-
-bool IsPlainXTarget(int i) {
-    switch (i) {
-        case 4:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 15:
-        case 16:
-        case 17:
-        case 19:
-        case 21:
-        case 22:
-        case 25:
-        case 28:
-        case 31:
-        case 32:
-        case 33:
-        case 35:
-            return true;
-        default:
-            return false;
-    }
-}
+constexpr int formantBandStride = 3;
 
 double LevelValue(const ParamChange& c) {
     const int i = c.index;
     const double v = c.V();
-    if (IsPlainXTarget(i)) return c.X() + valueEpsilon;
     switch (i) {
         case slotOsc1Wm:
         case slotOsc2Wm:
@@ -65,12 +34,12 @@ double LevelValue(const ParamChange& c) {
         case slotAmpVolume:
             return c.g == 128 ? valueEpsilon : DbGain(-40.0, 40.0, v) + valueEpsilon;
         case slotFormant1Resonance:
-        case slotFormant1Resonance + 3:
-        case slotFormant1Resonance + 6:
+        case slotFormant1Resonance + formantBandStride:
+        case slotFormant1Resonance + 2 * formantBandStride:
             return (v * v / 128.0 - 12.8) / 128.0 + valueEpsilon;
         case slotFormant1Level:
-        case slotFormant1Level + 3:
-        case slotFormant1Level + 6:
+        case slotFormant1Level + formantBandStride:
+        case slotFormant1Level + 2 * formantBandStride:
             return DbGain(-50.0, 20.0, v) + valueEpsilon;
         case slotAmpOverdrive:
             return c.g == overdriveOffPosition
@@ -80,8 +49,8 @@ double LevelValue(const ParamChange& c) {
             const double d = c.X() + valueEpsilon;
             return 2.0 * d * d;
         }
-        default:
-            return 0.0;
+        default:  // every other smoothed value is the slider's x
+            return c.X() + valueEpsilon;
     }
 }
 

@@ -18,6 +18,8 @@ namespace {
 constexpr double lfoRateDivisor = 32.0;  // rate words advance once per 32-frame tick
 constexpr double lfoLengthScale = 23.0;
 constexpr double echoLengthScale = 10.0;
+constexpr int formantBandStride = 3;
+constexpr int lfoSyncMidi = 1;
 
 struct TextInput {
     const PartSlotArray& slots;
@@ -81,7 +83,7 @@ void EnvelopeLfoText(const TextInput& in, TextBuffer& t) {
     const int i = in.index;
     if (InGroup(i, slotEgSustain, egSlotStride, 4)) return Format(t, "   %5.3f", in.x);
     if (InGroup(i, slotLfoRate, lfoSlotStride, 4)) {
-        if (in.slots.I(i + 1) == 1)  // the LFO's wave sync follows its rate
+        if (in.slots.I(i - slotLfoRate + slotLfoSync) == lfoSyncMidi)
             return t.Set(NoteLengthAt(NoteLengthIndex(lfoLengthScale * in.g / 128.0)).name);
         return Format(t, " %5.2f", PitchToHertz(in.x) / lfoRateDivisor);
     }
@@ -138,11 +140,11 @@ void LevelText(const TextInput& in, TextBuffer& t) {
         case slotOsc2FmAmount:
         case slotOsc3FmAmount:
             return Format(t, "   %5.2f", v / 8.0);
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
+        case slotMixLevel1:
+        case slotMixLevel1 + 1:
+        case slotMixLevel1 + 2:
+        case slotMixLevel1 + 3:
+        case slotMixLevel1 + 4:
         case slotShaperLevel:
             return Format(t, "   %03.2f", x);
         case slotWaveDelayLevel:
@@ -159,9 +161,9 @@ void LevelText(const TextInput& in, TextBuffer& t) {
             return Format(t, " %+5.3f", sign * 0.05 * std::exp2(12.0 * std::abs(y)));
         }
         case slotFilter1Cutoff:
-        case 22:
-        case 25:
-        case 28:
+        case slotFormant1Frequency:
+        case slotFormant1Frequency + formantBandStride:
+        case slotFormant1Frequency + 2 * formantBandStride:
         case slotFilter2Cutoff:
             return Format(t, "   %5f", 20.0 * std::exp2(10.0 * x));
         case slotFilter1Drive:
@@ -172,15 +174,15 @@ void LevelText(const TextInput& in, TextBuffer& t) {
             return Format(t, " %+3d dB", static_cast<int>(80.0 * v / 128.0) - 40);
         case slotAmpPanning:
             return Format(t, "   %+3d", 64 - in.g);
-        case 23:
-        case 26:
-        case 29: {
+        case slotFormant1Resonance:
+        case slotFormant1Resonance + formantBandStride:
+        case slotFormant1Resonance + 2 * formantBandStride: {
             const double r = (v * v / 128.0 - 12.8) / 128.0;
             return Format(t, "   %5f", std::exp2(10.0 * r));
         }
-        case 24:
-        case 27:
-        case 30:
+        case slotFormant1Level:
+        case slotFormant1Level + formantBandStride:
+        case slotFormant1Level + 2 * formantBandStride:
             return Format(t, " %+3.0f dB", 70.0 * v / 128.0 - 50.0);
         case slotFormantDepth:
             return Format(t, "   %3.2f", x);
