@@ -26,16 +26,15 @@ constexpr int ratioCoarseTop = 96;
 constexpr int ratioFineTop = 100;
 
 // The three oscillators' parameter indices.
+// ratioN and ratioF hold the ratio-mode numbers: the ratio N and the fine
+// amount F (percent of the way to N + 1).
 struct OscillatorIds {
-    int tracking, ratio, coarse, fine, ratioN, ratioF;
+    int ratio, coarse, fine, ratioN, ratioF;
 };
 constexpr OscillatorIds oscillators[3] = {
-    {slotOsc1Tracking, slotOsc1Ratio, slotOsc1Coarse, slotOsc1Fine, slotOsc1RatioN,
-     slotOsc1RatioFine},
-    {slotOsc2Tracking, slotOsc2Ratio, slotOsc2Coarse, slotOsc2Fine, slotOsc1RatioN + 2,
-     slotOsc1RatioFine + 2},
-    {slotOsc3Tracking, slotOsc3Ratio, slotOsc3Coarse, slotOsc3Fine, slotOsc1RatioN + 4,
-     slotOsc1RatioFine + 4},
+    {slotOsc1Ratio, slotOsc1Coarse, slotOsc1Fine, slotOsc1RatioN, slotOsc1RatioFine},
+    {slotOsc2Ratio, slotOsc2Coarse, slotOsc2Fine, slotOsc1RatioN + 2, slotOsc1RatioFine + 2},
+    {slotOsc3Ratio, slotOsc3Coarse, slotOsc3Fine, slotOsc1RatioN + 4, slotOsc1RatioFine + 4},
 };
 
 // The oscillator (0..2) whose parameter `index` is `field`, or -1.

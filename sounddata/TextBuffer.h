@@ -20,7 +20,7 @@ struct TextBuffer {
     void Clear() { bytes[0] = '\0'; }
     void Set(std::string_view text) {
         const std::size_t n = text.size() < bytes.size() - 1 ? text.size() : bytes.size() - 1;
-        std::memcpy(bytes.data(), text.data(), n);
+        if (n > 0) std::memcpy(bytes.data(), text.data(), n);
         bytes[n] = '\0';
     }
 };
