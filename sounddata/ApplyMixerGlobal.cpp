@@ -1,0 +1,239 @@
+// The part mixer (sends, level, pan, channel and key range, mute, voices,
+// solo) and the global settings (master, reverb and chorus). Gains go into
+// the smoothed targets; the voice count re-runs the allotment; reverb
+// settings recompute the reverb. Never suppressed.
+#include <cmath>
+
+#include "ApplyOperations.h"
+#include "ControlRegistry.h"
+#include "Effects.h"
+#include "ParameterCatalogue.h"
+#include "SlotIds.h"
+#include "ValueForms.h"
+#include "ValueTexts.h"
+#include "VoiceAllotment.h"
+
+namespace zendari {
+
+namespace {
+
+constexpr int silentPosition = 128;
+constexpr double endlessReverbSeconds = 999999.0;
+constexpr int reverbPresetFirst = globalReverbPredelay;  // moved by the reverb preset: 11..16
+constexpr int reverbPresetLast = globalReverbDamping;
+constexpr int chorusPresetFirst = globalChorusSpeed;  // moved by the chorus preset: 18..22
+constexpr int chorusPresetLast = globalChorusFeedback;
+constexpr int projectPreset = 0;
+
+bool ValidPosition(int position) {
+    return position >= 0 && position <= 255;
+}
+
+// Part level and master level: a square-root taper over -64..+12 dB.
+struct LevelForm {
+    double gain;
+    bool silent;
+    double shownDb;
+};
+LevelForm PartLevel(int g) {
+    if (g == silentPosition) return {valueEpsilon, true, 0.0};
+    const double e = 128.0 * std::sqrt(SliderX(g));
+    return {DbGain(-64.0, 12.0, e) + valueEpsilon, false, e * 76.0 / 128.0 - 64.0};
+}
+void LevelText(TextBuffer& t, const LevelForm& level) {
+    if (level.silent)
+        t.Set(" off");
+    else
+        Format(t, " %+3.0f dB", level.shownDb);
+}
+
+void ChannelText(const PartMix& mix, TextBuffer& t) {
+    const int channel = mix.I(mixChannel) + 1;
+    if (mix.I(mixKeyLow) < mix.I(mixKeyHigh))
+        Format(t, "%d split", channel);
+    else
+        Format(t, "%d", channel);
+}
+
+void UpdateSoloActive(Engine& e) {
+    bool any = false;
+    for (int p = 0; p < numParts; ++p) any = any || e.partMix[p].I(mixSolo) == 1;
+    for (int p = 0; p < numParts; ++p) e.partMix[p].SetI(mixSoloActive, any ? 1 : 0);
+}
+
+// A preset choice moves the preset's sliders; each moved slider applies itself.
+void MoveSlider(SoundData& data, int index, int position) {
+    if (ControlFor(data, spaceGlobal, index))
+        SetControlPosition(data, spaceGlobal, index, position);
+    else
+        ApplyGlobalParam(data, index, position);
+}
+
+// Preset 0 ("Project") restores the project's stored settings; presets of the
+// effect bank are chosen by number only here (their values live in the
+// effect bank).
+void ApplyPreset(SoundData& data, int index, int g, int first, int last) {
+    data.synth->engine.globals.SetI(index, g);
+    if (g == projectPreset)
+        for (int i = first; i <= last; ++i) MoveSlider(data, i, data.globalSettings[i]);
+    data.text.Set(EntryName(ValueListEntries(ValueListId::effectPresets), g));
+}
+
+void ApplyReverbSetting(SoundData& data, int index, int g) {
+    Engine& e = data.synth->engine;
+    const double x = SliderX(g);
+    TextBuffer& t = data.text;
+    switch (index) {
+        case globalReverbPredelay: {
+            const int samples = static_cast<int>(4410.0 * x + 1.0);
+            e.globals.SetI(index, samples);
+            Format(t, " %4.3f s", double(samples) / e.sampleRate);
+            break;
+        }
+        case globalReverbTime: {
+            const double seconds = 0.05 * std::exp2(SliderValue(g) / 10.0);
+            e.globals.SetF(index, static_cast<float>(g == 0 ? endlessReverbSeconds : seconds));
+            if (g == 0)
+                t.Set("endless");
+            else
+                Format(t, seconds < 100.0 ? " %4.2f s" : " %5.1f s", seconds);
+            break;
+        }
+        case globalReverbSize:
+            e.globals.SetF(index, static_cast<float>(99.0 * (x + valueEpsilon) + 1.0));
+            Format(t, " %4.1f m", 99.0 * x + 1.0);
+            break;
+        default:  // structure, diffusion, damping
+            e.globals.SetF(index, static_cast<float>(x + valueEpsilon));
+            Format(t, " %3.2f", x);
+            break;
+    }
+    SetupReverb(e);
+}
+
+void ApplyChorusSetting(SoundData& data, int index, int g) {
+    Engine& e = data.synth->engine;
+    const double x = SliderX(g);
+    const double xe = x + valueEpsilon;
+    TextBuffer& t = data.text;
+    switch (index) {
+        case globalChorusSpeed:
+            e.globals.SetF(index, static_cast<float>(0.8 * xe));
+            return ModSpeedText(t, x);
+        case globalChorusSpread:
+            e.globals.SetF(index, static_cast<float>(0.1 * xe));
+            return Format(t, " %3.2f", x);
+        case globalChorusDelay:
+            e.globalTargets.SetF(index, static_cast<float>(x * x));
+            return ModDelayText(t, x, e.sampleRate);
+        case globalChorusDepth:
+            e.globalTargets.SetF(index, static_cast<float>(xe * xe * xe));
+            return Format(t, " %3.2f", x);
+        default:  // feedback
+            e.globals.SetF(index, static_cast<float>(0.99 * x + valueEpsilon));
+            return Format(t, " %3.2f", 0.99 * x);
+    }
+}
+
+}  // namespace
+
+std::string_view ApplyMixerParam(SoundData& data, int column, int part, int position) {
+    if (part < 0) part = data.editedPart;
+    if (part >= numParts || !ValidPosition(position)) return data.text.View();
+    Engine& e = data.synth->engine;
+    PartMix& mix = e.partMix[part];
+    PartMixTargets& targets = e.mixTargets[part];
+    TextBuffer& t = data.text;
+    const double x = SliderX(position);
+    switch (column) {
+        case mixReverbSend:
+            targets.SetF(
+                mixTargetReverb,
+                static_cast<float>(position == silentPosition
+                                       ? valueEpsilon
+                                       : DbGain(-40.0, 0.0, SliderValue(position)) + valueEpsilon));
+            t.Clear();
+            break;
+        case mixChorusSend:
+            targets.SetF(mixTargetChorus, static_cast<float>(x + valueEpsilon));
+            t.Clear();
+            break;
+        case mixVolume: {
+            const LevelForm level = PartLevel(position);
+            targets.SetF(mixTargetVolume, static_cast<float>(level.gain));
+            LevelText(t, level);
+            break;
+        }
+        case mixPan:
+            targets.SetF(mixTargetPan, static_cast<float>(x + valueEpsilon));
+            t.Clear();
+            break;
+        case mixChannel:
+        case mixKeyLow:
+        case mixKeyHigh:
+            mix.SetI(column, position);
+            ChannelText(mix, t);
+            break;
+        case mixMute:
+            mix.SetI(column, position);
+            t.Clear();
+            break;
+        case mixVoices:
+            mix.SetI(column, position);
+            RecomputeAllotment(e);
+            Format(t, "%d", position);
+            break;
+        case mixSolo:
+            mix.SetI(column, position);
+            UpdateSoloActive(e);
+            t.Clear();
+            break;
+        default:
+            break;  // reserved and derived columns
+    }
+    return t.View();
+}
+
+std::string_view ApplyGlobalParam(SoundData& data, int index, int position) {
+    if (!ValidPosition(position)) return data.text.View();
+    Engine& e = data.synth->engine;
+    TextBuffer& t = data.text;
+    const double x = SliderX(position);
+    switch (index) {
+        case globalMasterLevel: {
+            const LevelForm level = PartLevel(position);
+            e.globalTargets.SetF(index, static_cast<float>(level.gain));
+            LevelText(t, level);
+            break;
+        }
+        case globalMasterPanning:
+            e.globalTargets.SetF(index, static_cast<float>(x + valueEpsilon));
+            t.Clear();
+            break;
+        case globalReverbLevel:
+        case globalChorusLevel:
+            e.globalTargets.SetF(index, static_cast<float>(x + valueEpsilon));
+            Format(t, "   %5.3f", x);
+            break;
+        case globalReverbPreset:
+            ApplyPreset(data, index, position, reverbPresetFirst, reverbPresetLast);
+            break;
+        case globalChorusPreset:
+            ApplyPreset(data, index, position, chorusPresetFirst, chorusPresetLast);
+            break;
+        case globalReverbOn:
+        case globalChorusOn:
+            e.globals.SetI(index, position);
+            t.Clear();
+            break;
+        default:
+            if (index >= reverbPresetFirst && index <= reverbPresetLast)
+                ApplyReverbSetting(data, index, position);
+            else if (index >= chorusPresetFirst && index <= chorusPresetLast)
+                ApplyChorusSetting(data, index, position);
+            break;
+    }
+    return t.View();
+}
+
+}  // namespace zendari

@@ -1,0 +1,90 @@
+// The whole-program apply of a part: after loading a program into a part and
+// for every part after a project load. The part's voices are stopped and
+// taken away while its parameters change, so no voice plays half-changed
+// settings; then every byte of its current program is applied and the
+// working slots start at their targets. User-interface thread.
+#include <chrono>
+#include <thread>
+
+#include "ApplyOperations.h"
+#include "SlotIds.h"
+#include "VoiceAllotment.h"
+#include "VoiceRequests.h"
+#include "VoiceReset.h"
+
+namespace zendari {
+
+namespace {
+
+constexpr auto stopWait = std::chrono::milliseconds(10);
+constexpr int egCount = 4;
+
+// Applied again after the full pass: the ratio switches were applied after
+// their coarse and fine sliders, whose values depend on the mode.
+constexpr int ratioDependent[] = {slotOsc1Ratio, slotOsc1Coarse, slotOsc1Fine,
+                                  slotOsc2Ratio, slotOsc2Coarse, slotOsc2Fine,
+                                  slotOsc3Ratio, slotOsc3Coarse, slotOsc3Fine};
+
+// Smoothed slots outside 1..64 whose working values start at their targets.
+constexpr int smoothedEffectSlots[] = {slotModFxDelay,    slotModFxDepth,      slotModFxFeedback,
+                                       slotModFxLevel,    slotEchoFeedback,    slotEchoLevel,
+                                       slotOverdriveTone, slotOverdriveOutput, slotOverdriveInput};
+constexpr int firstSmoothedSlot = 0;
+constexpr int lastSmoothedSlot = 63;
+
+// Takes the part's voices away: no owner, the part inactive with no voices,
+// the voices' records cleared with their envelopes off, not rendered until a
+// note starts them; the part's morph positions restart.
+void TakeVoices(Engine& e, int part) {
+    e.partMix[part].SetI(mixVoices, 0);
+    e.activePart.SetI(part, -1);
+    for (int v = 0; v < numVoices; ++v) {
+        if (e.voicePart.I(v) != part) continue;
+        e.voicePart.SetI(v, -1);
+        ClearVoiceAudio(e, v);
+        ClearWaveguideLine(e, v);
+        e.voiceControl[v] = VoiceControl{};
+        for (int n = 0; n < egCount; ++n)
+            e.voiceControl[v].SetI(vc::egState + vc::egWordStride * n, egOff);
+        e.voiceSilence[v] = silenceLimit;
+    }
+    for (int axis = 0; axis < morphAxisCount; ++axis)
+        e.partSlots[part].SetF(slotMorphCurrent + axis, 0.0f);
+}
+
+void StartAtTargets(Engine& e, int part) {
+    PartSlotArray& current = e.partSlots[part];
+    const PartSlotArray& target = e.partTargets[part];
+    for (int i = firstSmoothedSlot; i <= lastSmoothedSlot; ++i) current.SetU(i, target.U(i));
+    for (int i : smoothedEffectSlots) current.SetU(i, target.U(i));
+    for (int axis = 0; axis < morphAxisCount; ++axis)
+        current.SetU(slotMorphCurrent + axis, current.U(slotMorphTarget + axis));
+}
+
+}  // namespace
+
+void ApplyProgram(SoundData& data, int part) {
+    if (part < 0 || part >= numParts) return;
+    Engine& e = data.synth->engine;
+    PostVoiceRequest(e, part, requestKill);
+    std::this_thread::sleep_for(stopWait);
+
+    const int voices = e.partMix[part].I(mixVoices);
+    TakeVoices(e, part);
+
+    // While the program is applied, the modulation pairs are read from the
+    // program itself, not from controls that may still show the old one.
+    data.programPart = part;
+    const ProgramRecord& record = data.currentProgram[part];
+    for (int i = partSlotCount - 1; i >= 0; --i) ApplySoundParam(data, part, i, record[i], false);
+    for (int i : ratioDependent) ApplySoundParam(data, part, i, record[i], false);
+    data.programPart = -1;
+
+    StartAtTargets(e, part);
+    PostVoiceRequest(e, part, requestCoefficients);
+
+    e.partMix[part].SetI(mixVoices, voices);
+    RecomputeAllotment(e);
+}
+
+}  // namespace zendari

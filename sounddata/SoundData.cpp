@@ -1,0 +1,45 @@
+// Set-up of the sound-data store and the position lookups shared by the
+// apply operations.
+#include "SoundData.h"
+
+#include "ParameterCatalogue.h"
+
+namespace zendari {
+
+ProgramRecord DefaultProgram() {
+    ProgramRecord record{};
+    for (int i = 0; i < partSlotCount; ++i)
+        record[i] = static_cast<uint8_t>(DefaultPosition(spaceSound, i));
+    return record;
+}
+
+void InitSoundData(SoundData& data, Synth& synth) {
+    data.synth = &synth;
+    data.editedPart = 0;
+    data.suppressed = false;
+    data.programPart = -1;
+    data.text.Clear();
+    const ProgramRecord defaults = DefaultProgram();
+    for (int p = 0; p < numParts; ++p) {
+        data.currentProgram[p] = defaults;
+        for (int c = 0; c < partMixWords; ++c)
+            data.mixerSettings[p][c] = static_cast<uint8_t>(DefaultPosition(spaceMixer, c, p));
+    }
+    for (int i = 0; i < globalSlotCount; ++i)
+        data.globalSettings[i] = static_cast<uint8_t>(DefaultPosition(spaceGlobal, i));
+    data.registry = ControlRegistry{};
+    data.sequencer = SequencerApplyHook{};
+}
+
+void SetEngineWritesSuppressed(SoundData& data, bool on) {
+    data.suppressed = on;
+}
+
+int CurrentSoundPosition(const SoundData& data, int part, int index) {
+    if (part == data.editedPart && data.programPart != part) {
+        if (const auto position = ControlPosition(data, spaceSound, index)) return *position;
+    }
+    return data.currentProgram[part][index];
+}
+
+}  // namespace zendari

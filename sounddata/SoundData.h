@@ -1,0 +1,63 @@
+// The sound-data store below the editor: the engine it writes, the part being
+// edited, the suppression flag, the shared value-text buffer, each part's
+// current program record, the stored part-mixer and global settings bytes
+// and the control registry. One object per synthesizer, allocated once and
+// passed explicitly. User-interface thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ControlRegistry.h"
+#include "EngineDimensions.h"
+#include "Synth.h"
+#include "TextBuffer.h"
+
+namespace zendari {
+
+constexpr int programRecordBytes = 896;
+using ProgramRecord = std::array<uint8_t, programRecordBytes>;
+using MixerSettings = std::array<uint8_t, partMixWords>;
+using GlobalSettings = std::array<uint8_t, globalSlotCount>;
+
+// Where the sequencer spaces (3..9, 11) are applied: the sequencer data
+// installs its apply operation here. Without one, those spaces change nothing
+// and leave the text buffer as it was.
+struct SequencerApplyHook {
+    void (*apply)(void* context, int part, int space, int step, int position,
+                  TextBuffer& text) = nullptr;
+    void* context = nullptr;
+};
+
+struct SoundData {
+    Synth* synth = nullptr;
+    int editedPart = 0;
+    bool suppressed = false;  // sound parameters write nothing into the engine
+    int programPart = -1;     // the part whose whole program is being applied
+    TextBuffer text;
+    std::array<ProgramRecord, numParts> currentProgram{};
+    std::array<MixerSettings, numParts> mixerSettings{};
+    GlobalSettings globalSettings{};
+    ControlRegistry registry;
+    SequencerApplyHook sequencer;
+};
+
+// Binds the store to a synthesizer and fills every current program with the
+// default program and the settings with their defaults; the registry starts
+// empty.
+void InitSoundData(SoundData& data, Synth& synth);
+
+// The default program record: every parameter's default position, 0 where no
+// control covers the byte.
+ProgramRecord DefaultProgram();
+
+// While on, the sound-parameter apply produces texts but writes nothing into
+// the engine (the ratio switches excepted).
+void SetEngineWritesSuppressed(SoundData& data, bool on);
+
+// Position of a sound parameter as the editor holds it: the bound control's
+// for the part being edited, otherwise (and while that part's whole program
+// is applied) the byte of the part's current program.
+int CurrentSoundPosition(const SoundData& data, int part, int index);
+
+}  // namespace zendari

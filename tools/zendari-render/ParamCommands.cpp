@@ -1,0 +1,71 @@
+// Parameter listing and the set/describe session.
+#include "ParamCommands.h"
+
+#include <memory>
+#include <string>
+
+#include "ApplyOperations.h"
+#include "ParameterCatalogue.h"
+#include "ParameterEdit.h"
+#include "PlainControls.h"
+#include "SlotIds.h"
+#include "SoundData.h"
+#include "Synth.h"
+
+namespace zendari::render {
+
+namespace {
+
+constexpr int firstGlobalSetting = globalMasterLevel;
+constexpr int lastGlobalSetting = globalChorusOn;
+
+// The state a fresh instrument starts from: every part plays the default
+// program, the mixer and global settings hold their defaults.
+void ApplyDefaults(SoundData& data) {
+    for (int p = 0; p < numParts; ++p) ApplyProgram(data, p);
+    for (int p = 0; p < numParts; ++p)
+        for (int c = 0; c < partMixWords; ++c)
+            ApplyMixerParam(data, c, p, data.mixerSettings[p][c]);
+    for (int i = firstGlobalSetting; i <= lastGlobalSetting; ++i)
+        ApplyGlobalParam(data, i, data.globalSettings[i]);
+}
+
+}  // namespace
+
+void ListParams(std::FILE* out) {
+    for (int space = 0; space < spaceCount; ++space) {
+        const IndexRange range = IndexRangeOf(space);
+        for (int index = range.first; index < range.end; ++index) {
+            const ControlKind kind = KindOf(space, index);
+            if (kind == ControlKind::none) continue;
+            const std::string name = NameOf(space, index);
+            const std::string_view kindName = KindName(kind);
+            std::fprintf(out, "%d\t%d\t%s\t%.*s\t%d\t%d\n", space, index, name.c_str(),
+                         static_cast<int>(kindName.size()), kindName.data(),
+                         MaxPosition(space, index), DefaultPosition(space, index));
+        }
+    }
+}
+
+void RunParamSession(const RenderOptions& options, std::FILE* out) {
+    auto tables = std::make_unique<EngineTables>();
+    auto synth = CreateSynth(*tables);
+    SetSynthSampleRate(*synth, options.rate);
+    auto data = std::make_unique<SoundData>();
+    InitSoundData(*data, *synth);
+    data->editedPart = options.part;
+    auto controls = std::make_unique<PlainControlSet>();
+    BindPlainControls(*data, *controls);
+    ApplyDefaults(*data);
+
+    for (const ParamSetting& s : options.settings)
+        EditParameter(*data, s.part, s.space, s.index, s.position);
+    for (const ParamQuery& q : options.describes) {
+        data->text.Clear();
+        const std::string_view text =
+            EditParameter(*data, options.part, q.space, q.index, q.position);
+        std::fprintf(out, "%.*s\n", static_cast<int>(text.size()), text.data());
+    }
+}
+
+}  // namespace zendari::render

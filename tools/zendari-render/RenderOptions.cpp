@@ -1,0 +1,182 @@
+// Option table and value parsers. Options take their value as the next
+// argument or after "=" ("--rate 48000", "--rate=48000").
+#include "RenderOptions.h"
+
+#include <array>
+#include <charconv>
+
+#include "ParameterCatalogue.h"
+
+namespace zendari::render {
+
+namespace {
+
+constexpr int largestPosition = 255;  // positions are stored as bytes
+constexpr int lastPart = 11;
+constexpr std::array<int, 4> supportedRates = {22050, 32000, 44100, 48000};
+
+using ValueParser = bool (*)(RenderOptions& options, std::string_view value);
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName;  // empty for a flag
+    std::string_view help;
+    ValueParser parse;          // for options with a value
+    bool RenderOptions::*flag;  // for flags
+};
+
+bool ParseInt(std::string_view text, int low, int high, int& out) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+// Splits "a:b:c" into exactly `count` fields.
+bool SplitFields(std::string_view text, std::string_view* fields, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::size_t colon = text.find(':');
+        const bool last = i == count - 1;
+        if (last != (colon == std::string_view::npos)) return false;
+        fields[i] = text.substr(0, colon);
+        if (!last) text.remove_prefix(colon + 1);
+    }
+    return true;
+}
+
+bool ParseAddress(std::string_view spaceText, std::string_view indexText,
+                  std::string_view positionText, int& space, int& index, int& position) {
+    if (!ParseInt(spaceText, 0, spaceCount - 1, space)) return false;
+    const IndexRange range = IndexRangeOf(space);
+    return ParseInt(indexText, range.first, range.end - 1, index) &&
+           ParseInt(positionText, 0, largestPosition, position);
+}
+
+bool ParseSet(RenderOptions& o, std::string_view value) {
+    std::string_view f[4];
+    ParamSetting s;
+    if (!SplitFields(value, f, 4) || !ParseInt(f[0], 0, lastPart, s.part) ||
+        !ParseAddress(f[1], f[2], f[3], s.space, s.index, s.position))
+        return false;
+    o.settings.push_back(s);
+    return true;
+}
+
+bool ParseDescribe(RenderOptions& o, std::string_view value) {
+    std::string_view f[3];
+    ParamQuery q;
+    if (!SplitFields(value, f, 3) || !ParseAddress(f[0], f[1], f[2], q.space, q.index, q.position))
+        return false;
+    o.describes.push_back(q);
+    return true;
+}
+
+bool ParsePart(RenderOptions& o, std::string_view value) {
+    return ParseInt(value, 0, lastPart, o.part);
+}
+
+bool ParseRate(RenderOptions& o, std::string_view value) {
+    int rate = 0;
+    if (!ParseInt(value, 1, 1000000, rate)) return false;
+    for (int supported : supportedRates) {
+        if (rate == supported) {
+            o.rate = rate;
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr OptionSpec optionTable[] = {
+    {"--help", "", "show this help and exit", nullptr, &RenderOptions::help},
+    {"--version", "", "show the version and exit", nullptr, &RenderOptions::version},
+    {"--list-params", "", "list every parameter: SPACE INDEX NAME KIND MAX DEFAULT, tab-separated",
+     nullptr, &RenderOptions::listParams},
+    {"--rate", "HZ", "sample rate for rate-dependent texts: 22050, 32000, 44100 (default), 48000",
+     ParseRate, nullptr},
+    {"--part", "N", "part 0..11 being edited; --describe acts on it (default 0)", ParsePart,
+     nullptr},
+    {"--set", "PART:SPACE:INDEX:POSITION",
+     "apply a parameter position (repeatable, in order; PART is ignored for space 2)", ParseSet,
+     nullptr},
+    {"--describe", "SPACE:INDEX:POSITION",
+     "after the --set options, apply a position and print the text it shows (repeatable)",
+     ParseDescribe, nullptr},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : optionTable)
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+}  // namespace
+
+ParseOutcome ParseRenderOptions(int argc, const char* const* argv) {
+    ParseOutcome out;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool inlineValue = false;
+        if (arg.starts_with("--")) {
+            if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        const OptionSpec* spec = FindOption(arg);
+        if (!spec) {
+            out.error = arg.starts_with("-") ? "unknown option " + Quoted(arg)
+                                             : "unexpected argument " + Quoted(arg);
+            return out;
+        }
+        if (!spec->parse) {
+            if (inlineValue) {
+                out.error = "option " + Quoted(arg) + " takes no value";
+                return out;
+            }
+            out.options.*(spec->flag) = true;
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc) {
+                out.error =
+                    "option " + Quoted(arg) + " needs a value " + std::string(spec->valueName);
+                return out;
+            }
+            value = argv[++i];
+        }
+        if (!spec->parse(out.options, value)) {
+            out.error = "malformed value " + Quoted(value) + " for " + std::string(arg) +
+                        " (expected " + std::string(spec->valueName) + ")";
+            return out;
+        }
+    }
+    return out;
+}
+
+std::string RenderUsage() {
+    std::string text = "Usage: zendari-render [options]\n\nOptions:\n";
+    for (const OptionSpec& spec : optionTable) {
+        std::string left = "  " + std::string(spec.name);
+        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+        text += left;
+        text += left.size() < 34 ? std::string(34 - left.size(), ' ')
+                                 : std::string("\n") + std::string(34, ' ');
+        text += std::string(spec.help) + "\n";
+    }
+    text +=
+        "\nSpaces: 0 sound, 1 part mixer, 2 global, 3..9 and 11 sequencer, 10 8D axes.\n"
+        "Positions are control positions 0..255 (sliders: 0 is the top).\n";
+    return text;
+}
+
+}  // namespace zendari::render

@@ -1,0 +1,47 @@
+// zendari-render: command-line front end of the engine. Exit status 0 on
+// success, 2 for an unknown option or a malformed value, 1 when the program
+// cannot run (no memory).
+#include <cstdio>
+#include <exception>
+
+#include "ParamCommands.h"
+#include "RenderOptions.h"
+
+namespace {
+
+constexpr int exitUsage = 2;
+constexpr int exitFailure = 1;
+
+int Run(int argc, const char* const* argv) {
+    using namespace zendari::render;
+    const ParseOutcome parsed = ParseRenderOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "zendari-render: %s\n", parsed.error.c_str());
+        return exitUsage;
+    }
+    const RenderOptions& o = parsed.options;
+    if (o.help || argc < 2) {
+        std::fputs(RenderUsage().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("zendari-render %s\n", ZENDARI_VERSION);
+        return 0;
+    }
+    if (o.listParams) ListParams(stdout);
+    if (!o.settings.empty() || !o.describes.empty()) RunParamSession(o, stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zendari-render: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "zendari-render: unexpected failure\n");
+    }
+    return exitFailure;
+}
