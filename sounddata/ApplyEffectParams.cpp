@@ -24,8 +24,8 @@ constexpr double echoLengthScale = 10.0;  // echo time x -> note length index
 constexpr double morphTickMs = 50.0;      // the morph glide's period
 
 // The audio thread reads these words while they change: single relaxed stores.
-void Store(float& word, double value) {
-    std::atomic_ref<float>(word).store(static_cast<float>(value), std::memory_order_relaxed);
+void Store(std::atomic<float>& word, double value) {
+    word.store(static_cast<float>(value), std::memory_order_relaxed);
 }
 
 // c of the one-pole lowpass at f Hz: sqrt(t^2 - 1) - t with t = 2 - cos(w).
@@ -43,7 +43,7 @@ void SetEchoDamping(Engine& e, int part, double hz) {
 void SetOverdriveFilter(Engine& e, int part, double hz) {
     const double c = OnePoleC(hz);
     const double d = 1.0 - hz / (coefficientRate / 2.0);
-    float* coef = e.partEffects[part].odCoef;
+    auto& coef = e.partEffects[part].odCoef;
     Store(coef[0], c + 1.0);
     Store(coef[1], c);
     Store(coef[2], 2.0 - d);
