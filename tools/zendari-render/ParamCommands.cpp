@@ -10,27 +10,10 @@
 #include "PlainControls.h"
 #include "SlotIds.h"
 #include "SoundData.h"
+#include "StoredInstrument.h"
 #include "Synth.h"
 
 namespace zendari::render {
-
-namespace {
-
-constexpr int firstGlobalSetting = globalMasterLevel;
-constexpr int lastGlobalSetting = globalChorusOn;
-
-// The state a fresh instrument starts from: every part plays the default
-// program, the mixer and global settings hold their defaults.
-void ApplyDefaults(SoundData& data) {
-    for (int p = 0; p < numParts; ++p) ApplyProgram(data, p);
-    for (int p = 0; p < numParts; ++p)
-        for (int c = 0; c < partMixWords; ++c)
-            ApplyMixerParam(data, c, p, data.mixerSettings[p][c]);
-    for (int i = firstGlobalSetting; i <= lastGlobalSetting; ++i)
-        ApplyGlobalParam(data, i, data.globalSettings[i]);
-}
-
-}  // namespace
 
 void ListParams(std::FILE* out) {
     for (int space = 0; space < spaceCount; ++space) {
@@ -56,7 +39,7 @@ void RunParamSession(const RenderOptions& options, std::FILE* out) {
     data->editedPart = options.part;
     auto controls = std::make_unique<PlainControlSet>();
     BindPlainControls(*data, *controls);
-    ApplyDefaults(*data);
+    ApplyStoredInstrument(*data);
 
     for (const ParamSetting& s : options.settings)
         EditParameter(*data, s.part, s.space, s.index, s.position);

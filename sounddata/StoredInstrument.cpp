@@ -1,0 +1,23 @@
+// Whole-instrument apply.
+#include "StoredInstrument.h"
+
+#include "ApplyOperations.h"
+#include "SlotIds.h"
+
+namespace zendari {
+
+namespace {
+constexpr int firstGlobalSetting = globalMasterLevel;
+constexpr int lastGlobalSetting = globalChorusOn;
+}  // namespace
+
+void ApplyStoredInstrument(SoundData& data) {
+    for (int p = 0; p < numParts; ++p) ApplyProgram(data, p);
+    for (int p = 0; p < numParts; ++p)
+        for (int c = 0; c < partMixWords; ++c)
+            ApplyMixerParam(data, c, p, data.mixerSettings[p][c]);
+    for (int i = firstGlobalSetting; i <= lastGlobalSetting; ++i)
+        ApplyGlobalParam(data, i, data.globalSettings[i]);
+}
+
+}  // namespace zendari
