@@ -75,10 +75,11 @@ inline double ZeroCrossingFrequency(const std::vector<float>& x, double rate) {
     return rate * double(count - 1) / (lastPos - firstPos);
 }
 
-// Folder of the shared test material (MIDI files), from the environment.
-inline std::string SharedDir() {
-    const char* dir = std::getenv("ZENDARI_SHARED");
-    return dir ? dir : "../shared";
+// Folder of the test material kept with the tests (tests/data: the MIDI
+// files), from the environment that CTest sets.
+inline std::string TestDataDir() {
+    const char* dir = std::getenv("ZENDARI_TEST_DATA");
+    return dir ? dir : "tests/data";
 }
 
 }  // namespace zendari::test

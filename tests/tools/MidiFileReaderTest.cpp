@@ -22,7 +22,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::string MidiPath(const std::string& name) {
-    return test::SharedDir() + "/midi/" + name;
+    return test::TestDataDir() + "/midi/" + name;
 }
 
 Bytes LoadBytes(const std::string& path) {
@@ -349,7 +349,7 @@ TEST(MidiFileReader, UnreadablePathsAndBrokenFilesAreRejected) {
     // A truncated file is rejected as a whole, not played up to the cut.
     const Case cases[] = {
         {MidiPath("no-such-file.mid"), "cannot open: No such file or directory"},
-        {test::SharedDir() + "/midi", "cannot read"},
+        {test::TestDataDir() + "/midi", "cannot read"},
         {MidiPath("jazzsoft_test-corrupt-file-missing-byte.mid"),
          "track 1: chunk length 246 runs past the end of the file (245 bytes left)"},
         {MidiPath("nfroidure_MIDIBadTrackLength.mid"),

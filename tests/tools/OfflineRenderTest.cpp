@@ -45,7 +45,7 @@ uint32_t Written(const Synth& s) {
 
 TEST(OfflineRender, SameInputGivesIdenticalFilesOfTheRightLength) {
     const MidiReadResult midi =
-        ReadMidiFile(test::SharedDir() + "/midi/nfroidure_MIDIOkFormat0.mid");
+        ReadMidiFile(test::TestDataDir() + "/midi/nfroidure_MIDIOkFormat0.mid");
     ASSERT_TRUE(midi.Ok()) << midi.error;
     struct Case {
         WaveSampleFormat format;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "ParameterCatalogue.h"
 
@@ -19,6 +20,7 @@ using ValueParser = bool (*)(RenderOptions& options, std::string_view value);
 
 struct OptionSpec {
     std::string_view name;
+    std::string_view alias;      // a short form, or empty
     std::string_view valueName;  // empty for a flag
     std::string_view help;
     ValueParser parse;          // for options with a value
@@ -90,26 +92,80 @@ bool ParseRate(RenderOptions& o, std::string_view value) {
     return false;
 }
 
+// A finite, non-negative number of seconds (at most a day).
+bool ParseSeconds(std::string_view text, double& out) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0 ||
+        value > 86400.0)
+        return false;
+    out = value;
+    return true;
+}
+
+bool ParseOutput(RenderOptions& o, std::string_view value) {
+    if (value.empty()) return false;
+    o.output = std::string(value);
+    return true;
+}
+
+bool ParseMidi(RenderOptions& o, std::string_view value) {
+    if (value.empty()) return false;
+    o.midiPath = std::string(value);
+    return true;
+}
+
+bool ParseNote(RenderOptions& o, std::string_view value) {
+    std::string_view f[5];
+    NoteSpec n;
+    if (!SplitFields(value, f, 5) || !ParseSeconds(f[0], n.startSeconds) ||
+        !ParseInt(f[1], 1, 16, n.channel) || !ParseInt(f[2], 0, 127, n.key) ||
+        !ParseInt(f[3], 1, 127, n.velocity) || !ParseSeconds(f[4], n.durationSeconds))
+        return false;
+    o.notes.push_back(n);
+    return true;
+}
+
+bool ParseTail(RenderOptions& o, std::string_view value) {
+    return ParseSeconds(value, o.tailSeconds);
+}
+
+bool ParseLength(RenderOptions& o, std::string_view value) {
+    double seconds = 0.0;
+    if (!ParseSeconds(value, seconds) || seconds <= 0.0) return false;
+    o.seconds = seconds;
+    return true;
+}
+
 constexpr OptionSpec optionTable[] = {
-    {"--help", "", "show this help and exit", nullptr, &RenderOptions::help},
-    {"--version", "", "show the version and exit", nullptr, &RenderOptions::version},
-    {"--list-params", "", "list every parameter: SPACE INDEX NAME KIND MAX DEFAULT, tab-separated",
+    {"--help", "", "", "show this help and exit", nullptr, &RenderOptions::help},
+    {"--version", "", "", "show the version and exit", nullptr, &RenderOptions::version},
+    {"--list-params", "", "", "list every parameter: SPACE INDEX NAME KIND MAX DEFAULT, tab-separated",
      nullptr, &RenderOptions::listParams},
-    {"--rate", "HZ", "sample rate for rate-dependent texts: 22050, 32000, 44100 (default), 48000",
+    {"--rate", "", "HZ", "sample rate of the render and of rate-dependent texts: 22050, 32000, 44100 (default), 48000",
      ParseRate, nullptr},
-    {"--part", "N", "part 0..11 being edited; --describe acts on it (default 0)", ParsePart,
+    {"--part", "", "N", "part 0..11 being edited; --describe acts on it (default 0)", ParsePart,
      nullptr},
-    {"--set", "PART:SPACE:INDEX:POSITION",
+    {"--set", "", "PART:SPACE:INDEX:POSITION",
      "apply a parameter position (repeatable, in order; PART is ignored for space 2)", ParseSet,
      nullptr},
-    {"--describe", "SPACE:INDEX:POSITION",
+    {"--describe", "", "SPACE:INDEX:POSITION",
      "after the --set options, apply a position and print the text it shows (repeatable)",
      ParseDescribe, nullptr},
+    {"--output", "-o", "FILE", "render to this WAV file (16-bit stereo PCM)", ParseOutput, nullptr},
+    {"--float", "", "", "write 32-bit float samples instead", nullptr, &RenderOptions::floatOutput},
+    {"--midi", "", "FILE", "play a Standard MIDI File (format 0 or 1)", ParseMidi, nullptr},
+    {"--note", "", "SECONDS:CHANNEL:KEY:VELOCITY:DURATION",
+     "play a note (repeatable; channel 1..16, velocity 1..127)", ParseNote, nullptr},
+    {"--tail", "", "SECONDS", "render this long after the last event (default 2)", ParseTail,
+     nullptr},
+    {"--seconds", "", "S", "render exactly this long instead", ParseLength, nullptr},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
     for (const OptionSpec& spec : optionTable)
-        if (spec.name == name) return &spec;
+        if (spec.name == name || (!spec.alias.empty() && spec.alias == name)) return &spec;
     return nullptr;
 }
 
@@ -166,7 +222,9 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv) {
 std::string RenderUsage() {
     std::string text = "Usage: zendari-render [options]\n\nOptions:\n";
     for (const OptionSpec& spec : optionTable) {
-        std::string left = "  " + std::string(spec.name);
+        std::string left = "  ";
+        if (!spec.alias.empty()) left += std::string(spec.alias) + ", ";
+        left += std::string(spec.name);
         if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
         text += left;
         text += left.size() < 34 ? std::string(34 - left.size(), ' ')

@@ -3,6 +3,7 @@
 // parser. Parsing reports the first problem as a one-line message.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,15 @@ struct ParamQuery {
     int position = 0;
 };
 
+// --note SECONDS:CHANNEL:KEY:VELOCITY:DURATION
+struct NoteSpec {
+    double startSeconds = 0.0;
+    int channel = 1;  // 1..16
+    int key = 60;
+    int velocity = 100;
+    double durationSeconds = 0.5;
+};
+
 struct RenderOptions {
     bool help = false;
     bool version = false;
@@ -34,6 +44,13 @@ struct RenderOptions {
     int part = 0;  // the part being edited: describes act on it
     std::vector<ParamSetting> settings;
     std::vector<ParamQuery> describes;
+    // Audio rendering.
+    std::string output;      // WAV file to write; empty: no rendering
+    bool floatOutput = false;
+    std::string midiPath;    // Standard MIDI File to play
+    std::vector<NoteSpec> notes;
+    double tailSeconds = 2.0;
+    std::optional<double> seconds;
 };
 
 struct ParseOutcome {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "ParamCommands.h"
+#include "RenderCommand.h"
 #include "RenderOptions.h"
 
 namespace {
@@ -28,8 +29,15 @@ int Run(int argc, const char* const* argv) {
         std::printf("zendari-render %s\n", ZENDARI_VERSION);
         return 0;
     }
+    const bool wantsAudio = !o.midiPath.empty() || !o.notes.empty() || o.seconds || o.floatOutput;
+    if (wantsAudio && o.output.empty()) {
+        std::fprintf(stderr, "zendari-render: rendering needs an output file (-o FILE)\n");
+        return exitUsage;
+    }
     if (o.listParams) ListParams(stdout);
-    if (!o.settings.empty() || !o.describes.empty()) RunParamSession(o, stdout);
+    if (!o.describes.empty() || (o.output.empty() && !o.settings.empty()))
+        RunParamSession(o, stdout);
+    if (!o.output.empty()) return RunRender(o);
     return 0;
 }
 

@@ -2,7 +2,8 @@
 // --describe after --set, and exit status 2 with a one-line message for
 // unknown options and malformed values.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
+#include "RunCli.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,32 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct RunResult {
-    std::string output;
-    int status = -1;
-};
-
-RunResult RunRender(const std::string& arguments, bool withErrors = false) {
-    const std::string command = std::string(ZENDARI_RENDER_BINARY) + " " + arguments +
-                                (withErrors ? " 2>&1" : " 2>/dev/null");
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TEST(RenderCliTest, ListParamsGivesOneSortedLinePerParameter) {
     const RunResult r = RunRender("--list-params");

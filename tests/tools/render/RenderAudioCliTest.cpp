@@ -1,0 +1,83 @@
+// zendari-render rendering audio: notes and MIDI files into WAV files,
+// byte-identical on repeated runs, and clean failures for bad input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RunCli.h"
+
+namespace {
+
+std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string TempPath(const char* name) {
+    return testing::TempDir() + "zendari_render_" + name;
+}
+
+std::string Midi(const char* name) { return std::string(ZENDARI_TEST_DATA_DIR) + "/midi/" + name; }
+
+constexpr const char* sounding = "--set 0:0:255:1 ";  // amplifier input: Osc 1
+
+TEST(RenderAudioCli, NotesRenderToAWavFileOfTheRequestedLengthIdenticallyEveryTime) {
+    const std::string a = TempPath("a.wav"), b = TempPath("b.wav");
+    const std::string args = std::string(sounding) + "--note 0:1:69:100:0.5 --note 0.25:1:72:90:0.5 --seconds 1.5 -o ";
+    ASSERT_EQ(RunRender(args + a).status, 0);
+    ASSERT_EQ(RunRender(args + b).status, 0);
+    const std::vector<char> first = ReadBytes(a), second = ReadBytes(b);
+    ASSERT_EQ(first.size(), 56u + 66150u * 4u);  // header + 1.5 s of 16-bit stereo
+    EXPECT_EQ(first, second);
+    // Not silent: some sample well above the noise.
+    int largest = 0;
+    for (std::size_t i = 56; i + 1 < first.size(); i += 2)
+        largest = std::max(largest, std::abs(int(int16_t(uint8_t(first[i]) | uint8_t(first[i + 1]) << 8))));
+    EXPECT_GT(largest, 1000);
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+TEST(RenderAudioCli, RealMidiFilesRenderAndFloatOutputDoublesTheSampleSize) {
+    const std::string out = TempPath("song.wav"), flt = TempPath("songf.wav");
+    const RunResult r = RunRender(std::string(sounding) + "--tail 0.5 --midi " +
+                                  Midi("nfroidure_MIDIOkFormat1.mid") + " -o " + out);
+    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(RunRender(std::string(sounding) + "--tail 0.5 --float --midi " +
+                        Midi("nfroidure_MIDIOkFormat1.mid") + " -o " + flt)
+                  .status,
+              0);
+    const std::size_t frames16 = (ReadBytes(out).size() - 56) / 4;
+    EXPECT_GT(frames16, 44100u * 2);  // the 2-second piece plus its tail
+    EXPECT_EQ(ReadBytes(flt).size() - 58, frames16 * 8);  // float header is 58 bytes
+    std::remove(out.c_str());
+    std::remove(flt.c_str());
+}
+
+TEST(RenderAudioCli, BadMidiFilesFailWithOneLineAndLeaveNoFile) {
+    const std::string out = TempPath("bad.wav");
+    for (const char* name : {"nfroidure_MIDIBadTrackLength.mid", "does-not-exist.mid"}) {
+        const RunResult r = RunRender("--midi " + Midi(name) + " -o " + out, true);
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
+        EXPECT_TRUE(ReadBytes(out).empty()) << name;
+    }
+}
+
+TEST(RenderAudioCli, UsageErrorsExitWithStatusTwo) {
+    const char* cases[] = {"--note 0:1:60:100:1",  // no output file
+                           "--note 0:17:60:100:1 -o x.wav", "--note 0:1:60:0:1 -o x.wav",
+                           "--tail -1 -o x.wav", "--seconds 0 -o x.wav", "-o"};
+    for (const char* c : cases) {
+        const RunResult r = RunRender(c, true);
+        EXPECT_EQ(r.status, 2) << c;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << c << ": " << r.output;
+    }
+}
+
+}  // namespace
