@@ -2,6 +2,7 @@
 // finite, audible output, and mutated files that still parse play without
 // harm (whatever channel messages a damaged file yields, the engine takes).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -40,7 +41,9 @@ std::vector<float> Play(Synth& s, std::span<const MidiEvent> events, double seco
     OfflineRenderOptions o;
     o.format = WaveSampleFormat::float32;
     o.seconds = seconds;
-    const std::string path = testing::TempDir() + "zendari_playback.wav";
+    // One file per test process: CTest runs the tests of this program in parallel.
+    const std::string path =
+        testing::TempDir() + "zendari_playback_" + std::to_string(getpid()) + ".wav";
     const OfflineRenderResult r = RenderOfflineToFile(s, events, o, path);
     EXPECT_TRUE(r.Ok()) << r.error;
     const std::vector<uint8_t> bytes = LoadBytes(path);
