@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 patch=(
     --set 0:0:242:1   # mixer input 1: Osc 1
     --set 0:0:243:2   # mixer input 2: Osc 2
-    --set 0:0:7:70    # mix level 1
-    --set 0:0:8:70    # mix level 2
+    --set 0:0:7:92    # mix level 1
+    --set 0:0:8:92    # mix level 2
     --set 0:0:162:44  # OSC2 pitch fine: a few cents up
     --set 0:0:250:7   # Filter 1 input: Mixer
     --set 0:0:255:9   # amplifier input: Filter 1
