@@ -12,30 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "FileSupport.h"
 #include "WaveFile.h"
 
 namespace zendari {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using test::Bytes;
+using test::LoadBytes;
+using test::TempPath;
+using test::U16;
+using test::U32;
 
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("zendari-wave-" + std::to_string(getpid()) + "-" + name))
-        .string();
-}
-
-Bytes LoadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-uint32_t U32(const Bytes& b, std::size_t at) {
-    return b[at] | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
-}
-uint16_t U16(const Bytes& b, std::size_t at) {
-    return uint16_t(b[at] | b[at + 1] << 8);
-}
 std::string Id(const Bytes& b, std::size_t at) {
     return std::string(b.begin() + at, b.begin() + at + 4);
 }

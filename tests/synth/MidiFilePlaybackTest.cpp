@@ -2,7 +2,6 @@
 // finite, audible output, and mutated files that still parse play without
 // harm (whatever channel messages a damaged file yields, the engine takes).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "FileSupport.h"
 #include "InstrumentFixture.h"
 #include "MidiFileReader.h"
 #include "OfflineRender.h"
@@ -22,11 +22,6 @@ namespace zendari {
 namespace {
 
 using test::InstrumentTest;
-
-std::vector<uint8_t> LoadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Sounding patch on every part (OSC1 into the amplifier) with four voices each.
 void MakeEveryPartSound(Instrument& in) {
@@ -41,12 +36,10 @@ std::vector<float> Play(Synth& s, std::span<const MidiEvent> events, double seco
     OfflineRenderOptions o;
     o.format = WaveSampleFormat::float32;
     o.seconds = seconds;
-    // One file per test process: CTest runs the tests of this program in parallel.
-    const std::string path =
-        testing::TempDir() + "zendari_playback_" + std::to_string(getpid()) + ".wav";
+    const std::string path = test::TempPath("playback.wav");
     const OfflineRenderResult r = RenderOfflineToFile(s, events, o, path);
     EXPECT_TRUE(r.Ok()) << r.error;
-    const std::vector<uint8_t> bytes = LoadBytes(path);
+    const std::vector<uint8_t> bytes = test::LoadBytes(path);
     std::remove(path.c_str());
     std::vector<float> samples((bytes.size() - 58) / 4);
     if (!samples.empty()) std::memcpy(samples.data(), bytes.data() + 58, samples.size() * 4);
@@ -65,7 +58,7 @@ TEST_F(InstrumentTest, ARealSongPlaysOnEveryPart) {
 
 TEST_F(InstrumentTest, MutatedFilesThatStillParsePlayWithoutHarm) {
     const std::vector<uint8_t> original =
-        LoadBytes(test::TestDataDir() + "/midi/nfroidure_MIDIOkFormat0.mid");
+        test::LoadBytes(test::TestDataDir() + "/midi/nfroidure_MIDIOkFormat0.mid");
     ASSERT_FALSE(original.empty());
     MakeEveryPartSound(in);
     std::mt19937 random(77);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSupport.h"
 #include "MidiFileReader.h"
 #include "OfflineRender.h"
 #include "TestSupport.h"
@@ -19,22 +20,11 @@
 namespace zendari {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("zendari-render-" + std::to_string(getpid()) + "-" + name))
-        .string();
-}
-
-Bytes LoadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-uint32_t U32(const Bytes& b, std::size_t at) {
-    return b[at] | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
-}
+using test::Bytes;
+using test::LoadBytes;
+using test::TempPath;
+using test::U16;
+using test::U32;
 
 uint32_t Consumed(const Synth& s) {
     return s.control.queue.mainIndex.load();

@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "FileSupport.h"
 #include "RunCli.h"
 
 namespace {
 
-std::vector<char> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string TempPath(const char* name) {
-    return testing::TempDir() + "zendari_render_" + name;
-}
+using zendari::test::Bytes;
+using zendari::test::LoadBytes;
+using zendari::test::TempPath;
+using zendari::test::U16;
 
 std::string Midi(const char* name) { return std::string(ZENDARI_TEST_DATA_DIR) + "/midi/" + name; }
 
@@ -30,13 +27,13 @@ TEST(RenderAudioCli, NotesRenderToAWavFileOfTheRequestedLengthIdenticallyEveryTi
     const std::string args = std::string(sounding) + "--note 0:1:69:100:0.5 --note 0.25:1:72:90:0.5 --seconds 1.5 -o ";
     ASSERT_EQ(RunRender(args + a).status, 0);
     ASSERT_EQ(RunRender(args + b).status, 0);
-    const std::vector<char> first = ReadBytes(a), second = ReadBytes(b);
+    const Bytes first = LoadBytes(a), second = LoadBytes(b);
     ASSERT_EQ(first.size(), 56u + 66150u * 4u);  // header + 1.5 s of 16-bit stereo
     EXPECT_EQ(first, second);
     // Not silent: some sample well above the noise.
     int largest = 0;
     for (std::size_t i = 56; i + 1 < first.size(); i += 2)
-        largest = std::max(largest, std::abs(int(int16_t(uint8_t(first[i]) | uint8_t(first[i + 1]) << 8))));
+        largest = std::max(largest, std::abs(int(int16_t(U16(first, i)))));
     EXPECT_GT(largest, 1000);
     std::remove(a.c_str());
     std::remove(b.c_str());
@@ -51,9 +48,9 @@ TEST(RenderAudioCli, RealMidiFilesRenderAndFloatOutputDoublesTheSampleSize) {
                         Midi("nfroidure_MIDIOkFormat1.mid") + " -o " + flt)
                   .status,
               0);
-    const std::size_t frames16 = (ReadBytes(out).size() - 56) / 4;
+    const std::size_t frames16 = (LoadBytes(out).size() - 56) / 4;
     EXPECT_GT(frames16, 44100u * 2);  // the 2-second piece plus its tail
-    EXPECT_EQ(ReadBytes(flt).size() - 58, frames16 * 8);  // float header is 58 bytes
+    EXPECT_EQ(LoadBytes(flt).size() - 58, frames16 * 8);  // float header is 58 bytes
     std::remove(out.c_str());
     std::remove(flt.c_str());
 }
@@ -65,7 +62,7 @@ TEST(RenderAudioCli, BadMidiFilesFailWithOneLineAndLeaveNoFile) {
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
         EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
-        EXPECT_TRUE(ReadBytes(out).empty()) << name;
+        EXPECT_TRUE(LoadBytes(out).empty()) << name;
     }
 }
 
