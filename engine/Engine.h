@@ -106,6 +106,9 @@ struct Engine {
     std::array<VoiceAudio, numVoices> voiceAudio{};
     std::array<VoiceControl, numVoices> voiceControl{};
     std::array<float, 6> pinkState{};  // shared by all voices
+    // Renders every voice sample by sample through the whole chain, the
+    // reference that the block-wise voice path must match bit for bit (tests).
+    bool perSampleVoices = false;
 
     // Buses and effects.
     std::array<PartBus, numParts> bus{};
