@@ -34,31 +34,51 @@ inline float BitReduce(float r, uint32_t mask) {
     return (static_cast<float>(static_cast<int32_t>(bits)) + 1e-13f) / 65536.0f;
 }
 
-// One voice sample added into `frame`; updates the silence counter and the
-// largest squared level of the block.
+// n voice samples added into every step-th frame from frames[step - 1] on.
+// `io` is the source signal: each sample is read and overwritten with its
+// DC-free value (a later reader of the source sees that). Updates the silence
+// counter and the largest squared level of the block. Audio thread.
+inline void AmplifierBlock(VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
+                           bool overdrive, float* io, StereoFrame* frames, int step, int n,
+                           int32_t& silence, float& peak) {
+    constexpr float audible = 0.000001f;
+    float dc = va.ampDc;
+    FloatRamp drive = va.overdriveGain, volume = va.volume, pan = va.pan;
+    int32_t quiet = silence;
+    float loudest = peak;
+    for (int i = 0; i < n; ++i) {
+        dc = 0.9995f * dc + 0.0005f * io[i];
+        const float clean = io[i] - dc;
+        io[i] = clean;
+        float out = clean;
+        if (overdrive) {
+            drive.value += drive.inc;
+            out = Overdrive(t, drive.value * clean);
+        }
+        if (p.bitMask != 0) out = BitReduce(out, p.bitMask);
+        volume.value += volume.inc;
+        pan.value += pan.inc;
+        const float g = volume.value * out;
+        StereoFrame& frame = frames[(i + 1) * step - 1];
+        frame.left += g * pan.value;
+        frame.right += g * (1.0f - pan.value);
+        const float level = clean * volume.value;
+        const float e = level * level;
+        if (e > loudest) loudest = e;
+        ++quiet;
+        if (e >= audible) quiet = 0;
+    }
+    va.ampDc = dc;
+    va.overdriveGain = drive;
+    va.volume = volume;
+    va.pan = pan;
+    silence = quiet;
+    peak = loudest;
+}
+
 inline void RenderAmplifier(VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
                             bool overdrive, StereoFrame& frame, int32_t& silence, float& peak) {
-    constexpr float audible = 0.000001f;
-    float& input = va.signal[p.source];
-    va.ampDc = 0.9995f * va.ampDc + 0.0005f * input;
-    const float clean = input - va.ampDc;
-    input = clean;  // later readers of the source see the DC-free value
-    float out = clean;
-    if (overdrive) {
-        va.overdriveGain.value += va.overdriveGain.inc;
-        out = Overdrive(t, va.overdriveGain.value * clean);
-    }
-    if (p.bitMask != 0) out = BitReduce(out, p.bitMask);
-    va.volume.value += va.volume.inc;
-    va.pan.value += va.pan.inc;
-    const float g = va.volume.value * out;
-    frame.left += g * va.pan.value;
-    frame.right += g * (1.0f - va.pan.value);
-    const float level = clean * va.volume.value;
-    const float e = level * level;
-    if (e > peak) peak = e;
-    ++silence;
-    if (e >= audible) silence = 0;
+    AmplifierBlock(va, t, p, overdrive, &va.signal[p.source], &frame, 1, 1, silence, peak);
 }
 
 // Overdrive, volume and pan ramps toward the voice's modulated values; the

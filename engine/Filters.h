@@ -48,18 +48,43 @@ constexpr float driveClamp = 4096.0f;
 constexpr float denormalGuard = 1e-16f;
 }  // namespace filter_detail
 
-// One voice sample of filter `index`; `peak` collects the largest squared
-// (saturator-input) value of the block. Audio thread.
-inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPartParams& p,
-                         int index, float& peak) {
-    using namespace filter_detail;
-    FilterRamps& r = va.filter[index];
-    FilterState& st = va.filterState[index];
+// One voice's filter while a block runs: its ramps and state taken out of the
+// voice record, and where its signals are read ([i]) and written.
+struct FilterVoice {
+    FilterRamps r;
+    FilterState st;
+    const float* in;
+    float* scratch;  // saturated input (types 0..5)
+    float* first;    // first-section output (types 0..5)
+    const float* second;
+    const float* added;
+    float* out;
+};
 
-    const float x = va.signal[p.source] * r.input.value + st.feedback;
+// Filter `index` (0 or 1) of a voice with its signals at `s`.
+inline FilterVoice FilterVoiceOf(const VoiceAudio& va, int index, const FilterPartParams& p,
+                                 const SignalPointers& s) {
+    return {va.filter[index], va.filterState[index], s[p.source],      s[sigFilterScratch],
+            s[p.firstOutput], s[p.secondInput],      s[p.addedSignal], s[p.output]};
+}
+
+inline void StoreFilterVoice(VoiceAudio& va, int index, const FilterVoice& f) {
+    va.filter[index] = f.r;
+    va.filterState[index] = f.st;
+}
+
+// One sample; `peak` collects the largest squared (saturator-input) value.
+template <bool onePoleChain>
+inline void FilterSample(FilterVoice& f, const FilterPartParams& p, const EngineTables& t, int i,
+                         float& peak) {
+    using namespace filter_detail;
+    FilterRamps& r = f.r;
+    FilterState& st = f.st;
+
+    const float x = f.in[i] * r.input.value + st.feedback;
     peak = std::max(peak, x * x);
     const float xc = std::clamp(x, -driveClamp, driveClamp);
-    const int32_t i = RoundToInt(xc);
+    const int32_t k = RoundToInt(xc);
     // The gains used above serve this sample; their new values the next one.
     r.input.value += r.input.inc;
     r.feedback.value += r.feedback.inc;
@@ -68,11 +93,11 @@ inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPart
     r.c1.value += r.c1.inc;
     r.g2.value += r.g2.inc;
     r.c1b.value += r.c1b.inc;
-    const float s = LookUpAt(t.driveCurve, ClampIndex(i + 2048, 0, 4095), xc);
+    const float s = LookUpAt(t.driveCurve, ClampIndex(k + 2048, 0, 4095), xc);
 
     float out;
-    if (!p.onePoleChain) {
-        va.signal[sigFilterScratch] = s;
+    if (!onePoleChain) {
+        f.scratch[i] = s;
         r.c2.value += r.c2.inc;
         r.c2b.value += r.c2b.inc;
         // Section 1: y1 = s[0], y2 = s[1]; the numerator acts on its own history.
@@ -80,11 +105,10 @@ inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPart
         const float out1 = w + p.k1 * st.s[0] + st.s[1] + denormalGuard;
         st.s[1] = st.s[0];
         st.s[0] = w;
-        va.signal[p.firstOutput] = out1;
+        f.first[i] = out1;
         // Section 2: z1 = s[2], z2 = s[3].
-        const float w2 =
-            r.g2.value * va.signal[p.secondInput] + r.c1b.value * st.s[2] + r.c2b.value * st.s[3];
-        out = w2 + p.k2 * st.s[2] + st.s[3] + denormalGuard + va.signal[p.addedSignal];
+        const float w2 = r.g2.value * f.second[i] + r.c1b.value * st.s[2] + r.c2b.value * st.s[3];
+        out = w2 + p.k2 * st.s[2] + st.s[3] + denormalGuard + f.added[i];
         st.s[3] = st.s[2];
         st.s[2] = w2;
     } else {
@@ -96,7 +120,36 @@ inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPart
         out = st.s[3];
     }
     st.feedback = out * r.feedback.value;
-    va.signal[p.output] = out * r.output.value;
+    f.out[i] = out * r.output.value;
+}
+
+// n samples of `lanes` voices of one part, interleaved sample by sample so
+// that the voices' recursions (each sample waits for the previous one's
+// feedback) overlap in the processor. Audio thread.
+template <int lanes>
+inline void FilterLanes(FilterVoice* voices, const FilterPartParams& p, const EngineTables& t,
+                        int n, float& peak) {
+    FilterVoice f[lanes];
+    for (int l = 0; l < lanes; ++l) f[l] = voices[l];
+    float loudest = peak;
+    if (p.onePoleChain) {
+        for (int i = 0; i < n; ++i)
+            for (int l = 0; l < lanes; ++l) FilterSample<true>(f[l], p, t, i, loudest);
+    } else {
+        for (int i = 0; i < n; ++i)
+            for (int l = 0; l < lanes; ++l) FilterSample<false>(f[l], p, t, i, loudest);
+    }
+    for (int l = 0; l < lanes; ++l) voices[l] = f[l];
+    peak = loudest;
+}
+
+// One voice sample of filter `index` (0 or 1) in the voice's signal words.
+// Audio thread.
+inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPartParams& p,
+                         int index, float& peak) {
+    FilterVoice f = FilterVoiceOf(va, index, p, SignalWordsOf(va));
+    FilterLanes<1>(&f, p, t, 1, peak);
+    StoreFilterVoice(va, index, f);
 }
 
 // Coefficient, output-gain and feedback-gain targets of one filter.

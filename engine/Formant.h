@@ -21,6 +21,12 @@ FormantPartParams ReadFormantPartParams(const PartSlotArray& slots);
 
 namespace formant_detail {
 
+// One band's ramps and history while a block runs.
+struct Band {
+    FormantBandRamps r;
+    FormantBandState st;
+};
+
 inline void Advance(FormantBandRamps& r) {
     r.b.value += r.b.inc;
     r.p.value += r.p.inc;
@@ -28,7 +34,9 @@ inline void Advance(FormantBandRamps& r) {
 }
 
 // Resonator: v = b x - (b x)[2 ago] + p v[1 ago] - q v[2 ago].
-inline float Resonate(FormantBandRamps& r, FormantBandState& st, float x) {
+inline float Resonate(Band& band, float x) {
+    FormantBandRamps& r = band.r;
+    FormantBandState& st = band.st;
     Advance(r);
     const float bx = r.b.value * x;
     const float v = bx - st.in2 + r.p.value * st.out1 - r.q.value * st.out2;
@@ -40,7 +48,9 @@ inline float Resonate(FormantBandRamps& r, FormantBandState& st, float x) {
 }
 
 // Notch: v = b u + (b u)[2 ago] - q (b u)[1 ago] + b q v[1 ago] - p v[2 ago].
-inline float Notch(FormantBandRamps& r, FormantBandState& st, float u) {
+inline float Notch(Band& band, float u) {
+    FormantBandRamps& r = band.r;
+    FormantBandState& st = band.st;
     Advance(r);
     const float b = r.b.value, q = r.q.value;
     const float bu = b * u;
@@ -52,27 +62,51 @@ inline float Notch(FormantBandRamps& r, FormantBandState& st, float u) {
     return v;
 }
 
+// The depth ramp advances once per sample, before the third band.
+template <bool reject>
+inline void FormantLoop(Band (&band)[formantBands], FloatRamp& depth, const float* in, float* out,
+                        int n) {
+    for (int i = 0; i < n; ++i) {
+        const float x = in[i];
+        float wet;
+        if (!reject) {
+            wet = Resonate(band[0], x);
+            wet += Resonate(band[1], x);
+            depth.value += depth.inc;
+            wet += Resonate(band[2], x);
+        } else {
+            wet = Notch(band[0], x);
+            wet = Notch(band[1], wet);
+            depth.value += depth.inc;
+            wet = Notch(band[2], wet);
+        }
+        const float d = depth.value;
+        out[i] = (1.0f - d) * x + d * wet;
+    }
+}
+
 }  // namespace formant_detail
 
-// One voice sample. The depth ramp advances once, before the third band.
-// Audio thread.
-inline void RenderFormant(VoiceAudio& va, const FormantPartParams& p) {
+// n voice samples of the formant filter. Audio thread.
+inline void FormantBlock(VoiceAudio& va, const FormantPartParams& p, const float* in, float* out,
+                         int n) {
     using namespace formant_detail;
-    const float x = va.signal[p.source];
-    float wet;
-    if (!p.reject) {
-        wet = Resonate(va.formant[0], va.formantState[0], x);
-        wet += Resonate(va.formant[1], va.formantState[1], x);
-        va.formantDepth.value += va.formantDepth.inc;
-        wet += Resonate(va.formant[2], va.formantState[2], x);
-    } else {
-        wet = Notch(va.formant[0], va.formantState[0], x);
-        wet = Notch(va.formant[1], va.formantState[1], wet);
-        va.formantDepth.value += va.formantDepth.inc;
-        wet = Notch(va.formant[2], va.formantState[2], wet);
+    Band band[formantBands];
+    for (int k = 0; k < formantBands; ++k) band[k] = {va.formant[k], va.formantState[k]};
+    FloatRamp depth = va.formantDepth;
+    if (p.reject)
+        FormantLoop<true>(band, depth, in, out, n);
+    else
+        FormantLoop<false>(band, depth, in, out, n);
+    for (int k = 0; k < formantBands; ++k) {
+        va.formant[k] = band[k].r;
+        va.formantState[k] = band[k].st;
     }
-    const float depth = va.formantDepth.value;
-    va.signal[sigFormant] = (1.0f - depth) * x + depth * wet;
+    va.formantDepth = depth;
+}
+
+inline void RenderFormant(VoiceAudio& va, const FormantPartParams& p) {
+    FormantBlock(va, p, &va.signal[p.source], &va.signal[sigFormant], 1);
 }
 
 // Per-tick handoff: the nine band coefficients for the part's mode (snapped

@@ -21,29 +21,64 @@ struct MixPartParams {
 
 MixPartParams ReadMixPartParams(const PartSlotArray& slots);
 
-inline void RenderRingmod(VoiceAudio& va, const MixPartParams& p) {
-    va.signal[sigRingmod] = va.signal[p.ring1] * va.signal[p.ring2];
+// The block functions run one module of one voice over n voice samples,
+// reading inputs at [i] and writing outputs at [i]; with n = 1 and pointers
+// into the voice's signal words they are the sample-by-sample chain.
+
+inline void RingmodBlock(const float* a, const float* b, float* out, int n) {
+    for (int i = 0; i < n; ++i) out[i] = a[i] * b[i];
 }
 
-// Mixer inputs first..last (gains advance, then weight their signals).
-inline float MixInputs(VoiceAudio& va, const MixPartParams& p, int first, int last) {
-    float sum = 0.0f;
-    for (int i = first; i <= last; ++i) {
-        FloatRamp& g = va.mixGain[i];
-        g.value += g.inc;
-        sum += g.value * va.signal[p.mix[i]];
-    }
-    return sum;
+inline void RenderRingmod(VoiceAudio& va, const MixPartParams& p) {
+    RingmodBlock(&va.signal[p.ring1], &va.signal[p.ring2], &va.signal[sigRingmod], 1);
+}
+
+struct MixerIo {
+    const float* in[5];
+    float* sub13;
+    float* sub45;
+    float* mixer;
+};
+
+inline MixerIo MixerIoOf(const SignalPointers& signal, const MixPartParams& p) {
+    MixerIo io{};
+    for (int k = 0; k < 5; ++k) io.in[k] = signal[p.mix[k]];
+    io.sub13 = signal[sigSub13];
+    io.sub45 = signal[sigSub45];
+    io.mixer = signal[sigMixer];
+    return io;
 }
 
 // `inputs45`: mixer inputs 4 and 5 are in use (their skip bit is clear);
-// otherwise Sub 4-5 keeps its last value and is left out of the sum.
-inline void RenderMixer(VoiceAudio& va, const MixPartParams& p, bool inputs45) {
+// otherwise Sub 4-5 keeps its last value and is left out of the sum. Each
+// input's gain advances, then weights its signal.
+inline void MixerBlock(VoiceAudio& va, const MixerIo& io, bool inputs45, int n) {
     constexpr float guardSquare = 1024.0f;
-    float sum = va.signal[sigSub13] = MixInputs(va, p, 0, 2);
-    if (inputs45) sum += va.signal[sigSub45] = MixInputs(va, p, 3, 4);
-    // A NaN fails the comparison, so the guard catches it as well.
-    va.signal[sigMixer] = (sum * sum < guardSquare) ? sum : 0.0f;
+    FloatRamp g[5];
+    for (int k = 0; k < 5; ++k) g[k] = va.mixGain[k];
+    for (int i = 0; i < n; ++i) {
+        float sub = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            g[k].value += g[k].inc;
+            sub += g[k].value * io.in[k][i];
+        }
+        float sum = io.sub13[i] = sub;
+        if (inputs45) {
+            float sub45 = 0.0f;
+            for (int k = 3; k < 5; ++k) {
+                g[k].value += g[k].inc;
+                sub45 += g[k].value * io.in[k][i];
+            }
+            sum += io.sub45[i] = sub45;
+        }
+        // A NaN fails the comparison, so the guard catches it as well.
+        io.mixer[i] = (sum * sum < guardSquare) ? sum : 0.0f;
+    }
+    for (int k = 0; k < 5; ++k) va.mixGain[k] = g[k];
+}
+
+inline void RenderMixer(VoiceAudio& va, const MixPartParams& p, bool inputs45) {
+    MixerBlock(va, MixerIoOf(SignalWordsOf(va), p), inputs45, 1);
 }
 
 // Segment index of a signal curve at x = 2048 * signal: rounded, + 2048,
@@ -54,12 +89,24 @@ inline int32_t SignalCurveIndex(float x) {
     return ClampIndex(RoundToInt(std::clamp(x, -limit, limit)) + 2048, 0, 4095);
 }
 
+inline void ShaperBlock(VoiceAudio& va, const EngineTables& t, const MixPartParams& p,
+                        const float* in, float* out, int n) {
+    const SignalCurve& curve = t.shaper[p.shaper];
+    FloatRamp gain = va.shaperGain;
+    float dc = va.shaperDc;
+    for (int i = 0; i < n; ++i) {
+        gain.value += gain.inc;
+        const float x = 2048.0f * in[i] * gain.value;
+        const float y = LookUpAt(curve, SignalCurveIndex(x), x);
+        dc = 0.9995f * dc + 0.0005f * y;
+        out[i] = y - dc;
+    }
+    va.shaperGain = gain;
+    va.shaperDc = dc;
+}
+
 inline void RenderShaper(VoiceAudio& va, const EngineTables& t, const MixPartParams& p) {
-    va.shaperGain.value += va.shaperGain.inc;
-    const float x = 2048.0f * va.signal[p.shaperSource] * va.shaperGain.value;
-    const float y = LookUpAt(t.shaper[p.shaper], SignalCurveIndex(x), x);
-    va.shaperDc = 0.9995f * va.shaperDc + 0.0005f * y;
-    va.signal[sigShaper] = y - va.shaperDc;
+    ShaperBlock(va, t, p, &va.signal[p.shaperSource], &va.signal[sigShaper], 1);
 }
 
 // Mixer and shaper gain ramps toward the voice's modulated levels. Audio thread.

@@ -29,108 +29,186 @@ inline float PulseOf(const WaveBand& band, uint32_t phase, uint32_t offset, floa
     return PhaseLookUp(band, (phase + offset) & phaseMask) - direct;
 }
 
-// Phase offset of an FM input: the source signal times the depth, rounded;
-// the depth ramp moves only while a source is selected.
-inline uint32_t FmOffset(VoiceAudio& va, int32_t source, FloatRamp& depth) {
-    if (source == sigNull) return 0;
-    const int32_t fm = RoundToInt(va.signal[source] * depth.value);
-    depth.value += depth.inc;
-    return static_cast<uint32_t>(fm);
-}
+// What a sync buffer holds at a sample where OSC1 did not wrap (phases are
+// 24-bit, so no wrapped phase can equal it).
+constexpr uint32_t noSync = 0xFFFFFFFFu;
 
-inline void RenderOsc1(VoiceAudio& va, const EngineTables& t, const OscPartParams& p) {
-    va.osc1Inc.value += va.osc1Inc.inc;
-    const uint32_t before = va.oscPhase[0];
-    const uint32_t phase = (before + va.osc1Inc.value) & phaseMask;
-    if (phase < before) {  // OSC1 wrapped: hard sync restarts the followers
-        if (p.osc2Sync) va.oscPhase[1] = phase;
-        if (p.osc3Sync) va.oscPhase[2] = phase;
-    }
-    va.oscPhase[0] = phase;
+// The block functions below each run one module of one voice over n voice
+// samples: state and ramps are taken into locals, every sample reads its
+// inputs at [i] and writes its outputs at [i], and the state goes back at the
+// end. With n = 1 and pointers into the voice's signal words they are the
+// sample-by-sample chain itself.
+
+// OSC1. `sync` (may be null) receives, per sample, the wrapped phase or noSync.
+inline void Osc1Block(VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* out,
+                      uint32_t* sync, int n) {
+    IntRamp inc = va.osc1Inc, pulse = va.osc1Pulse;
+    uint32_t phase = va.oscPhase[0];
     const WaveBand& band = t.waveBands[va.oscBand[0]];
-    float out = PhaseLookUp(band, phase);
-    if (p.osc1Wm) {
-        out = PulseOf(band, phase, va.osc1Pulse.value, out);
-        va.osc1Pulse.value += va.osc1Pulse.inc;
+    for (int i = 0; i < n; ++i) {
+        inc.value += inc.inc;
+        const uint32_t next = (phase + inc.value) & phaseMask;
+        if (sync) sync[i] = next < phase ? next : noSync;  // wrapped: the followers restart
+        phase = next;
+        float v = PhaseLookUp(band, phase);
+        if (p.osc1Wm) {
+            v = PulseOf(band, phase, pulse.value, v);
+            pulse.value += pulse.inc;
+        }
+        out[i] = v;
     }
-    va.signal[sigOsc1] = out;
+    va.osc1Inc = inc;
+    va.osc1Pulse = pulse;
+    va.oscPhase[0] = phase;
 }
 
-// OSC2's phase runs on all 32 bits; only the low 24 are read.
-inline void RenderOsc2(VoiceAudio& va, const EngineTables& t, const OscPartParams& p) {
-    va.osc2Inc.value += va.osc2Inc.inc;
-    const uint32_t phase = va.oscPhase[1] += va.osc2Inc.value;
-    const uint32_t fm = FmOffset(va, p.osc2FmSource, va.osc2Fm);
-    const WaveBand& band = t.waveBands[va.oscBand[1]];
-    float out = PhaseLookUp(band, (phase + fm) & phaseMask);
-    if (p.osc2Wm) {
-        va.osc2Pulse.value += va.osc2Pulse.inc;
-        out = PulseOf(band, phase, va.osc2Pulse.value, out);
-    }
-    va.signal[sigOsc2] = out;
+// A follower oscillator's fields: OSC2 (with its pulse ramp) or OSC3 (none).
+struct FollowerFields {
+    IntRamp& inc;
+    uint32_t& phase;
+    FloatRamp& fmDepth;
+    IntRamp* pulse;  // null: no pulse-width modulation
+    uint32_t band;
+};
+
+inline FollowerFields Osc2Fields(VoiceAudio& va) {
+    return {va.osc2Inc, va.oscPhase[1], va.osc2Fm, &va.osc2Pulse, va.oscBand[1]};
 }
 
-inline void RenderOsc3(VoiceAudio& va, const EngineTables& t, const OscPartParams& p) {
-    va.osc3Inc.value += va.osc3Inc.inc;
-    const uint32_t phase = va.oscPhase[2] += va.osc3Inc.value;
-    const uint32_t fm = FmOffset(va, p.osc3FmSource, va.osc3Fm);
-    va.signal[sigOsc3] = PhaseLookUp(t.waveBands[va.oscBand[2]], (phase + fm) & phaseMask);
+inline FollowerFields Osc3Fields(VoiceAudio& va) {
+    return {va.osc3Inc, va.oscPhase[2], va.osc3Fm, nullptr, va.oscBand[2]};
+}
+
+// OSC2 or OSC3. The phase runs on all 32 bits (only the low 24 are read).
+// `fm` null: no FM source (no offset, the depth ramp stays); `sync` null: not
+// synced; `wm`: pulse-width modulation on (OSC2 only). The FM offset is the
+// source times the depth, rounded; the pulse reading ignores it.
+inline void FollowerBlock(const FollowerFields& o, const EngineTables& t, bool wm, const float* fm,
+                          const uint32_t* sync, float* out, int n) {
+    IntRamp inc = o.inc;
+    FloatRamp depth = o.fmDepth;
+    IntRamp pulse = o.pulse ? *o.pulse : IntRamp{};
+    uint32_t phase = o.phase;
+    const WaveBand& band = t.waveBands[o.band];
+    for (int i = 0; i < n; ++i) {
+        if (sync && sync[i] != noSync) phase = sync[i];
+        inc.value += inc.inc;
+        phase += inc.value;
+        uint32_t offset = 0;
+        if (fm) {
+            offset = static_cast<uint32_t>(RoundToInt(fm[i] * depth.value));
+            depth.value += depth.inc;
+        }
+        float v = PhaseLookUp(band, (phase + offset) & phaseMask);
+        if (wm) {
+            pulse.value += pulse.inc;
+            v = PulseOf(band, phase, pulse.value, v);
+        }
+        out[i] = v;
+    }
+    o.inc = inc;
+    o.fmDepth = depth;
+    if (o.pulse) *o.pulse = pulse;
+    o.phase = phase;
+}
+
+// A synced follower that is skipped still takes OSC1's wrapped phases.
+inline void SyncSkippedFollower(uint32_t& phase, const uint32_t* sync, int n) {
+    for (int i = 0; i < n; ++i)
+        if (sync[i] != noSync) phase = sync[i];
 }
 
 // Six pulse counters at 1/1 ... 1/6 of OSC1's period, each high (0.333) once
 // it passes its threshold; the offset term removes most of their mean.
-inline void RenderSubHarmonic(VoiceAudio& va) {
-    float acc = 1e-16f;
+inline void SubHarmonicBlock(VoiceAudio& va, float* out, int n) {
+    int32_t counter[6], threshold[6], period[6];
     for (int k = 0; k < 6; ++k) {
-        int32_t& c = va.subCounter[k];
-        ++c;
-        if (c > va.subThreshold[k]) {
-            acc += 0.333f;
-            if (c > va.subPeriod[k]) c = 0;
+        counter[k] = va.subCounter[k];
+        threshold[k] = va.subThreshold[k];
+        period[k] = va.subPeriod[k];
+    }
+    const float offset = va.subOffset;
+    for (int i = 0; i < n; ++i) {
+        float acc = 1e-16f;
+        for (int k = 0; k < 6; ++k) {
+            int32_t& c = counter[k];
+            ++c;
+            if (c > threshold[k]) {
+                acc += 0.333f;
+                if (c > period[k]) c = 0;
+            }
         }
+        out[i] = acc + offset - 1.0f;
     }
-    va.signal[sigOsc1Sub] = acc + va.subOffset - 1.0f;
+    for (int k = 0; k < 6; ++k) va.subCounter[k] = counter[k];
 }
 
-inline void RenderMultiOsc(VoiceAudio& va, const EngineTables& t, const OscPartParams& p) {
+inline void MultiOscBlock(VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* out,
+                          int n) {
     static constexpr float weight[6] = {1.0f, 0.91f, 0.87f, 1.05f, 0.95f, 0.97f};
-    va.multiPulse.value += va.multiPulse.inc;
-    const uint32_t offset = va.multiPulse.value;
-    float sum = 0.0f;
+    IntRamp pulse = va.multiPulse;
+    IntRamp inc[6];
+    uint32_t phase[6];
+    const WaveBand* band[6];
     for (int m = 0; m < 6; ++m) {
-        MultiOscVoice& o = va.multi[m];
-        o.inc.value += o.inc.inc;
-        o.phase += o.inc.value;
-        const WaveBand& band = t.waveBands[o.band];
-        const uint32_t phase = o.phase & phaseMask;
-        float v = PhaseLookUp(band, phase);
-        if (p.multiWm) v = PulseOf(band, phase, offset, v);
-        sum += weight[m] * v;
+        inc[m] = va.multi[m].inc;
+        phase[m] = va.multi[m].phase;
+        band[m] = &t.waveBands[va.multi[m].band];
     }
-    va.signal[sigMultiOsc] = 0.333f * sum;
+    for (int i = 0; i < n; ++i) {
+        pulse.value += pulse.inc;
+        float sum = 0.0f;
+        for (int m = 0; m < 6; ++m) {
+            inc[m].value += inc[m].inc;
+            phase[m] += inc[m].value;
+            const uint32_t ph = phase[m] & phaseMask;
+            float v = PhaseLookUp(*band[m], ph);
+            if (p.multiWm) v = PulseOf(*band[m], ph, pulse.value, v);
+            sum += weight[m] * v;
+        }
+        out[i] = 0.333f * sum;
+    }
+    va.multiPulse = pulse;
+    for (int m = 0; m < 6; ++m) {
+        va.multi[m].inc = inc[m];
+        va.multi[m].phase = phase[m];
+    }
 }
 
-// White noise and the null signal (never skipped).
-inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
+// White noise and the null signal (white scaled by 2^-31); never skipped.
+inline void NoiseBlock(uint32_t& seed, float* white, float* null, int n) {
     constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
-    seed *= 69069u;
-    const float white = static_cast<float>(static_cast<int32_t>(seed)) * scale;
-    va.signal[sigWhite] = white;
-    va.signal[sigNull] = white * scale;
+    uint32_t x = seed;
+    for (int i = 0; i < n; ++i) {
+        x *= 69069u;
+        const float w = static_cast<float>(static_cast<int32_t>(x)) * scale;
+        white[i] = w;
+        null[i] = w * scale;
+    }
+    seed = x;
+}
+
+inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
+    NoiseBlock(seed, &va.signal[sigWhite], &va.signal[sigNull], 1);
 }
 
 // Pink noise: six one-pole filters of the white noise whose states are shared
-// by every voice of the engine.
-inline void RenderPink(VoiceAudio& va, std::array<float, 6>& state) {
+// by every voice of the engine (so voices must pass through in order).
+inline void PinkBlock(std::array<float, 6>& shared, const float* white, float* pink, int n) {
     static constexpr float a[6] = {0.997f, 0.985f, 0.95f, 0.85f, 0.62f, 0.25f};
     static constexpr float b[6] = {0.029591f, 0.032534f, 0.048056f, 0.090579f, 0.10899f, 0.255784f};
-    const float white = va.signal[sigWhite];
-    float sum = 0.0f;
-    for (int k = 0; k < 6; ++k) {
-        state[k] = state[k] * a[k] + white * b[k];
-        sum += state[k];
+    float state[6];
+    for (int k = 0; k < 6; ++k) state[k] = shared[k];
+    for (int i = 0; i < n; ++i) {
+        const float w = white[i];
+        float sum = 0.0f;
+        for (int k = 0; k < 6; ++k) {
+            state[k] = state[k] * a[k] + w * b[k];
+            sum += state[k];
+        }
+        pink[i] = sum;
     }
-    va.signal[sigPink] = sum;
+    for (int k = 0; k < 6; ++k) shared[k] = state[k];
 }
 
 // Audio handoff of the sources for one voice of `part`. Audio thread.

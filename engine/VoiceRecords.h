@@ -108,6 +108,16 @@ struct VoiceAudio {
 };
 static_assert(sizeof(VoiceAudio) <= voiceAudioWords * 4, "VoiceAudio exceeds its 228 words");
 
+// Where each signal of a voice is read and written while its modules run:
+// the signal words of its record (sample by sample) or block buffers.
+using SignalPointers = std::array<float*, signalWords>;
+
+inline SignalPointers SignalWordsOf(VoiceAudio& va) {
+    SignalPointers s;
+    for (int k = 0; k < signalWords; ++k) s[k] = &va.signal[k];
+    return s;
+}
+
 // VoiceControl word addresses (the modulation bus).
 namespace vc {
 constexpr int unused = 0;
