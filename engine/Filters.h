@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "Engine.h"
 
@@ -24,12 +25,24 @@ enum FilterType : int32_t {
     filterTypeCount = 8
 };
 
+// Where a filter's second section and added signal come from, when the type's
+// fixed routes read what the filter itself wrote in the same sample (then the
+// value is taken directly, not back from the signal words).
+enum class FilterShape {
+    secondFromFirst,      // second section on the first-section output (types 0..2)
+    secondFromSaturated,  // ... on the saturated input, first section added (type 3)
+    addsFirst,            // first-section output added (types 4, 5)
+    general,              // both routes read through the signal words
+    onePoleChain,         // types 6, 7: no sections, no routes
+};
+
 // Per-part settings of one filter, decoded once per block. Signal fields are
 // storage indices into VoiceAudio::signal.
 struct FilterPartParams {
     int32_t source = sigNull;
     int32_t type = filterLowpass24;
     bool onePoleChain = false;  // types 6, 7
+    FilterShape shape = FilterShape::general;
     float k1 = 0.0f, k2 = 0.0f;
     int32_t secondInput = sigNull;
     int32_t addedSignal = sigNull;
@@ -63,9 +76,10 @@ struct FilterVoice {
 
 // Filter `index` (0 or 1) of a voice with its signals at `s`.
 inline FilterVoice FilterVoiceOf(const VoiceAudio& va, int index, const FilterPartParams& p,
-                                 const SignalPointers& s) {
-    return {va.filter[index], va.filterState[index], s[p.source],      s[sigFilterScratch],
-            s[p.firstOutput], s[p.secondInput],      s[p.addedSignal], s[p.output]};
+                                 const ModuleSignals& s) {
+    return {va.filter[index],        va.filterState[index], s.In(p.source),
+            s.Out(sigFilterScratch), s.Out(p.firstOutput),  s.In(p.secondInput),
+            s.In(p.addedSignal),     s.Out(p.output)};
 }
 
 inline void StoreFilterVoice(VoiceAudio& va, int index, const FilterVoice& f) {
@@ -74,9 +88,10 @@ inline void StoreFilterVoice(VoiceAudio& va, int index, const FilterVoice& f) {
 }
 
 // One sample; `peak` collects the largest squared (saturator-input) value.
-template <bool onePoleChain>
-inline void FilterSample(FilterVoice& f, const FilterPartParams& p, const EngineTables& t, int i,
-                         float& peak) {
+// Always inlined: the lanes loop keeps the voices' recursions side by side.
+template <FilterShape shape>
+[[gnu::always_inline]] inline void FilterSample(FilterVoice& f, const FilterPartParams& p,
+                                                const EngineTables& t, int i, float& peak) {
     using namespace filter_detail;
     FilterRamps& r = f.r;
     FilterState& st = f.st;
@@ -96,7 +111,7 @@ inline void FilterSample(FilterVoice& f, const FilterPartParams& p, const Engine
     const float s = LookUpAt(t.driveCurve, ClampIndex(k + 2048, 0, 4095), xc);
 
     float out;
-    if (!onePoleChain) {
+    if constexpr (shape != FilterShape::onePoleChain) {
         f.scratch[i] = s;
         r.c2.value += r.c2.inc;
         r.c2b.value += r.c2b.inc;
@@ -106,9 +121,23 @@ inline void FilterSample(FilterVoice& f, const FilterPartParams& p, const Engine
         st.s[1] = st.s[0];
         st.s[0] = w;
         f.first[i] = out1;
+        float second, added;
+        if constexpr (shape == FilterShape::secondFromFirst) {
+            second = out1;
+            added = f.added[i];
+        } else if constexpr (shape == FilterShape::secondFromSaturated) {
+            second = s;
+            added = out1;
+        } else if constexpr (shape == FilterShape::addsFirst) {
+            second = f.second[i];
+            added = out1;
+        } else {
+            second = f.second[i];
+            added = f.added[i];
+        }
         // Section 2: z1 = s[2], z2 = s[3].
-        const float w2 = r.g2.value * f.second[i] + r.c1b.value * st.s[2] + r.c2b.value * st.s[3];
-        out = w2 + p.k2 * st.s[2] + st.s[3] + denormalGuard + f.added[i];
+        const float w2 = r.g2.value * second + r.c1b.value * st.s[2] + r.c2b.value * st.s[3];
+        out = w2 + p.k2 * st.s[2] + st.s[3] + denormalGuard + added;
         st.s[3] = st.s[2];
         st.s[2] = w2;
     } else {
@@ -123,21 +152,51 @@ inline void FilterSample(FilterVoice& f, const FilterPartParams& p, const Engine
     f.out[i] = out * r.output.value;
 }
 
+namespace filter_detail {
+
+// Calls f(lane) for lane = 0 .. lanes - 1, written out in full so that the
+// voices' samples sit side by side in one loop body.
+template <typename F, int... lane>
+[[gnu::always_inline]] inline void ForEachLane(F&& f, std::integer_sequence<int, lane...>) {
+    (f(lane), ...);
+}
+
+template <FilterShape shape, int lanes>
+inline void FilterLoop(FilterVoice (&f)[lanes], const FilterPartParams& p, const EngineTables& t,
+                       int n, float& peak) {
+    for (int i = 0; i < n; ++i)
+        ForEachLane([&](int l) { FilterSample<shape>(f[l], p, t, i, peak); },
+                    std::make_integer_sequence<int, lanes>{});
+}
+
+}  // namespace filter_detail
+
 // n samples of `lanes` voices of one part, interleaved sample by sample so
 // that the voices' recursions (each sample waits for the previous one's
 // feedback) overlap in the processor. Audio thread.
 template <int lanes>
 inline void FilterLanes(FilterVoice* voices, const FilterPartParams& p, const EngineTables& t,
                         int n, float& peak) {
+    using namespace filter_detail;
     FilterVoice f[lanes];
     for (int l = 0; l < lanes; ++l) f[l] = voices[l];
     float loudest = peak;
-    if (p.onePoleChain) {
-        for (int i = 0; i < n; ++i)
-            for (int l = 0; l < lanes; ++l) FilterSample<true>(f[l], p, t, i, loudest);
-    } else {
-        for (int i = 0; i < n; ++i)
-            for (int l = 0; l < lanes; ++l) FilterSample<false>(f[l], p, t, i, loudest);
+    switch (p.shape) {
+        case FilterShape::secondFromFirst:
+            FilterLoop<FilterShape::secondFromFirst>(f, p, t, n, loudest);
+            break;
+        case FilterShape::secondFromSaturated:
+            FilterLoop<FilterShape::secondFromSaturated>(f, p, t, n, loudest);
+            break;
+        case FilterShape::addsFirst:
+            FilterLoop<FilterShape::addsFirst>(f, p, t, n, loudest);
+            break;
+        case FilterShape::onePoleChain:
+            FilterLoop<FilterShape::onePoleChain>(f, p, t, n, loudest);
+            break;
+        default:
+            FilterLoop<FilterShape::general>(f, p, t, n, loudest);
+            break;
     }
     for (int l = 0; l < lanes; ++l) voices[l] = f[l];
     peak = loudest;
@@ -147,7 +206,8 @@ inline void FilterLanes(FilterVoice* voices, const FilterPartParams& p, const En
 // Audio thread.
 inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPartParams& p,
                          int index, float& peak) {
-    FilterVoice f = FilterVoiceOf(va, index, p, SignalWordsOf(va));
+    const VoiceSignals words{SignalWordsOf(va), nullptr};
+    FilterVoice f = FilterVoiceOf(va, index, p, ModuleSignals{words});
     FilterLanes<1>(&f, p, t, 1, peak);
     StoreFilterVoice(va, index, f);
 }

@@ -50,80 +50,124 @@ struct VoiceRenderContext {
     VoicePeaks& peaks;
 };
 
-// The chain in stages, each over n voice samples of one voice whose signals
-// are at `s`: sample by sample (n = 1, the voice's signal words) or block-wise
-// (n samples, block buffers).
+// The modules of the chain, in chain order.
+enum ChainModule : int {
+    modOsc1,
+    modOsc2,
+    modOsc3,
+    modSubHarmonic,
+    modMultiOsc,
+    modRingmod,
+    modNoise,  // white noise and the null signal, never skipped
+    modPink,
+    modMixer,  // inputs 4 and 5 under their own bit
+    modWaveguide,
+    modShaper,
+    modFilter1,
+    modFilter2,
+    modFormant,
+    modAmplifier,  // never skipped as a whole
+    chainModuleCount
+};
 
-// OSC1, OSC2, OSC3, sub-harmonic generator, MultiOsc, ring modulator.
-inline void RenderSourceStage(VoiceRenderContext& c, const SignalPointers& s, int n) {
+constexpr uint32_t moduleSkipBit[chainModuleCount] = {
+    skipOsc1,  skipOsc2,      skipOsc3,   skipOsc1Sub, skipMultiOsc, skipRingmod, 0, skipPink,
+    skipMixer, skipWaveguide, skipShaper, skipFilter1, skipFilter2,  skipFormant, 0};
+
+inline bool ModuleRuns(int module, uint32_t skip) {
+    return !(skip & moduleSkipBit[module]);
+}
+
+// Runs one module of one voice over n voice samples; the amplifier adds into
+// every step-th frame from frames[step - 1] on.
+inline void RunModule(int module, VoiceRenderContext& c, const ModuleSignals& s,
+                      StereoFrame* frames, int step, int n) {
     VoiceAudio& va = c.va;
     const PartRenderParams& p = c.part;
     const OscPartParams& o = p.osc;
-    const uint32_t skip = p.skip;
-    uint32_t sync[blockFrames];
-    const bool osc1 = !(skip & skipOsc1);
-    const uint32_t* sync2 = osc1 && o.osc2Sync ? sync : nullptr;
-    const uint32_t* sync3 = osc1 && o.osc3Sync ? sync : nullptr;
-    if (osc1) Osc1Block(va, c.tables, o, s[sigOsc1], sync2 || sync3 ? sync : nullptr, n);
-    const float* fm2 = o.osc2FmSource == sigNull ? nullptr : s[o.osc2FmSource];
-    const float* fm3 = o.osc3FmSource == sigNull ? nullptr : s[o.osc3FmSource];
-    if (!(skip & skipOsc2))
-        FollowerBlock(Osc2Fields(va), c.tables, o.osc2Wm, fm2, sync2, s[sigOsc2], n);
-    else if (sync2)
-        SyncSkippedFollower(va.oscPhase[1], sync2, n);
-    if (!(skip & skipOsc3))
-        FollowerBlock(Osc3Fields(va), c.tables, false, fm3, sync3, s[sigOsc3], n);
-    else if (sync3)
-        SyncSkippedFollower(va.oscPhase[2], sync3, n);
-    if (!(skip & skipOsc1Sub)) SubHarmonicBlock(va, s[sigOsc1Sub], n);
-    if (!(skip & skipMultiOsc)) MultiOscBlock(va, c.tables, o, s[sigMultiOsc], n);
-    if (!(skip & skipRingmod)) RingmodBlock(s[p.mix.ring1], s[p.mix.ring2], s[sigRingmod], n);
-}
-
-// White noise and the null signal (always), pink noise.
-inline void RenderNoiseStage(VoiceRenderContext& c, const SignalPointers& s, int n) {
-    NoiseBlock(c.noiseSeed, s[sigWhite], s[sigNull], n);
-    if (!(c.part.skip & skipPink)) PinkBlock(c.pink, s[sigWhite], s[sigPink], n);
-}
-
-// Mixer (inputs 4 and 5 under their own bit), waveguide, wave shaper.
-inline void RenderMixStage(VoiceRenderContext& c, const SignalPointers& s, int n) {
-    VoiceAudio& va = c.va;
-    const PartRenderParams& p = c.part;
-    const uint32_t skip = p.skip;
-    if (!(skip & skipMixer)) MixerBlock(va, MixerIoOf(s, p.mix), !(skip & skipMixer45), n);
-    if (!(skip & skipWaveguide))
-        WaveguideBlock(va, c.waveguideLine, s[p.waveguide.source], s[p.waveguide.feedbackSource],
-                       s[sigWDelay], n);
-    if (!(skip & skipShaper))
-        ShaperBlock(va, c.tables, p.mix, s[p.mix.shaperSource], s[sigShaper], n);
-}
-
-constexpr uint32_t filterSkipBits[2] = {skipFilter1, skipFilter2};
-
-// Formant filter, then the amplifier into every step-th frame of `frames`.
-inline void RenderOutputStage(VoiceRenderContext& c, const SignalPointers& s, StereoFrame* frames,
-                              int step, int n) {
-    VoiceAudio& va = c.va;
-    const PartRenderParams& p = c.part;
-    if (!(p.skip & skipFormant)) FormantBlock(va, p.formant, s[p.formant.source], s[sigFormant], n);
-    AmplifierBlock(va, c.tables, p.amp, !(p.skip & skipOverdrive), s[p.amp.source], frames, step, n,
-                   c.silence, c.peaks.amp);
+    const bool osc1 = ModuleRuns(modOsc1, p.skip);
+    switch (module) {
+        case modOsc1: {
+            const bool synced = o.osc2Sync || o.osc3Sync;
+            Osc1Block(va, c.tables, o, s.Out(sigOsc1), synced ? s.v.sync : nullptr, n);
+            // A synced follower that is skipped takes the phases now.
+            if (o.osc2Sync && !ModuleRuns(modOsc2, p.skip))
+                SyncSkippedFollower(va.oscPhase[1], s.v.sync, n);
+            if (o.osc3Sync && !ModuleRuns(modOsc3, p.skip))
+                SyncSkippedFollower(va.oscPhase[2], s.v.sync, n);
+            break;
+        }
+        case modOsc2:
+            FollowerBlock(Osc2Fields(va), c.tables, o.osc2Wm,
+                          o.osc2FmSource == sigNull ? nullptr : s.In(o.osc2FmSource),
+                          osc1 && o.osc2Sync ? s.v.sync : nullptr, s.Out(sigOsc2), n);
+            break;
+        case modOsc3:
+            FollowerBlock(Osc3Fields(va), c.tables, false,
+                          o.osc3FmSource == sigNull ? nullptr : s.In(o.osc3FmSource),
+                          osc1 && o.osc3Sync ? s.v.sync : nullptr, s.Out(sigOsc3), n);
+            break;
+        case modSubHarmonic:
+            SubHarmonicBlock(va, s.Out(sigOsc1Sub), n);
+            break;
+        case modMultiOsc:
+            MultiOscBlock(va, c.tables, o, s.Out(sigMultiOsc), n);
+            break;
+        case modRingmod:
+            RingmodBlock(s.In(p.mix.ring1), s.In(p.mix.ring2), s.Out(sigRingmod), n);
+            break;
+        case modNoise:
+            NoiseBlock(c.noiseSeed, s.Out(sigWhite), s.Out(sigNull), n);
+            break;
+        case modPink:
+            PinkBlock(c.pink, s.In(sigWhite), s.Out(sigPink), n);
+            break;
+        case modMixer: {
+            MixerIo io{};
+            for (int k = 0; k < 5; ++k) io.in[k] = s.In(p.mix.mix[k]);
+            io.sub13 = s.Out(sigSub13);
+            io.sub45 = s.Out(sigSub45);
+            io.mixer = s.Out(sigMixer);
+            MixerBlock(va, io, !(p.skip & skipMixer45), n);
+            break;
+        }
+        case modWaveguide:
+            WaveguideBlock(va, c.waveguideLine, s.In(p.waveguide.source),
+                           s.In(p.waveguide.feedbackSource), s.Out(sigWDelay), n);
+            break;
+        case modShaper:
+            ShaperBlock(va, c.tables, p.mix, s.In(p.mix.shaperSource), s.Out(sigShaper), n);
+            break;
+        case modFilter1:
+        case modFilter2: {
+            const int index = module - modFilter1;
+            FilterVoice f = FilterVoiceOf(va, index, p.filter[index], s);
+            FilterLanes<1>(&f, p.filter[index], c.tables, n,
+                           index == 0 ? c.peaks.filter1 : c.peaks.filter2);
+            StoreFilterVoice(va, index, f);
+            break;
+        }
+        case modFormant:
+            FormantBlock(va, p.formant, s.In(p.formant.source), s.Out(sigFormant), n);
+            break;
+        case modAmplifier:
+            // Reads its source and overwrites it in place (never one sample late).
+            AmplifierBlock(va, c.tables, p.amp, !(p.skip & skipOverdrive), s.Out(p.amp.source),
+                           frames, step, n, c.silence, c.peaks.amp);
+            break;
+        default:
+            break;
+    }
 }
 
 // One voice sample through the whole chain, in the voice's signal words.
-inline void RenderVoiceSample(VoiceRenderContext& c, const SignalPointers& s, StereoFrame& frame) {
-    RenderSourceStage(c, s, 1);
-    RenderNoiseStage(c, s, 1);
-    RenderMixStage(c, s, 1);
-    float* peak[2] = {&c.peaks.filter1, &c.peaks.filter2};
-    for (int index = 0; index < 2; ++index) {
-        if (c.part.skip & filterSkipBits[index]) continue;
-        FilterVoice f = FilterVoiceOf(c.va, index, c.part.filter[index], s);
-        FilterLanes<1>(&f, c.part.filter[index], c.tables, 1, *peak[index]);
-        StoreFilterVoice(c.va, index, f);
-    }
-    RenderOutputStage(c, s, &frame, 1, 1);
+inline void RenderVoiceSample(VoiceRenderContext& c, const SignalPointers& words,
+                              StereoFrame& frame) {
+    uint32_t sync = noSync;
+    const VoiceSignals v{words, &sync};
+    const ModuleSignals s{v};
+    for (int m = 0; m < chainModuleCount; ++m)
+        if (ModuleRuns(m, c.part.skip)) RunModule(m, c, s, &frame, 1, 1);
 }
 
 inline void RenderVoiceSample(VoiceRenderContext& c, StereoFrame& frame) {

@@ -165,6 +165,20 @@ void NoiseAndSharedSignals(SoundData& d, int p) {
     Set(d, p, slotAmpSource, inOsc1);
 }
 
+// OSC2 frequency-modulated by Filter 1, which the amplifier takes: OSC2 gets
+// the amplifier's DC-free value of the previous sample, and feeds the mixer
+// and shaper that nothing after it hears.
+void LateReadOfTheAmplifierSource(SoundData& d, int p) {
+    OpenMixer(d, p);
+    Set(d, p, slotFilter1Source, inOsc1);
+    Set(d, p, slotAmpSource, inFilter1);
+    Set(d, p, slotOsc2FmSource, inFilter1);
+    Set(d, p, slotOsc2FmAmount, 90);
+    Set(d, p, slotMixSource1, inOsc2);
+    Set(d, p, slotShaperSource, inMixer);
+    Set(d, p, slotFilter2Source, inShaper);
+}
+
 // A plain chain that the half-way edit turns into a feedback loop.
 void BecomesFeedback(SoundData& d, int p) {
     SawThroughLowpass(d, p);
@@ -249,6 +263,7 @@ TEST(VoicePathTest, BlocksRenderExactlyWhatTheSampleBySampleChainRenders) {
         {"half rate", HalfRate, SawThroughLowpass, 5, ChangeFilterTypes},
         {"quarter rate", QuarterRate, {}, 6, {}},
         {"noise and shared signals beside the full chain", NoiseAndSharedSignals, FullChain, 4, {}},
+        {"late read of the amplifier's source", LateReadOfTheAmplifierSource, {}, 3, {}},
         {"plain chain that becomes a feedback loop", SawThroughLowpass, {}, 4, BecomesFeedback},
         {"feedback loop that becomes a plain chain", BecomesFeedback, {}, 4, SawThroughLowpass},
     };
