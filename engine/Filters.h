@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "Engine.h"
+#include "Lanes.h"
 
 namespace zendari {
 
@@ -87,19 +89,22 @@ inline void StoreFilterVoice(VoiceAudio& va, int index, const FilterVoice& f) {
     va.filterState[index] = f.st;
 }
 
-// One sample; `peak` collects the largest squared (saturator-input) value.
-// Always inlined: the lanes loop keeps the voices' recursions side by side.
-template <FilterShape shape>
-[[gnu::always_inline]] inline void FilterSample(FilterVoice& f, const FilterPartParams& p,
-                                                const EngineTables& t, int i, float& peak) {
+// One sample of one voice (FilterVoice) or of four side by side (FilterQuad,
+// FilterLanes.h); `peak` collects the largest squared (saturator-input)
+// value. Always inlined into the loops over a block.
+template <FilterShape shape, typename Voice, typename Value>
+[[gnu::always_inline]] inline void FilterSample(Voice& f, const FilterPartParams& p,
+                                                const EngineTables& t, int i, Value& peak) {
     using namespace filter_detail;
-    FilterRamps& r = f.r;
-    FilterState& st = f.st;
+    auto& r = f.r;
+    auto& st = f.st;
 
-    const float x = f.in[i] * r.input.value + st.feedback;
-    peak = std::max(peak, x * x);
-    const float xc = std::clamp(x, -driveClamp, driveClamp);
-    const int32_t k = RoundToInt(xc);
+    const Value x = f.in[i] * r.input.value + st.feedback;
+    peak = Max(peak, x * x);
+    const Value xc = Clamp(x, -driveClamp, driveClamp);
+    // The segment of xc rounded, clamped to the table; the same index comes
+    // from x limited to the table first, without waiting for xc.
+    const auto k = RoundToInt(LimitNanLow(x, -2048.0f, 2047.0f)) + 2048;
     // The gains used above serve this sample; their new values the next one.
     r.input.value += r.input.inc;
     r.feedback.value += r.feedback.inc;
@@ -108,20 +113,20 @@ template <FilterShape shape>
     r.c1.value += r.c1.inc;
     r.g2.value += r.g2.inc;
     r.c1b.value += r.c1b.inc;
-    const float s = LookUpAt(t.driveCurve, ClampIndex(k + 2048, 0, 4095), xc);
+    const Value s = LookUpAt(t.driveCurve, k, xc);
 
-    float out;
+    Value out;
     if constexpr (shape != FilterShape::onePoleChain) {
-        f.scratch[i] = s;
+        Put(f.scratch, i, s);
         r.c2.value += r.c2.inc;
         r.c2b.value += r.c2b.inc;
         // Section 1: y1 = s[0], y2 = s[1]; the numerator acts on its own history.
-        const float w = r.g1.value * s + r.c1.value * st.s[0] + r.c2.value * st.s[1];
-        const float out1 = w + p.k1 * st.s[0] + st.s[1] + denormalGuard;
+        const Value w = r.g1.value * s + r.c1.value * st.s[0] + r.c2.value * st.s[1];
+        const Value out1 = w + p.k1 * st.s[0] + st.s[1] + denormalGuard;
         st.s[1] = st.s[0];
         st.s[0] = w;
-        f.first[i] = out1;
-        float second, added;
+        Put(f.first, i, out1);
+        Value second, added;
         if constexpr (shape == FilterShape::secondFromFirst) {
             second = out1;
             added = f.added[i];
@@ -136,7 +141,7 @@ template <FilterShape shape>
             added = f.added[i];
         }
         // Section 2: z1 = s[2], z2 = s[3].
-        const float w2 = r.g2.value * second + r.c1b.value * st.s[2] + r.c2b.value * st.s[3];
+        const Value w2 = r.g2.value * second + r.c1b.value * st.s[2] + r.c2b.value * st.s[3];
         out = w2 + p.k2 * st.s[2] + st.s[3] + denormalGuard + added;
         st.s[3] = st.s[2];
         st.s[2] = w2;
@@ -149,57 +154,60 @@ template <FilterShape shape>
         out = st.s[3];
     }
     st.feedback = out * r.feedback.value;
-    f.out[i] = out * r.output.value;
+    Put(f.out, i, out * r.output.value);
 }
 
 namespace filter_detail {
 
-// Calls f(lane) for lane = 0 .. lanes - 1, written out in full so that the
-// voices' samples sit side by side in one loop body.
-template <typename F, int... lane>
-[[gnu::always_inline]] inline void ForEachLane(F&& f, std::integer_sequence<int, lane...>) {
-    (f(lane), ...);
-}
-
-template <FilterShape shape, int lanes>
-inline void FilterLoop(FilterVoice (&f)[lanes], const FilterPartParams& p, const EngineTables& t,
-                       int n, float& peak) {
-    for (int i = 0; i < n; ++i)
-        ForEachLane([&](int l) { FilterSample<shape>(f[l], p, t, i, peak); },
-                    std::make_integer_sequence<int, lanes>{});
+// Sample i of each of the K voices (or quads), written out in full so that
+// their recursions sit side by side in one loop body.
+template <FilterShape shape, typename Voice, typename Value, int... k>
+[[gnu::always_inline]] inline void FilterSamples(Voice* f, const FilterPartParams& p,
+                                                 const EngineTables& t, int i, Value* peak,
+                                                 std::integer_sequence<int, k...>) {
+    (FilterSample<shape>(f[k], p, t, i, peak[k]), ...);
 }
 
 }  // namespace filter_detail
 
-// n samples of `lanes` voices of one part, interleaved sample by sample so
-// that the voices' recursions (each sample waits for the previous one's
-// feedback) overlap in the processor. Audio thread.
-template <int lanes>
-inline void FilterLanes(FilterVoice* voices, const FilterPartParams& p, const EngineTables& t,
-                        int n, float& peak) {
-    using namespace filter_detail;
-    FilterVoice f[lanes];
-    for (int l = 0; l < lanes; ++l) f[l] = voices[l];
-    float loudest = peak;
+// n samples of K filters of one part side by side, in the loop of the
+// filter's shape.
+template <int K, typename Voice, typename Value>
+inline void FilterBlock(Voice (&f)[K], const FilterPartParams& p, const EngineTables& t, int n,
+                        Value (&peak)[K]) {
+    auto loop = [&](auto shape) {
+        for (int i = 0; i < n; ++i)
+            filter_detail::FilterSamples<decltype(shape)::value>(
+                f, p, t, i, peak, std::make_integer_sequence<int, K>{});
+    };
+    using S = FilterShape;
     switch (p.shape) {
-        case FilterShape::secondFromFirst:
-            FilterLoop<FilterShape::secondFromFirst>(f, p, t, n, loudest);
+        case S::secondFromFirst:
+            loop(std::integral_constant<S, S::secondFromFirst>{});
             break;
-        case FilterShape::secondFromSaturated:
-            FilterLoop<FilterShape::secondFromSaturated>(f, p, t, n, loudest);
+        case S::secondFromSaturated:
+            loop(std::integral_constant<S, S::secondFromSaturated>{});
             break;
-        case FilterShape::addsFirst:
-            FilterLoop<FilterShape::addsFirst>(f, p, t, n, loudest);
+        case S::addsFirst:
+            loop(std::integral_constant<S, S::addsFirst>{});
             break;
-        case FilterShape::onePoleChain:
-            FilterLoop<FilterShape::onePoleChain>(f, p, t, n, loudest);
+        case S::onePoleChain:
+            loop(std::integral_constant<S, S::onePoleChain>{});
             break;
         default:
-            FilterLoop<FilterShape::general>(f, p, t, n, loudest);
+            loop(std::integral_constant<S, S::general>{});
             break;
     }
-    for (int l = 0; l < lanes; ++l) voices[l] = f[l];
-    peak = loudest;
+}
+
+// n samples of one voice's filter.
+inline void FilterBlock(FilterVoice& voice, const FilterPartParams& p, const EngineTables& t, int n,
+                        float& peak) {
+    FilterVoice f[1] = {voice};
+    float loudest[1] = {peak};
+    FilterBlock(f, p, t, n, loudest);
+    voice = f[0];
+    peak = loudest[0];
 }
 
 // One voice sample of filter `index` (0 or 1) in the voice's signal words.
@@ -208,7 +216,7 @@ inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPart
                          int index, float& peak) {
     const VoiceSignals words{SignalWordsOf(va), nullptr};
     FilterVoice f = FilterVoiceOf(va, index, p, ModuleSignals{words});
-    FilterLanes<1>(&f, p, t, 1, peak);
+    FilterBlock(f, p, t, 1, peak);
     StoreFilterVoice(va, index, f);
 }
 

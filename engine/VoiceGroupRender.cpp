@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "FilterLanes.h"
+
 namespace zendari {
 
 namespace {
@@ -27,24 +29,6 @@ VoiceRenderContext ContextOf(Engine& e, int voice, const PartRenderParams& part,
             e.pinkState,
             e.voiceSilence[voice],
             peaks};
-}
-
-void RunFilterLanes(FilterVoice* f, int lanes, const FilterPartParams& p, const EngineTables& t,
-                    int n, float& peak) {
-    switch (lanes) {
-        case 1:
-            FilterLanes<1>(f, p, t, n, peak);
-            break;
-        case 2:
-            FilterLanes<2>(f, p, t, n, peak);
-            break;
-        case 3:
-            FilterLanes<3>(f, p, t, n, peak);
-            break;
-        default:
-            FilterLanes<4>(f, p, t, n, peak);
-            break;
-    }
 }
 
 }  // namespace
@@ -76,7 +60,7 @@ void RenderVoiceGroup(Engine& e, const VoiceGroup& group, const PartRenderParams
                 const ModuleSignals s{signals[l], plan.delayed[m]};
                 f[l] = FilterVoiceOf(e.voiceAudio[group.voice[l]], index, p, s);
             }
-            RunFilterLanes(f, count, p, *e.tables, n, index == 0 ? peaks.filter1 : peaks.filter2);
+            FilterQuadBlock(f, count, p, *e.tables, n, index == 0 ? peaks.filter1 : peaks.filter2);
             for (int l = 0; l < count; ++l)
                 StoreFilterVoice(e.voiceAudio[group.voice[l]], index, f[l]);
             continue;

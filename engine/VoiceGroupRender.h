@@ -1,4 +1,4 @@
-// Block-wise rendering of up to four voices of one part: every module runs
+// Block-wise rendering of up to eight voices of one part: every module runs
 // over the whole block of a voice (32 / step voice samples) with its state in
 // locals and its signals in per-voice block buffers; the filters run the
 // group's voices side by side so that their feedback recursions overlap.
@@ -9,7 +9,7 @@
 
 namespace zendari {
 
-constexpr int maxGroupVoices = 4;
+constexpr int maxGroupVoices = 8;
 
 struct VoiceGroup {
     int voice[maxGroupVoices] = {};

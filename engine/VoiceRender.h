@@ -142,8 +142,8 @@ inline void RunModule(int module, VoiceRenderContext& c, const ModuleSignals& s,
         case modFilter2: {
             const int index = module - modFilter1;
             FilterVoice f = FilterVoiceOf(va, index, p.filter[index], s);
-            FilterLanes<1>(&f, p.filter[index], c.tables, n,
-                           index == 0 ? c.peaks.filter1 : c.peaks.filter2);
+            FilterBlock(f, p.filter[index], c.tables, n,
+                        index == 0 ? c.peaks.filter1 : c.peaks.filter2);
             StoreFilterVoice(va, index, f);
             break;
         }
