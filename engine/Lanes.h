@@ -23,6 +23,7 @@ constexpr int laneCount = 4;
 
 using Lanes = float __attribute__((vector_size(16)));
 using LaneInts = int32_t __attribute__((vector_size(16)));
+using LaneUInts = uint32_t __attribute__((vector_size(16)));
 
 inline Lanes Broadcast(float v) {
     return Lanes{v, v, v, v};
@@ -91,24 +92,41 @@ inline LaneInts ClampIndex(LaneInts i, int32_t lo, int32_t hi) {
     return i < l ? l : (i > h ? h : i);
 }
 
+// The slopes and offsets of four segments, one per lane.
+struct LaneSegments {
+    Lanes slope, offset;
+};
+
+inline LaneSegments Gather(const Segment* s0, const Segment* s1, const Segment* s2,
+                           const Segment* s3) {
+#if defined(__SSE2__)
+    // Two (slope, offset) pairs per load, then slopes and offsets apart.
+    auto pair = [](const Segment* s) { return reinterpret_cast<const __m64*>(s); };
+    const __m128 a = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(s0)), pair(s1));
+    const __m128 b = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(s2)), pair(s3));
+    return {reinterpret_cast<Lanes>(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+            reinterpret_cast<Lanes>(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)))};
+#else
+    return {Lanes{s0->slope, s1->slope, s2->slope, s3->slope},
+            Lanes{s0->offset, s1->offset, s2->offset, s3->offset}};
+#endif
+}
+
 // x * slope + offset of each lane's segment.
 template <int N>
 inline Lanes LookUpAt(const SegmentTable<N>& t, LaneInts index, Lanes x) {
-#if defined(__SSE2__)
-    // Two (slope, offset) pairs per load, then slopes and offsets apart.
-    auto pair = [&t](int32_t i) { return reinterpret_cast<const __m64*>(&t.seg[i]); };
-    const __m128 a = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(index[0])), pair(index[1]));
-    const __m128 b = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(index[2])), pair(index[3]));
-    const Lanes slope = reinterpret_cast<Lanes>(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-    const Lanes offset = reinterpret_cast<Lanes>(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-#else
-    Lanes slope, offset;
-    for (int l = 0; l < laneCount; ++l) {
-        slope[l] = t.seg[index[l]].slope;
-        offset[l] = t.seg[index[l]].offset;
-    }
-#endif
-    return x * slope + offset;
+    const LaneSegments g =
+        Gather(&t.seg[index[0]], &t.seg[index[1]], &t.seg[index[2]], &t.seg[index[3]]);
+    return x * g.slope + g.offset;
+}
+
+// Each lane's plain 256-segment phase table (PhaseLookUp lane by lane) at a
+// 24-bit phase; such phases convert to float exactly, signed or not.
+inline Lanes PhaseLookUp(const Segment* const band[laneCount], LaneUInts phase) {
+    const LaneUInts k = (phase >> 16) & 0xFFu;
+    const LaneSegments g = Gather(band[0] + k[0], band[1] + k[1], band[2] + k[2], band[3] + k[3]);
+    const Lanes x = __builtin_convertvector(reinterpret_cast<LaneInts>(phase), Lanes);
+    return x * g.slope + g.offset;
 }
 
 struct LaneRamp {

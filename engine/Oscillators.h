@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Engine.h"
+#include "Lanes.h"
 #include "Rounding.h"
 
 namespace zendari {
@@ -143,35 +144,44 @@ inline void SubHarmonicBlock(VoiceAudio& va, float* out, int n) {
     for (int k = 0; k < 6; ++k) va.subCounter[k] = counter[k];
 }
 
+// The six oscillators side by side in two vectors of four lanes (0..3 and
+// 4, 5 with two idle lanes); the weighted values are summed in oscillator
+// order.
 inline void MultiOscBlock(VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* out,
                           int n) {
-    static constexpr float weight[6] = {1.0f, 0.91f, 0.87f, 1.05f, 0.95f, 0.97f};
+    constexpr int oscillators = 6;
+    static constexpr Lanes weight[2] = {{1.0f, 0.91f, 0.87f, 1.05f}, {0.95f, 0.97f, 0.0f, 0.0f}};
     IntRamp pulse = va.multiPulse;
-    IntRamp inc[6];
-    uint32_t phase[6];
-    const WaveBand* band[6];
-    for (int m = 0; m < 6; ++m) {
-        inc[m] = va.multi[m].inc;
-        phase[m] = va.multi[m].phase;
-        band[m] = &t.waveBands[va.multi[m].band];
+    LaneUInts inc[2] = {}, step[2] = {}, phase[2] = {};
+    const Segment* band[2][laneCount];
+    for (int m = 0; m < 2 * laneCount; ++m) {
+        const int h = m / laneCount, l = m % laneCount;
+        const MultiOscVoice& o = va.multi[m < oscillators ? m : 0];
+        inc[h][l] = m < oscillators ? o.inc.value : 0u;
+        step[h][l] = m < oscillators ? o.inc.inc : 0u;
+        phase[h][l] = m < oscillators ? o.phase : 0u;
+        band[h][l] = t.waveBands[o.band].data();
     }
+    const LaneUInts mask = {phaseMask, phaseMask, phaseMask, phaseMask};
     for (int i = 0; i < n; ++i) {
         pulse.value += pulse.inc;
-        float sum = 0.0f;
-        for (int m = 0; m < 6; ++m) {
-            inc[m].value += inc[m].inc;
-            phase[m] += inc[m].value;
-            const uint32_t ph = phase[m] & phaseMask;
-            float v = PhaseLookUp(*band[m], ph);
-            if (p.multiWm) v = PulseOf(*band[m], ph, pulse.value, v);
-            sum += weight[m] * v;
+        Lanes weighted[2];
+        for (int h = 0; h < 2; ++h) {
+            inc[h] += step[h];
+            phase[h] += inc[h];
+            const LaneUInts ph = phase[h] & mask;
+            Lanes v = PhaseLookUp(band[h], ph);
+            if (p.multiWm) v = PhaseLookUp(band[h], (ph + pulse.value) & mask) - v;
+            weighted[h] = weight[h] * v;
         }
+        float sum = 0.0f;
+        for (int m = 0; m < oscillators; ++m) sum += weighted[m / laneCount][m % laneCount];
         out[i] = 0.333f * sum;
     }
     va.multiPulse = pulse;
-    for (int m = 0; m < 6; ++m) {
-        va.multi[m].inc = inc[m];
-        va.multi[m].phase = phase[m];
+    for (int m = 0; m < oscillators; ++m) {
+        va.multi[m].inc.value = inc[m / laneCount][m % laneCount];
+        va.multi[m].phase = phase[m / laneCount][m % laneCount];
     }
 }
 
