@@ -34,34 +34,31 @@ inline float BitReduce(float r, uint32_t mask) {
     return (static_cast<float>(static_cast<int32_t>(bits)) + 1e-13f) / 65536.0f;
 }
 
-// n voice samples added into every step-th frame from frames[step - 1] on.
-// `io` is the source signal: each sample is read and overwritten with its
-// DC-free value (a later reader of the source sees that). Updates the silence
-// counter and the largest squared level of the block. Audio thread.
-inline void AmplifierBlock(VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
-                           bool overdrive, float* io, StereoFrame* frames, int step, int n,
-                           int32_t& silence, float& peak) {
+namespace amp_detail {
+
+template <bool overdrive, bool bitReducer>
+inline void AmplifierLoop(VoiceAudio& va, const EngineTables& t, uint32_t bitMask, float* io,
+                          StereoFrame* frames, int step, int n, int32_t& silence, float& peak) {
     constexpr float audible = 0.000001f;
     float dc = va.ampDc;
     FloatRamp drive = va.overdriveGain, volume = va.volume, pan = va.pan;
     int32_t quiet = silence;
     float loudest = peak;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0, f = step - 1; i < n; ++i, f += step) {
         dc = 0.9995f * dc + 0.0005f * io[i];
         const float clean = io[i] - dc;
         io[i] = clean;
         float out = clean;
-        if (overdrive) {
+        if constexpr (overdrive) {
             drive.value += drive.inc;
             out = Overdrive(t, drive.value * clean);
         }
-        if (p.bitMask != 0) out = BitReduce(out, p.bitMask);
+        if constexpr (bitReducer) out = BitReduce(out, bitMask);
         volume.value += volume.inc;
         pan.value += pan.inc;
         const float g = volume.value * out;
-        StereoFrame& frame = frames[(i + 1) * step - 1];
-        frame.left += g * pan.value;
-        frame.right += g * (1.0f - pan.value);
+        frames[f].left += g * pan.value;
+        frames[f].right += g * (1.0f - pan.value);
         const float level = clean * volume.value;
         const float e = level * level;
         if (e > loudest) loudest = e;
@@ -74,6 +71,30 @@ inline void AmplifierBlock(VoiceAudio& va, const EngineTables& t, const AmpPartP
     va.pan = pan;
     silence = quiet;
     peak = loudest;
+}
+
+}  // namespace amp_detail
+
+// n voice samples added into every step-th frame from frames[step - 1] on.
+// `io` is the source signal: each sample is read and overwritten with its
+// DC-free value (a later reader of the source sees that). Updates the silence
+// counter and the largest squared level of the block. Audio thread.
+inline void AmplifierBlock(VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
+                           bool overdrive, float* io, StereoFrame* frames, int step, int n,
+                           int32_t& silence, float& peak) {
+    using namespace amp_detail;
+    const uint32_t mask = p.bitMask;
+    if (overdrive) {
+        if (mask != 0)
+            AmplifierLoop<true, true>(va, t, mask, io, frames, step, n, silence, peak);
+        else
+            AmplifierLoop<true, false>(va, t, mask, io, frames, step, n, silence, peak);
+    } else {
+        if (mask != 0)
+            AmplifierLoop<false, true>(va, t, mask, io, frames, step, n, silence, peak);
+        else
+            AmplifierLoop<false, false>(va, t, mask, io, frames, step, n, silence, peak);
+    }
 }
 
 inline void RenderAmplifier(VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,

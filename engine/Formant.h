@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Engine.h"
+#include "Lanes.h"
 
 namespace zendari {
 
@@ -33,20 +34,6 @@ inline void Advance(FormantBandRamps& r) {
     r.q.value += r.q.inc;
 }
 
-// Resonator: v = b x - (b x)[2 ago] + p v[1 ago] - q v[2 ago].
-inline float Resonate(Band& band, float x) {
-    FormantBandRamps& r = band.r;
-    FormantBandState& st = band.st;
-    Advance(r);
-    const float bx = r.b.value * x;
-    const float v = bx - st.in2 + r.p.value * st.out1 - r.q.value * st.out2;
-    st.in2 = st.in1;
-    st.in1 = bx;
-    st.out2 = st.out1;
-    st.out1 = v;
-    return v;
-}
-
 // Notch: v = b u + (b u)[2 ago] - q (b u)[1 ago] + b q v[1 ago] - p v[2 ago].
 inline float Notch(Band& band, float u) {
     FormantBandRamps& r = band.r;
@@ -62,46 +49,82 @@ inline float Notch(Band& band, float u) {
     return v;
 }
 
-// The depth ramp advances once per sample, before the third band.
-template <bool reject>
-inline void FormantLoop(Band (&band)[formantBands], FloatRamp& depth, const float* in, float* out,
-                        int n) {
+// Band-reject: the notches in series.
+inline void NotchLoop(FormantBandRamps (&r)[formantBands], FormantBandState (&st)[formantBands],
+                      FloatRamp& depth, const float* in, float* out, int n) {
+    Band band[formantBands];
+    for (int k = 0; k < formantBands; ++k) band[k] = {r[k], st[k]};
     for (int i = 0; i < n; ++i) {
         const float x = in[i];
-        float wet;
-        if (!reject) {
-            wet = Resonate(band[0], x);
-            wet += Resonate(band[1], x);
-            depth.value += depth.inc;
-            wet += Resonate(band[2], x);
-        } else {
-            wet = Notch(band[0], x);
-            wet = Notch(band[1], wet);
-            depth.value += depth.inc;
-            wet = Notch(band[2], wet);
-        }
+        float wet = Notch(band[0], x);
+        wet = Notch(band[1], wet);
+        depth.value += depth.inc;
+        wet = Notch(band[2], wet);
         const float d = depth.value;
         out[i] = (1.0f - d) * x + d * wet;
+    }
+    for (int k = 0; k < formantBands; ++k) {
+        r[k] = band[k].r;
+        st[k] = band[k].st;
+    }
+}
+
+// Band-pass: the three resonators on the same input, one per lane (the
+// fourth lane idles), each v = b x - (b x)[2 ago] + p v[1 ago] - q v[2 ago];
+// their outputs summed in band order.
+inline void ResonatorLoop(FormantBandRamps (&r)[formantBands], FormantBandState (&st)[formantBands],
+                          FloatRamp& depth, const float* in, float* out, int n) {
+    LaneRamp b = {}, p = {}, q = {};
+    Lanes in1 = {}, in2 = {}, out1 = {}, out2 = {};
+    for (int k = 0; k < formantBands; ++k) {
+        b.value[k] = r[k].b.value;
+        b.inc[k] = r[k].b.inc;
+        p.value[k] = r[k].p.value;
+        p.inc[k] = r[k].p.inc;
+        q.value[k] = r[k].q.value;
+        q.inc[k] = r[k].q.inc;
+        in1[k] = st[k].in1;
+        in2[k] = st[k].in2;
+        out1[k] = st[k].out1;
+        out2[k] = st[k].out2;
+    }
+    for (int i = 0; i < n; ++i) {
+        const float x = in[i];
+        b.value += b.inc;
+        p.value += p.inc;
+        q.value += q.inc;
+        const Lanes bx = b.value * x;
+        const Lanes v = bx - in2 + p.value * out1 - q.value * out2;
+        in2 = in1;
+        in1 = bx;
+        out2 = out1;
+        out1 = v;
+        float wet = v[0];
+        wet += v[1];
+        depth.value += depth.inc;
+        wet += v[2];
+        const float d = depth.value;
+        out[i] = (1.0f - d) * x + d * wet;
+    }
+    for (int k = 0; k < formantBands; ++k) {
+        r[k].b = {b.value[k], b.inc[k]};
+        r[k].p = {p.value[k], p.inc[k]};
+        r[k].q = {q.value[k], q.inc[k]};
+        st[k] = {out1[k], out2[k], in1[k], in2[k]};
     }
 }
 
 }  // namespace formant_detail
 
-// n voice samples of the formant filter. Audio thread.
+// n voice samples of the formant filter; the depth ramp advances once per
+// sample, before the third band. Audio thread.
 inline void FormantBlock(VoiceAudio& va, const FormantPartParams& p, const float* in, float* out,
                          int n) {
-    using namespace formant_detail;
-    Band band[formantBands];
-    for (int k = 0; k < formantBands; ++k) band[k] = {va.formant[k], va.formantState[k]};
     FloatRamp depth = va.formantDepth;
     if (p.reject)
-        FormantLoop<true>(band, depth, in, out, n);
+        formant_detail::NotchLoop(va.formant, va.formantState, depth, in, out, n);
     else
-        FormantLoop<false>(band, depth, in, out, n);
-    for (int k = 0; k < formantBands; ++k) {
-        va.formant[k] = band[k].r;
-        va.formantState[k] = band[k].st;
-    }
+        formant_detail::ResonatorLoop(va.formant, va.formantState, depth, in, out, n);
     va.formantDepth = depth;
 }
 
