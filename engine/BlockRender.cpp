@@ -55,22 +55,21 @@ PartRenderParams ReadPartRenderParams(const PartSlotArray& slots) {
 
 namespace {
 
-// One voice sample by sample through the whole chain (parts whose modules
-// read a signal before it is written in the same sample).
+// One voice sample by sample through the whole chain on its signal words:
+// the reference that the block-wise groups must match (perSampleVoices).
 void RenderVoiceSamples(Engine& e, int v, const PartRenderParams& p, VoicePeaks& peaks,
                         PartBus& bus) {
     VoiceRenderContext c{e.voiceAudio[v],           *e.tables,      p,
                          e.waveguideLine[v].data(), e.noiseSeed[v], e.pinkState,
                          e.voiceSilence[v],         peaks};
-    const SignalPointers s = SignalWordsOf(e.voiceAudio[v]);
-    for (int f = p.step - 1; f < blockFrames; f += p.step) RenderVoiceSample(c, s, bus[f]);
+    for (int f = p.step - 1; f < blockFrames; f += p.step) RenderVoiceSample(c, bus[f]);
 }
 
 }  // namespace
 
 // Voices are rendered in voice order (the pink-noise state is shared, and the
-// bus sums each frame in that order); consecutive block-wise voices of a part
-// go in groups.
+// bus sums each frame in that order); consecutive voices of a part go in
+// groups.
 void RenderVoices(Engine& e) {
     PartRenderParams params[numParts];
     VoiceBlockPlan plans[numParts];
@@ -90,11 +89,10 @@ void RenderVoices(Engine& e) {
         if (part < 0 || part >= numParts || e.voiceSilence[v] >= silenceLimit) continue;
         if (!read[part]) {
             params[part] = ReadPartRenderParams(e.partSlots[part]);
-            if (!e.perSampleVoices) plans[part] = PlanVoiceBlock(params[part]);
+            plans[part] = PlanVoiceBlock(params[part]);
             read[part] = true;
         }
-        if (!plans[part].blockWise) {
-            flush();
+        if (e.perSampleVoices) {
             RenderVoiceSamples(e, v, params[part], peaks[part], e.bus[part]);
             continue;
         }

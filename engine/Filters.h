@@ -210,6 +210,38 @@ inline void FilterBlock(FilterVoice& voice, const FilterPartParams& p, const Eng
     peak = loudest[0];
 }
 
+// Filter `index` (0 or 1) of one voice as a run (see Oscillators.h).
+struct FilterRun {
+    FilterVoice f;
+    int index;
+    const FilterPartParams* p;
+    const EngineTables* tables;
+    float peak;
+
+    void Sample(int i) {
+        using S = FilterShape;
+        switch (p->shape) {
+            case S::secondFromFirst:
+                FilterSample<S::secondFromFirst>(f, *p, *tables, i, peak);
+                break;
+            case S::secondFromSaturated:
+                FilterSample<S::secondFromSaturated>(f, *p, *tables, i, peak);
+                break;
+            case S::addsFirst:
+                FilterSample<S::addsFirst>(f, *p, *tables, i, peak);
+                break;
+            case S::onePoleChain:
+                FilterSample<S::onePoleChain>(f, *p, *tables, i, peak);
+                break;
+            default:
+                FilterSample<S::general>(f, *p, *tables, i, peak);
+                break;
+        }
+    }
+
+    void Block(int n) { FilterBlock(f, *p, *tables, n, peak); }
+};
+
 // One voice sample of filter `index` (0 or 1) in the voice's signal words.
 // Audio thread.
 inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPartParams& p,

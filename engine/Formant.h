@@ -49,12 +49,24 @@ inline float Notch(Band& band, float u) {
     return v;
 }
 
-// Band-reject: the notches in series.
-inline void NotchLoop(FormantBandRamps (&r)[formantBands], FormantBandState (&st)[formantBands],
-                      FloatRamp& depth, const float* in, float* out, int n) {
-    Band band[formantBands];
-    for (int k = 0; k < formantBands; ++k) band[k] = {r[k], st[k]};
-    for (int i = 0; i < n; ++i) {
+}  // namespace formant_detail
+
+// The formant filter of one voice as a run (see Oscillators.h), in the
+// band-reject mode: the notches in series. The depth ramp advances once per
+// sample, before the third band.
+struct NotchRun {
+    formant_detail::Band band[formantBands];
+    FloatRamp depth;
+    const float* in;
+    float* out;
+
+    NotchRun(const VoiceAudio& va, const float* input, float* output)
+        : depth(va.formantDepth), in(input), out(output) {
+        for (int k = 0; k < formantBands; ++k) band[k] = {va.formant[k], va.formantState[k]};
+    }
+
+    void Sample(int i) {
+        using formant_detail::Notch;
         const float x = in[i];
         float wet = Notch(band[0], x);
         wet = Notch(band[1], wet);
@@ -63,32 +75,45 @@ inline void NotchLoop(FormantBandRamps (&r)[formantBands], FormantBandState (&st
         const float d = depth.value;
         out[i] = (1.0f - d) * x + d * wet;
     }
-    for (int k = 0; k < formantBands; ++k) {
-        r[k] = band[k].r;
-        st[k] = band[k].st;
-    }
-}
 
-// Band-pass: the three resonators on the same input, one per lane (the
-// fourth lane idles), each v = b x - (b x)[2 ago] + p v[1 ago] - q v[2 ago];
-// their outputs summed in band order.
-inline void ResonatorLoop(FormantBandRamps (&r)[formantBands], FormantBandState (&st)[formantBands],
-                          FloatRamp& depth, const float* in, float* out, int n) {
+    void End(VoiceAudio& va) const {
+        for (int k = 0; k < formantBands; ++k) {
+            va.formant[k] = band[k].r;
+            va.formantState[k] = band[k].st;
+        }
+        va.formantDepth = depth;
+    }
+};
+
+// The band-pass mode: the three resonators on the same input, one per lane
+// (the fourth lane idles), each v = b x - (b x)[2 ago] + p v[1 ago] -
+// q v[2 ago]; their outputs summed in band order.
+struct ResonatorRun {
     LaneRamp b = {}, p = {}, q = {};
     Lanes in1 = {}, in2 = {}, out1 = {}, out2 = {};
-    for (int k = 0; k < formantBands; ++k) {
-        b.value[k] = r[k].b.value;
-        b.inc[k] = r[k].b.inc;
-        p.value[k] = r[k].p.value;
-        p.inc[k] = r[k].p.inc;
-        q.value[k] = r[k].q.value;
-        q.inc[k] = r[k].q.inc;
-        in1[k] = st[k].in1;
-        in2[k] = st[k].in2;
-        out1[k] = st[k].out1;
-        out2[k] = st[k].out2;
+    FloatRamp depth;
+    const float* in;
+    float* out;
+
+    ResonatorRun(const VoiceAudio& va, const float* input, float* output)
+        : depth(va.formantDepth), in(input), out(output) {
+        for (int k = 0; k < formantBands; ++k) {
+            const FormantBandRamps& r = va.formant[k];
+            const FormantBandState& st = va.formantState[k];
+            b.value[k] = r.b.value;
+            b.inc[k] = r.b.inc;
+            p.value[k] = r.p.value;
+            p.inc[k] = r.p.inc;
+            q.value[k] = r.q.value;
+            q.inc[k] = r.q.inc;
+            in1[k] = st.in1;
+            in2[k] = st.in2;
+            out1[k] = st.out1;
+            out2[k] = st.out2;
+        }
     }
-    for (int i = 0; i < n; ++i) {
+
+    void Sample(int i) {
         const float x = in[i];
         b.value += b.inc;
         p.value += p.inc;
@@ -106,30 +131,31 @@ inline void ResonatorLoop(FormantBandRamps (&r)[formantBands], FormantBandState 
         const float d = depth.value;
         out[i] = (1.0f - d) * x + d * wet;
     }
-    for (int k = 0; k < formantBands; ++k) {
-        r[k].b = {b.value[k], b.inc[k]};
-        r[k].p = {p.value[k], p.inc[k]};
-        r[k].q = {q.value[k], q.inc[k]};
-        st[k] = {out1[k], out2[k], in1[k], in2[k]};
+
+    void End(VoiceAudio& va) const {
+        for (int k = 0; k < formantBands; ++k) {
+            va.formant[k].b = {b.value[k], b.inc[k]};
+            va.formant[k].p = {p.value[k], p.inc[k]};
+            va.formant[k].q = {q.value[k], q.inc[k]};
+            va.formantState[k] = {out1[k], out2[k], in1[k], in2[k]};
+        }
+        va.formantDepth = depth;
     }
-}
+};
 
-}  // namespace formant_detail
-
-// n voice samples of the formant filter; the depth ramp advances once per
-// sample, before the third band. Audio thread.
-inline void FormantBlock(VoiceAudio& va, const FormantPartParams& p, const float* in, float* out,
-                         int n) {
-    FloatRamp depth = va.formantDepth;
-    if (p.reject)
-        formant_detail::NotchLoop(va.formant, va.formantState, depth, in, out, n);
-    else
-        formant_detail::ResonatorLoop(va.formant, va.formantState, depth, in, out, n);
-    va.formantDepth = depth;
-}
-
+// One voice sample in the voice's signal words. Audio thread.
 inline void RenderFormant(VoiceAudio& va, const FormantPartParams& p) {
-    FormantBlock(va, p, &va.signal[p.source], &va.signal[sigFormant], 1);
+    const float* in = &va.signal[p.source];
+    float* out = &va.signal[sigFormant];
+    if (p.reject) {
+        NotchRun r(va, in, out);
+        r.Sample(0);
+        r.End(va);
+    } else {
+        ResonatorRun r(va, in, out);
+        r.Sample(0);
+        r.End(va);
+    }
 }
 
 // Per-tick handoff: the nine band coefficients for the part's mode (snapped

@@ -21,16 +21,19 @@ struct MixPartParams {
 
 MixPartParams ReadMixPartParams(const PartSlotArray& slots);
 
-// The block functions run one module of one voice over n voice samples,
-// reading inputs at [i] and writing outputs at [i]; with n = 1 and pointers
-// into the voice's signal words they are the sample-by-sample chain.
+// Runs of the modules (see Oscillators.h): begin, Sample(i) per voice
+// sample, End.
 
-inline void RingmodBlock(const float* a, const float* b, float* out, int n) {
-    for (int i = 0; i < n; ++i) out[i] = a[i] * b[i];
-}
+struct RingmodRun {
+    const float* a;
+    const float* b;
+    float* out;
+
+    void Sample(int i) { out[i] = a[i] * b[i]; }
+};
 
 inline void RenderRingmod(VoiceAudio& va, const MixPartParams& p) {
-    RingmodBlock(&va.signal[p.ring1], &va.signal[p.ring2], &va.signal[sigRingmod], 1);
+    RingmodRun{&va.signal[p.ring1], &va.signal[p.ring2], &va.signal[sigRingmod]}.Sample(0);
 }
 
 struct MixerIo {
@@ -40,23 +43,21 @@ struct MixerIo {
     float* mixer;
 };
 
-inline MixerIo MixerIoOf(const SignalPointers& signal, const MixPartParams& p) {
-    MixerIo io{};
-    for (int k = 0; k < 5; ++k) io.in[k] = signal[p.mix[k]];
-    io.sub13 = signal[sigSub13];
-    io.sub45 = signal[sigSub45];
-    io.mixer = signal[sigMixer];
-    return io;
-}
-
 // `inputs45`: mixer inputs 4 and 5 are in use (their skip bit is clear);
 // otherwise Sub 4-5 keeps its last value and is left out of the sum. Each
 // input's gain advances, then weights its signal.
-inline void MixerBlock(VoiceAudio& va, const MixerIo& io, bool inputs45, int n) {
-    constexpr float guardSquare = 1024.0f;
+struct MixerRun {
     FloatRamp g[5];
-    for (int k = 0; k < 5; ++k) g[k] = va.mixGain[k];
-    for (int i = 0; i < n; ++i) {
+    MixerIo io;
+    bool inputs45;
+
+    MixerRun(const VoiceAudio& va, const MixerIo& signals, bool use45)
+        : io(signals), inputs45(use45) {
+        for (int k = 0; k < 5; ++k) g[k] = va.mixGain[k];
+    }
+
+    void Sample(int i) {
+        constexpr float guardSquare = 1024.0f;
         float sub = 0.0f;
         for (int k = 0; k < 3; ++k) {
             g[k].value += g[k].inc;
@@ -74,11 +75,21 @@ inline void MixerBlock(VoiceAudio& va, const MixerIo& io, bool inputs45, int n) 
         // A NaN fails the comparison, so the guard catches it as well.
         io.mixer[i] = (sum * sum < guardSquare) ? sum : 0.0f;
     }
-    for (int k = 0; k < 5; ++k) va.mixGain[k] = g[k];
-}
+
+    void End(VoiceAudio& va) const {
+        for (int k = 0; k < 5; ++k) va.mixGain[k] = g[k];
+    }
+};
 
 inline void RenderMixer(VoiceAudio& va, const MixPartParams& p, bool inputs45) {
-    MixerBlock(va, MixerIoOf(SignalWordsOf(va), p), inputs45, 1);
+    MixerIo io{};
+    for (int k = 0; k < 5; ++k) io.in[k] = &va.signal[p.mix[k]];
+    io.sub13 = &va.signal[sigSub13];
+    io.sub45 = &va.signal[sigSub45];
+    io.mixer = &va.signal[sigMixer];
+    MixerRun r(va, io, inputs45);
+    r.Sample(0);
+    r.End(va);
 }
 
 // Segment index of a signal curve at x = 2048 * signal: rounded, + 2048,
@@ -89,24 +100,39 @@ inline int32_t SignalCurveIndex(float x) {
     return ClampIndex(RoundToInt(std::clamp(x, -limit, limit)) + 2048, 0, 4095);
 }
 
-inline void ShaperBlock(VoiceAudio& va, const EngineTables& t, const MixPartParams& p,
-                        const float* in, float* out, int n) {
-    const SignalCurve& curve = t.shaper[p.shaper];
-    FloatRamp gain = va.shaperGain;
-    float dc = va.shaperDc;
-    for (int i = 0; i < n; ++i) {
+struct ShaperRun {
+    const SignalCurve* curve;
+    FloatRamp gain;
+    float dc;
+    const float* in;
+    float* out;
+
+    ShaperRun(const VoiceAudio& va, const EngineTables& t, const MixPartParams& p,
+              const float* input, float* output)
+        : curve(&t.shaper[p.shaper]),
+          gain(va.shaperGain),
+          dc(va.shaperDc),
+          in(input),
+          out(output) {}
+
+    void Sample(int i) {
         gain.value += gain.inc;
         const float x = 2048.0f * in[i] * gain.value;
-        const float y = LookUpAt(curve, SignalCurveIndex(x), x);
+        const float y = LookUpAt(*curve, SignalCurveIndex(x), x);
         dc = 0.9995f * dc + 0.0005f * y;
         out[i] = y - dc;
     }
-    va.shaperGain = gain;
-    va.shaperDc = dc;
-}
+
+    void End(VoiceAudio& va) const {
+        va.shaperGain = gain;
+        va.shaperDc = dc;
+    }
+};
 
 inline void RenderShaper(VoiceAudio& va, const EngineTables& t, const MixPartParams& p) {
-    ShaperBlock(va, t, p, &va.signal[p.shaperSource], &va.signal[sigShaper], 1);
+    ShaperRun r(va, t, p, &va.signal[p.shaperSource], &va.signal[sigShaper]);
+    r.Sample(0);
+    r.End(va);
 }
 
 // Mixer and shaper gain ramps toward the voice's modulated levels. Audio thread.

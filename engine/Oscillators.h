@@ -34,64 +34,86 @@ inline float PulseOf(const WaveBand& band, uint32_t phase, uint32_t offset, floa
 // 24-bit, so no wrapped phase can equal it).
 constexpr uint32_t noSync = 0xFFFFFFFFu;
 
-// The block functions below each run one module of one voice over n voice
-// samples: state and ramps are taken into locals, every sample reads its
-// inputs at [i] and writes its outputs at [i], and the state goes back at the
-// end. With n = 1 and pointers into the voice's signal words they are the
-// sample-by-sample chain itself.
+// Each module of the voice chain is a run: it takes its state and ramps out
+// of the voice record when it begins, Sample(i) computes voice sample i
+// (reading its inputs at [i], writing its outputs at [i]), and End puts the
+// state back. A block is Sample(0) ... Sample(n - 1); the sample-by-sample
+// chain interleaves the runs of all modules.
 
 // OSC1. `sync` (may be null) receives, per sample, the wrapped phase or noSync.
-inline void Osc1Block(VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* out,
-                      uint32_t* sync, int n) {
-    IntRamp inc = va.osc1Inc, pulse = va.osc1Pulse;
-    uint32_t phase = va.oscPhase[0];
-    const WaveBand& band = t.waveBands[va.oscBand[0]];
-    for (int i = 0; i < n; ++i) {
+struct Osc1Run {
+    IntRamp inc, pulse;
+    uint32_t phase;
+    const WaveBand* band;
+    bool wm;
+    float* out;
+    uint32_t* sync;
+    uint32_t lastWrap = noSync;
+
+    Osc1Run(const VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* output,
+            uint32_t* syncOut)
+        : inc(va.osc1Inc),
+          pulse(va.osc1Pulse),
+          phase(va.oscPhase[0]),
+          band(&t.waveBands[va.oscBand[0]]),
+          wm(p.osc1Wm),
+          out(output),
+          sync(syncOut) {}
+
+    void Sample(int i) {
         inc.value += inc.inc;
         const uint32_t next = (phase + inc.value) & phaseMask;
-        if (sync) sync[i] = next < phase ? next : noSync;  // wrapped: the followers restart
+        if (sync) {
+            const bool wrapped = next < phase;  // the synced followers restart
+            sync[i] = wrapped ? next : noSync;
+            if (wrapped) lastWrap = next;
+        }
         phase = next;
-        float v = PhaseLookUp(band, phase);
-        if (p.osc1Wm) {
-            v = PulseOf(band, phase, pulse.value, v);
+        float v = PhaseLookUp(*band, phase);
+        if (wm) {
+            v = PulseOf(*band, phase, pulse.value, v);
             pulse.value += pulse.inc;
         }
         out[i] = v;
     }
-    va.osc1Inc = inc;
-    va.osc1Pulse = pulse;
-    va.oscPhase[0] = phase;
-}
 
-// A follower oscillator's fields: OSC2 (with its pulse ramp) or OSC3 (none).
-struct FollowerFields {
-    IntRamp& inc;
-    uint32_t& phase;
-    FloatRamp& fmDepth;
-    IntRamp* pulse;  // null: no pulse-width modulation
-    uint32_t band;
+    void End(VoiceAudio& va) const {
+        va.osc1Inc = inc;
+        va.osc1Pulse = pulse;
+        va.oscPhase[0] = phase;
+    }
 };
 
-inline FollowerFields Osc2Fields(VoiceAudio& va) {
-    return {va.osc2Inc, va.oscPhase[1], va.osc2Fm, &va.osc2Pulse, va.oscBand[1]};
-}
+// OSC2 (k = 1) or OSC3 (k = 2). The phase runs on all 32 bits (only the low
+// 24 are read). `fm` null: no FM source (no offset, the depth ramp stays);
+// `sync` null: not synced; `wm`: pulse-width modulation on (OSC2 only). The
+// FM offset is the source times the depth, rounded; the pulse reading
+// ignores it.
+struct FollowerRun {
+    int k;
+    IntRamp inc, pulse;
+    FloatRamp depth;
+    uint32_t phase;
+    const WaveBand* band;
+    bool wm;
+    const float* fm;
+    const uint32_t* sync;
+    float* out;
 
-inline FollowerFields Osc3Fields(VoiceAudio& va) {
-    return {va.osc3Inc, va.oscPhase[2], va.osc3Fm, nullptr, va.oscBand[2]};
-}
+    FollowerRun(const VoiceAudio& va, int index, const EngineTables& t, bool pulseWidth,
+                const float* fmIn, const uint32_t* syncIn, float* output)
+        : k(index),
+          inc(index == 1 ? va.osc2Inc : va.osc3Inc),
+          pulse(index == 1 ? va.osc2Pulse : IntRamp{}),
+          depth(index == 1 ? va.osc2Fm : va.osc3Fm),
+          phase(va.oscPhase[index]),
+          band(&t.waveBands[va.oscBand[index]]),
+          wm(pulseWidth),
+          fm(fmIn),
+          sync(syncIn),
+          out(output) {}
 
-// OSC2 or OSC3. The phase runs on all 32 bits (only the low 24 are read).
-// `fm` null: no FM source (no offset, the depth ramp stays); `sync` null: not
-// synced; `wm`: pulse-width modulation on (OSC2 only). The FM offset is the
-// source times the depth, rounded; the pulse reading ignores it.
-inline void FollowerBlock(const FollowerFields& o, const EngineTables& t, bool wm, const float* fm,
-                          const uint32_t* sync, float* out, int n) {
-    IntRamp inc = o.inc;
-    FloatRamp depth = o.fmDepth;
-    IntRamp pulse = o.pulse ? *o.pulse : IntRamp{};
-    uint32_t phase = o.phase;
-    const WaveBand& band = t.waveBands[o.band];
-    for (int i = 0; i < n; ++i) {
+    void Sample(int i) {
         if (sync && sync[i] != noSync) phase = sync[i];
         inc.value += inc.inc;
         phase += inc.value;
@@ -100,36 +122,38 @@ inline void FollowerBlock(const FollowerFields& o, const EngineTables& t, bool w
             offset = static_cast<uint32_t>(RoundToInt(fm[i] * depth.value));
             depth.value += depth.inc;
         }
-        float v = PhaseLookUp(band, (phase + offset) & phaseMask);
+        float v = PhaseLookUp(*band, (phase + offset) & phaseMask);
         if (wm) {
             pulse.value += pulse.inc;
-            v = PulseOf(band, phase, pulse.value, v);
+            v = PulseOf(*band, phase, pulse.value, v);
         }
         out[i] = v;
     }
-    o.inc = inc;
-    o.fmDepth = depth;
-    if (o.pulse) *o.pulse = pulse;
-    o.phase = phase;
-}
 
-// A synced follower that is skipped still takes OSC1's wrapped phases.
-inline void SyncSkippedFollower(uint32_t& phase, const uint32_t* sync, int n) {
-    for (int i = 0; i < n; ++i)
-        if (sync[i] != noSync) phase = sync[i];
-}
+    void End(VoiceAudio& va) const {
+        (k == 1 ? va.osc2Inc : va.osc3Inc) = inc;
+        (k == 1 ? va.osc2Fm : va.osc3Fm) = depth;
+        if (k == 1) va.osc2Pulse = pulse;
+        va.oscPhase[k] = phase;
+    }
+};
 
 // Six pulse counters at 1/1 ... 1/6 of OSC1's period, each high (0.333) once
 // it passes its threshold; the offset term removes most of their mean.
-inline void SubHarmonicBlock(VoiceAudio& va, float* out, int n) {
+struct SubHarmonicRun {
     int32_t counter[6], threshold[6], period[6];
-    for (int k = 0; k < 6; ++k) {
-        counter[k] = va.subCounter[k];
-        threshold[k] = va.subThreshold[k];
-        period[k] = va.subPeriod[k];
+    float offset;
+    float* out;
+
+    SubHarmonicRun(const VoiceAudio& va, float* output) : offset(va.subOffset), out(output) {
+        for (int k = 0; k < 6; ++k) {
+            counter[k] = va.subCounter[k];
+            threshold[k] = va.subThreshold[k];
+            period[k] = va.subPeriod[k];
+        }
     }
-    const float offset = va.subOffset;
-    for (int i = 0; i < n; ++i) {
+
+    void Sample(int i) {
         float acc = 1e-16f;
         for (int k = 0; k < 6; ++k) {
             int32_t& c = counter[k];
@@ -141,29 +165,39 @@ inline void SubHarmonicBlock(VoiceAudio& va, float* out, int n) {
         }
         out[i] = acc + offset - 1.0f;
     }
-    for (int k = 0; k < 6; ++k) va.subCounter[k] = counter[k];
-}
+
+    void End(VoiceAudio& va) const {
+        for (int k = 0; k < 6; ++k) va.subCounter[k] = counter[k];
+    }
+};
 
 // The six oscillators side by side in two vectors of four lanes (0..3 and
 // 4, 5 with two idle lanes); the weighted values are summed in oscillator
 // order.
-inline void MultiOscBlock(VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* out,
-                          int n) {
-    constexpr int oscillators = 6;
-    static constexpr Lanes weight[2] = {{1.0f, 0.91f, 0.87f, 1.05f}, {0.95f, 0.97f, 0.0f, 0.0f}};
-    IntRamp pulse = va.multiPulse;
+struct MultiOscRun {
+    static constexpr int oscillators = 6;
+    IntRamp pulse;
     LaneUInts inc[2] = {}, step[2] = {}, phase[2] = {};
     const Segment* band[2][laneCount];
-    for (int m = 0; m < 2 * laneCount; ++m) {
-        const int h = m / laneCount, l = m % laneCount;
-        const MultiOscVoice& o = va.multi[m < oscillators ? m : 0];
-        inc[h][l] = m < oscillators ? o.inc.value : 0u;
-        step[h][l] = m < oscillators ? o.inc.inc : 0u;
-        phase[h][l] = m < oscillators ? o.phase : 0u;
-        band[h][l] = t.waveBands[o.band].data();
+    bool wm;
+    float* out;
+
+    MultiOscRun(const VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* output)
+        : pulse(va.multiPulse), wm(p.multiWm), out(output) {
+        for (int m = 0; m < 2 * laneCount; ++m) {
+            const int h = m / laneCount, l = m % laneCount;
+            const MultiOscVoice& o = va.multi[m < oscillators ? m : 0];
+            inc[h][l] = m < oscillators ? o.inc.value : 0u;
+            step[h][l] = m < oscillators ? o.inc.inc : 0u;
+            phase[h][l] = m < oscillators ? o.phase : 0u;
+            band[h][l] = t.waveBands[o.band].data();
+        }
     }
-    const LaneUInts mask = {phaseMask, phaseMask, phaseMask, phaseMask};
-    for (int i = 0; i < n; ++i) {
+
+    void Sample(int i) {
+        static constexpr Lanes weight[2] = {{1.0f, 0.91f, 0.87f, 1.05f},
+                                            {0.95f, 0.97f, 0.0f, 0.0f}};
+        const LaneUInts mask = {phaseMask, phaseMask, phaseMask, phaseMask};
         pulse.value += pulse.inc;
         Lanes weighted[2];
         for (int h = 0; h < 2; ++h) {
@@ -171,45 +205,65 @@ inline void MultiOscBlock(VoiceAudio& va, const EngineTables& t, const OscPartPa
             phase[h] += inc[h];
             const LaneUInts ph = phase[h] & mask;
             Lanes v = PhaseLookUp(band[h], ph);
-            if (p.multiWm) v = PhaseLookUp(band[h], (ph + pulse.value) & mask) - v;
+            if (wm) v = PhaseLookUp(band[h], (ph + pulse.value) & mask) - v;
             weighted[h] = weight[h] * v;
         }
         float sum = 0.0f;
         for (int m = 0; m < oscillators; ++m) sum += weighted[m / laneCount][m % laneCount];
         out[i] = 0.333f * sum;
     }
-    va.multiPulse = pulse;
-    for (int m = 0; m < oscillators; ++m) {
-        va.multi[m].inc.value = inc[m / laneCount][m % laneCount];
-        va.multi[m].phase = phase[m / laneCount][m % laneCount];
+
+    void End(VoiceAudio& va) const {
+        va.multiPulse = pulse;
+        for (int m = 0; m < oscillators; ++m) {
+            va.multi[m].inc.value = inc[m / laneCount][m % laneCount];
+            va.multi[m].phase = phase[m / laneCount][m % laneCount];
+        }
     }
-}
+};
 
 // White noise and the null signal (white scaled by 2^-31); never skipped.
-inline void NoiseBlock(uint32_t& seed, float* white, float* null, int n) {
-    constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
-    uint32_t x = seed;
-    for (int i = 0; i < n; ++i) {
+struct NoiseRun {
+    uint32_t x;
+    float* white;
+    float* null;
+
+    NoiseRun(uint32_t seed, float* whiteOut, float* nullOut)
+        : x(seed), white(whiteOut), null(nullOut) {}
+
+    void Sample(int i) {
+        constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
         x *= 69069u;
         const float w = static_cast<float>(static_cast<int32_t>(x)) * scale;
         white[i] = w;
         null[i] = w * scale;
     }
-    seed = x;
-}
+
+    void End(uint32_t& seed) const { seed = x; }
+};
 
 inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
-    NoiseBlock(seed, &va.signal[sigWhite], &va.signal[sigNull], 1);
+    NoiseRun r(seed, &va.signal[sigWhite], &va.signal[sigNull]);
+    r.Sample(0);
+    r.End(seed);
 }
 
 // Pink noise: six one-pole filters of the white noise whose states are shared
 // by every voice of the engine (so voices must pass through in order).
-inline void PinkBlock(std::array<float, 6>& shared, const float* white, float* pink, int n) {
-    static constexpr float a[6] = {0.997f, 0.985f, 0.95f, 0.85f, 0.62f, 0.25f};
-    static constexpr float b[6] = {0.029591f, 0.032534f, 0.048056f, 0.090579f, 0.10899f, 0.255784f};
+struct PinkRun {
     float state[6];
-    for (int k = 0; k < 6; ++k) state[k] = shared[k];
-    for (int i = 0; i < n; ++i) {
+    const float* white;
+    float* pink;
+
+    PinkRun(const std::array<float, 6>& shared, const float* whiteIn, float* pinkOut)
+        : white(whiteIn), pink(pinkOut) {
+        for (int k = 0; k < 6; ++k) state[k] = shared[k];
+    }
+
+    void Sample(int i) {
+        static constexpr float a[6] = {0.997f, 0.985f, 0.95f, 0.85f, 0.62f, 0.25f};
+        static constexpr float b[6] = {0.029591f, 0.032534f, 0.048056f,
+                                       0.090579f, 0.10899f,  0.255784f};
         const float w = white[i];
         float sum = 0.0f;
         for (int k = 0; k < 6; ++k) {
@@ -218,8 +272,11 @@ inline void PinkBlock(std::array<float, 6>& shared, const float* white, float* p
         }
         pink[i] = sum;
     }
-    for (int k = 0; k < 6; ++k) shared[k] = state[k];
-}
+
+    void End(std::array<float, 6>& shared) const {
+        for (int k = 0; k < 6; ++k) shared[k] = state[k];
+    }
+};
 
 // Audio handoff of the sources for one voice of `part`. Audio thread.
 void OscillatorHandoff(Engine& engine, int voice, int part);

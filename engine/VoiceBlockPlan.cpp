@@ -1,10 +1,9 @@
 // The signal reads and writes of one voice sample, listed in the order the
-// chain makes them (RunModule and the module block functions), give the
-// block order: a writer runs before every reader that gets its value, a
-// reader before a later writer that would overwrite the value it needs, and
-// the writers of one signal keep their chain order (the last one leaves the
-// value the next sample starts from). A module after which nothing is left
-// to order closes a loop and the part stays sample by sample.
+// chain makes them (BeginModule and the module runs), give the block order:
+// a writer runs before every reader that gets its value, a reader before a
+// later writer that would overwrite the value it needs, and the writers of
+// one signal keep their chain order (the last one leaves the value the next
+// sample starts from). Modules that wait for each other form one step.
 #include "VoiceBlockPlan.h"
 
 namespace zendari {
@@ -145,8 +144,8 @@ VoiceBlockPlan PlanVoiceBlock(const PartRenderParams& part) {
             plan.held |= Bit(x.signal);
             continue;
         }
-        // The value of the previous sample, left by the last writer.
-        if (list.a[last].module == x.module) return plan;  // its own output: a loop
+        // The value of the previous sample, left by the last writer (which
+        // may be the module itself: a loop).
         before[x.module] |= Bit(list.a[last].module);
         plan.delayed[x.module] |= Bit(x.signal);
     }
@@ -156,17 +155,34 @@ VoiceBlockPlan PlanVoiceBlock(const PartRenderParams& part) {
         if (o.osc3Sync) before[modOsc3] |= Bit(modOsc1);
     }
 
-    // The earliest module in chain order whose predecessors have all run.
+    // Everything each module waits for, directly or not.
+    uint32_t reach[chainModuleCount];
+    for (int m = 0; m < chainModuleCount; ++m) reach[m] = before[m] & running;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int m = 0; m < chainModuleCount; ++m) {
+            uint32_t r = reach[m];
+            for (int k = 0; k < chainModuleCount; ++k)
+                if (reach[m] & Bit(k)) r |= reach[k];
+            grew = grew || r != reach[m];
+            reach[m] = r;
+        }
+    }
+    // Steps: the earliest module in chain order whose waits outside its own
+    // loop have all run, with the modules of its loop.
     uint32_t placed = 0;
     while (placed != running) {
-        int next = -1;
-        for (int m = 0; m < chainModuleCount && next < 0; ++m)
-            if ((running & Bit(m)) && !(placed & Bit(m)) && !(before[m] & ~placed)) next = m;
-        if (next < 0) return plan;  // a loop
-        plan.order[plan.count++] = next;
-        placed |= Bit(next);
+        for (int m = 0; m < chainModuleCount; ++m) {
+            if (!(running & Bit(m)) || (placed & Bit(m))) continue;
+            uint32_t loop = Bit(m);
+            for (int k = 0; k < chainModuleCount; ++k)
+                if ((reach[m] & Bit(k)) && (reach[k] & Bit(m))) loop |= Bit(k);
+            if (reach[m] & ~loop & ~placed) continue;
+            plan.steps[plan.stepCount++] = {loop, (reach[m] & Bit(m)) != 0};
+            placed |= loop;
+            break;
+        }
     }
-    plan.blockWise = true;
     return plan;
 }
 

@@ -1,10 +1,10 @@
-// Whether a part's voices may run block-wise (each module over the whole
-// block of a voice before the next module) instead of sample by sample, and
-// in which order. Sample by sample, a module that reads a signal before its
-// writer in the chain gets the previous sample's value; block-wise it reads
-// the writer's block buffer one sample back, so the writer must run first.
-// That is possible unless the writer itself depends on the reader in the same
-// sample (a feedback loop), which stays sample by sample. Decided once per
+// How a part's voices run through the chain in blocks: the modules in an
+// order where each runs over the whole block of a voice before the next.
+// Sample by sample, a module that reads a signal before its writer in the
+// chain gets the previous sample's value; block-wise it reads the writer's
+// block buffer one sample back, so the writer must run first. Modules that
+// depend on each other in a loop that way (feedback) form one step that runs
+// sample by sample, its modules interleaved in chain order. Decided once per
 // part and block. Audio thread.
 #pragma once
 
@@ -14,10 +14,14 @@
 
 namespace zendari {
 
+struct PlanStep {
+    uint32_t modules = 0;  // bit per ChainModule
+    bool loop = false;     // the modules run interleaved sample by sample
+};
+
 struct VoiceBlockPlan {
-    bool blockWise = false;
-    int count = 0;                            // running modules
-    int order[chainModuleCount] = {};         // running modules in block order
+    int stepCount = 0;
+    PlanStep steps[chainModuleCount];
     uint32_t delayed[chainModuleCount] = {};  // per module: signals it reads one sample late
     uint32_t written = 0;                     // bit per signal index: written by a running module
     uint32_t held = 0;  // read, but written by no running module: keeps its value

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
+#include <variant>
 
 #include "Amplifier.h"
 #include "Engine.h"
@@ -78,49 +80,44 @@ inline bool ModuleRuns(int module, uint32_t skip) {
     return !(skip & moduleSkipBit[module]);
 }
 
-// Runs one module of one voice over n voice samples; the amplifier adds into
-// every step-th frame from frames[step - 1] on.
-inline void RunModule(int module, VoiceRenderContext& c, const ModuleSignals& s,
-                      StereoFrame* frames, int step, int n) {
-    VoiceAudio& va = c.va;
+// Calls f with the run of module `m` begun for the voice (see Oscillators.h);
+// the amplifier adds voice sample i into frames[(i + 1) * step - 1].
+template <typename F>
+inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s,
+                            StereoFrame* frames, int step, F&& f) {
+    const VoiceAudio& va = c.va;
     const PartRenderParams& p = c.part;
     const OscPartParams& o = p.osc;
     const bool osc1 = ModuleRuns(modOsc1, p.skip);
-    switch (module) {
-        case modOsc1: {
-            const bool synced = o.osc2Sync || o.osc3Sync;
-            Osc1Block(va, c.tables, o, s.Out(sigOsc1), synced ? s.v.sync : nullptr, n);
-            // A synced follower that is skipped takes the phases now.
-            if (o.osc2Sync && !ModuleRuns(modOsc2, p.skip))
-                SyncSkippedFollower(va.oscPhase[1], s.v.sync, n);
-            if (o.osc3Sync && !ModuleRuns(modOsc3, p.skip))
-                SyncSkippedFollower(va.oscPhase[2], s.v.sync, n);
+    auto fm = [&s](int32_t source) { return source == sigNull ? nullptr : s.In(source); };
+    auto run = [&f](auto r) { f(r); };
+    switch (m) {
+        case modOsc1:
+            run(Osc1Run(va, c.tables, o, s.Out(sigOsc1),
+                        o.osc2Sync || o.osc3Sync ? s.v.sync : nullptr));
             break;
-        }
         case modOsc2:
-            FollowerBlock(Osc2Fields(va), c.tables, o.osc2Wm,
-                          o.osc2FmSource == sigNull ? nullptr : s.In(o.osc2FmSource),
-                          osc1 && o.osc2Sync ? s.v.sync : nullptr, s.Out(sigOsc2), n);
+            run(FollowerRun(va, 1, c.tables, o.osc2Wm, fm(o.osc2FmSource),
+                            osc1 && o.osc2Sync ? s.v.sync : nullptr, s.Out(sigOsc2)));
             break;
         case modOsc3:
-            FollowerBlock(Osc3Fields(va), c.tables, false,
-                          o.osc3FmSource == sigNull ? nullptr : s.In(o.osc3FmSource),
-                          osc1 && o.osc3Sync ? s.v.sync : nullptr, s.Out(sigOsc3), n);
+            run(FollowerRun(va, 2, c.tables, false, fm(o.osc3FmSource),
+                            osc1 && o.osc3Sync ? s.v.sync : nullptr, s.Out(sigOsc3)));
             break;
         case modSubHarmonic:
-            SubHarmonicBlock(va, s.Out(sigOsc1Sub), n);
+            run(SubHarmonicRun(va, s.Out(sigOsc1Sub)));
             break;
         case modMultiOsc:
-            MultiOscBlock(va, c.tables, o, s.Out(sigMultiOsc), n);
+            run(MultiOscRun(va, c.tables, o, s.Out(sigMultiOsc)));
             break;
         case modRingmod:
-            RingmodBlock(s.In(p.mix.ring1), s.In(p.mix.ring2), s.Out(sigRingmod), n);
+            run(RingmodRun{s.In(p.mix.ring1), s.In(p.mix.ring2), s.Out(sigRingmod)});
             break;
         case modNoise:
-            NoiseBlock(c.noiseSeed, s.Out(sigWhite), s.Out(sigNull), n);
+            run(NoiseRun(c.noiseSeed, s.Out(sigWhite), s.Out(sigNull)));
             break;
         case modPink:
-            PinkBlock(c.pink, s.In(sigWhite), s.Out(sigPink), n);
+            run(PinkRun(c.pink, s.In(sigWhite), s.Out(sigPink)));
             break;
         case modMixer: {
             MixerIo io{};
@@ -128,50 +125,125 @@ inline void RunModule(int module, VoiceRenderContext& c, const ModuleSignals& s,
             io.sub13 = s.Out(sigSub13);
             io.sub45 = s.Out(sigSub45);
             io.mixer = s.Out(sigMixer);
-            MixerBlock(va, io, !(p.skip & skipMixer45), n);
+            run(MixerRun(va, io, !(p.skip & skipMixer45)));
             break;
         }
         case modWaveguide:
-            WaveguideBlock(va, c.waveguideLine, s.In(p.waveguide.source),
-                           s.In(p.waveguide.feedbackSource), s.Out(sigWDelay), n);
+            run(WaveguideRun(va, c.waveguideLine, s.In(p.waveguide.source),
+                             s.In(p.waveguide.feedbackSource), s.Out(sigWDelay)));
             break;
         case modShaper:
-            ShaperBlock(va, c.tables, p.mix, s.In(p.mix.shaperSource), s.Out(sigShaper), n);
+            run(ShaperRun(va, c.tables, p.mix, s.In(p.mix.shaperSource), s.Out(sigShaper)));
             break;
         case modFilter1:
         case modFilter2: {
-            const int index = module - modFilter1;
-            FilterVoice f = FilterVoiceOf(va, index, p.filter[index], s);
-            FilterBlock(f, p.filter[index], c.tables, n,
-                        index == 0 ? c.peaks.filter1 : c.peaks.filter2);
-            StoreFilterVoice(va, index, f);
+            const int index = m - modFilter1;
+            const FilterPartParams& fp = p.filter[index];
+            run(FilterRun{FilterVoiceOf(va, index, fp, s), index, &fp, &c.tables,
+                          index == 0 ? c.peaks.filter1 : c.peaks.filter2});
             break;
         }
         case modFormant:
-            FormantBlock(va, p.formant, s.In(p.formant.source), s.Out(sigFormant), n);
+            if (p.formant.reject)
+                run(NotchRun(va, s.In(p.formant.source), s.Out(sigFormant)));
+            else
+                run(ResonatorRun(va, s.In(p.formant.source), s.Out(sigFormant)));
             break;
         case modAmplifier:
             // Reads its source and overwrites it in place (never one sample late).
-            AmplifierBlock(va, c.tables, p.amp, !(p.skip & skipOverdrive), s.Out(p.amp.source),
-                           frames, step, n, c.silence, c.peaks.amp);
+            run(AmplifierRun(va, c.tables, p.amp, !(p.skip & skipOverdrive), s.Out(p.amp.source),
+                             frames, step, c.silence, c.peaks.amp));
             break;
         default:
             break;
     }
 }
 
-// One voice sample through the whole chain, in the voice's signal words.
-inline void RenderVoiceSample(VoiceRenderContext& c, const SignalPointers& words,
-                              StereoFrame& frame) {
-    uint32_t sync = noSync;
-    const VoiceSignals v{words, &sync};
-    const ModuleSignals s{v};
-    for (int m = 0; m < chainModuleCount; ++m)
-        if (ModuleRuns(m, c.part.skip)) RunModule(m, c, s, &frame, 1, 1);
+// Ending a run: its state back into the voice record and the engine.
+inline void EndRun(VoiceRenderContext& c, const Osc1Run& r) {
+    r.End(c.va);
+    // A synced follower that is skipped still takes OSC1's wraps.
+    const PartRenderParams& p = c.part;
+    if (r.lastWrap == noSync) return;
+    if (p.osc.osc2Sync && !ModuleRuns(modOsc2, p.skip)) c.va.oscPhase[1] = r.lastWrap;
+    if (p.osc.osc3Sync && !ModuleRuns(modOsc3, p.skip)) c.va.oscPhase[2] = r.lastWrap;
+}
+inline void EndRun(VoiceRenderContext& c, const NoiseRun& r) {
+    r.End(c.noiseSeed);
+}
+inline void EndRun(VoiceRenderContext& c, const PinkRun& r) {
+    r.End(c.pink);
+}
+inline void EndRun(VoiceRenderContext&, const RingmodRun&) {}
+inline void EndRun(VoiceRenderContext& c, const FilterRun& r) {
+    StoreFilterVoice(c.va, r.index, r.f);
+    (r.index == 0 ? c.peaks.filter1 : c.peaks.filter2) = r.peak;
+}
+inline void EndRun(VoiceRenderContext& c, const AmplifierRun& r) {
+    r.End(c.va, c.silence, c.peaks.amp);
+}
+template <typename Run>
+inline void EndRun(VoiceRenderContext& c, const Run& r) {
+    r.End(c.va);
 }
 
+// Module `m` of one voice over voice samples 0 .. n - 1, in one loop on a
+// local copy of the run that the compiler can keep in registers.
+inline void RenderModuleBlock(int m, VoiceRenderContext& c, const ModuleSignals& s,
+                              StereoFrame* frames, int step, int n) {
+    WithBegunModule(m, c, s, frames, step, [&](auto& run) {
+        if constexpr (requires { run.Block(n); }) {
+            run.Block(n);
+        } else {
+            auto local = run;
+            for (int i = 0; i < n; ++i) local.Sample(i);
+            run = local;
+        }
+        EndRun(c, run);
+    });
+}
+
+// The runs of one voice's modules while they run interleaved sample by
+// sample: one slot per module.
+using ModuleRun = std::variant<std::monostate, Osc1Run, FollowerRun, SubHarmonicRun, MultiOscRun,
+                               RingmodRun, NoiseRun, PinkRun, MixerRun, WaveguideRun, ShaperRun,
+                               FilterRun, NotchRun, ResonatorRun, AmplifierRun>;
+
+struct VoiceRuns {
+    ModuleRun run[chainModuleCount];
+};
+
+inline void BeginModule(int m, VoiceRenderContext& c, const ModuleSignals& s, StereoFrame* frames,
+                        int step, VoiceRuns& r) {
+    WithBegunModule(m, c, s, frames, step, [&](auto& run) { r.run[m] = run; });
+}
+
+inline void SampleModule(int m, VoiceRuns& r, int i) {
+    std::visit(
+        [i](auto& run) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(run)>, std::monostate>)
+                run.Sample(i);
+        },
+        r.run[m]);
+}
+
+inline void EndModule(int m, VoiceRenderContext& c, VoiceRuns& r) {
+    std::visit(
+        [&c](auto& run) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(run)>, std::monostate>)
+                EndRun(c, run);
+        },
+        r.run[m]);
+}
+
+// One voice sample through the whole chain, every module on the voice's
+// signal words: the sample-by-sample reference.
 inline void RenderVoiceSample(VoiceRenderContext& c, StereoFrame& frame) {
-    RenderVoiceSample(c, SignalWordsOf(c.va), frame);
+    uint32_t sync = noSync;
+    const VoiceSignals v{SignalWordsOf(c.va), &sync};
+    const ModuleSignals s{v};
+    for (int m = 0; m < chainModuleCount; ++m)
+        if (ModuleRuns(m, c.part.skip)) RenderModuleBlock(m, c, s, &frame, 1, 1);
 }
 
 }  // namespace zendari

@@ -20,17 +20,38 @@ struct WaveguidePartParams {
 
 WaveguidePartParams ReadWaveguidePartParams(const PartSlotArray& slots);
 
-// n voice samples; `line` is the voice's 2048-float line. The output is
-// written before the inputs are read, so the waveguide may take its own
-// output as input or feedback in the same sample. Audio thread.
-inline void WaveguideBlock(VoiceAudio& va, float* line, const float* source,
-                           const float* feedbackSource, float* out, int n) {
-    FloatRamp input = va.wgInput, damping = va.wgDamping, feedback = va.wgFeedback;
-    const int32_t delay = va.wgDelay;
-    const float allpass = va.wgAllpass;
-    float apIn = va.wgApIn, apOut = va.wgApOut, last = va.wgLast;
-    int32_t pos = va.wgWritePos & waveguideMask;
-    for (int i = 0; i < n; ++i) {
+// The waveguide of one voice as a run (see Oscillators.h); `line` is the
+// voice's 2048-float line. The output is written before the inputs are read,
+// so the waveguide may take its own output as input or feedback in the same
+// sample. Audio thread.
+struct WaveguideRun {
+    FloatRamp input, damping, feedback;
+    int32_t delay;
+    float allpass;
+    float apIn, apOut, last;
+    int32_t pos;
+    float* line;
+    const float* source;
+    const float* feedbackSource;
+    float* out;
+
+    WaveguideRun(const VoiceAudio& va, float* voiceLine, const float* sourceIn,
+                 const float* feedbackIn, float* output)
+        : input(va.wgInput),
+          damping(va.wgDamping),
+          feedback(va.wgFeedback),
+          delay(va.wgDelay),
+          allpass(va.wgAllpass),
+          apIn(va.wgApIn),
+          apOut(va.wgApOut),
+          last(va.wgLast),
+          pos(va.wgWritePos & waveguideMask),
+          line(voiceLine),
+          source(sourceIn),
+          feedbackSource(feedbackIn),
+          out(output) {}
+
+    void Sample(int i) {
         input.value += input.inc;
         damping.value += damping.inc;
         feedback.value += feedback.inc;
@@ -46,18 +67,23 @@ inline void WaveguideBlock(VoiceAudio& va, float* line, const float* source,
         line[pos] = feedbackSource[i] * feedback.value + source[i] * input.value;
         pos = (pos + 1) & waveguideMask;
     }
-    va.wgInput = input;
-    va.wgDamping = damping;
-    va.wgFeedback = feedback;
-    va.wgApIn = apIn;
-    va.wgApOut = apOut;
-    va.wgLast = last;
-    va.wgWritePos = pos;
-}
+
+    void End(VoiceAudio& va) const {
+        va.wgInput = input;
+        va.wgDamping = damping;
+        va.wgFeedback = feedback;
+        va.wgApIn = apIn;
+        va.wgApOut = apOut;
+        va.wgLast = last;
+        va.wgWritePos = pos;
+    }
+};
 
 inline void RenderWaveguide(VoiceAudio& va, float* line, const WaveguidePartParams& p) {
-    WaveguideBlock(va, line, &va.signal[p.source], &va.signal[p.feedbackSource],
-                   &va.signal[sigWDelay], 1);
+    WaveguideRun r(va, line, &va.signal[p.source], &va.signal[p.feedbackSource],
+                   &va.signal[sigWDelay]);
+    r.Sample(0);
+    r.End(va);
 }
 
 // Per-tick handoff: input gain, damping and loop gain ramps, the integer delay
