@@ -32,10 +32,6 @@ struct RingmodRun {
     void Sample(int i) { out[i] = a[i] * b[i]; }
 };
 
-inline void RenderRingmod(VoiceAudio& va, const MixPartParams& p) {
-    RingmodRun{&va.signal[p.ring1], &va.signal[p.ring2], &va.signal[sigRingmod]}.Sample(0);
-}
-
 struct MixerIo {
     const float* in[5];
     float* sub13;

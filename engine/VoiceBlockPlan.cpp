@@ -100,19 +100,76 @@ uint32_t Bit(int32_t i) {
     return 1u << i;
 }
 
-// Index of the last write of `signal` before `end`, or -1.
-int LastWrite(const AccessList& list, int32_t signal, int end) {
-    for (int i = end - 1; i >= 0; --i)
-        if (list.a[i].write && list.a[i].signal == signal) return i;
-    return -1;
+// Where each signal is written in the list (at most a few writers each).
+struct SignalWrites {
+    static constexpr int maxWriters = 4;
+    int at[signalWords][maxWriters];
+    int count[signalWords] = {};
+
+    explicit SignalWrites(const AccessList& list) {
+        for (int i = 0; i < list.count; ++i) {
+            const Access& x = list.a[i];
+            if (x.write && count[x.signal] < maxWriters) at[x.signal][count[x.signal]++] = i;
+        }
+    }
+    // The last write of `signal` before list index `end`, or -1.
+    int Last(int32_t signal, int end) const {
+        for (int k = count[signal] - 1; k >= 0; --k)
+            if (at[signal][k] < end) return at[signal][k];
+        return -1;
+    }
+    // The first write of `signal` after list index `from` by another module
+    // than `module`, or -1.
+    int Next(const AccessList& list, int32_t signal, int from, int module) const {
+        for (int k = 0; k < count[signal]; ++k)
+            if (at[signal][k] > from && list.a[at[signal][k]].module != module)
+                return at[signal][k];
+        return -1;
+    }
+};
+
+// Steps of one module each: the earliest module in chain order whose waits
+// have all run. False when the modules wait for each other in a loop.
+bool OrderModules(const uint32_t* before, uint32_t running, VoiceBlockPlan& plan) {
+    plan.stepCount = 0;
+    uint32_t placed = 0;
+    while (placed != running) {
+        int next = -1;
+        for (int m = 0; m < chainModuleCount && next < 0; ++m)
+            if ((running & Bit(m)) && !(placed & Bit(m)) && !(before[m] & running & ~placed))
+                next = m;
+        if (next < 0) return false;
+        plan.steps[plan.stepCount++] = {Bit(next), false};
+        placed |= Bit(next);
+    }
+    return true;
 }
 
-// Index of the first write of `signal` after `from` by another module than
-// `module`, or -1.
-int NextWrite(const AccessList& list, int32_t signal, int from, int module) {
-    for (int i = from + 1; i < list.count; ++i)
-        if (list.a[i].write && list.a[i].signal == signal && list.a[i].module != module) return i;
-    return -1;
+// The same with loops: the modules a module waits for and that wait for it
+// (directly or not) form one step with it.
+void OrderModulesWithLoops(const uint32_t* before, uint32_t running, VoiceBlockPlan& plan) {
+    uint32_t reach[chainModuleCount];  // everything each module waits for (Warshall)
+    for (int m = 0; m < chainModuleCount; ++m) reach[m] = before[m] & running;
+    for (int k = 0; k < chainModuleCount; ++k)
+        for (int m = 0; m < chainModuleCount; ++m)
+            if (reach[m] & Bit(k)) reach[m] |= reach[k];
+    uint32_t loop[chainModuleCount];  // the modules each one forms a loop with
+    for (int m = 0; m < chainModuleCount; ++m) {
+        loop[m] = Bit(m);
+        for (int k = 0; k < chainModuleCount; ++k)
+            if ((reach[m] & Bit(k)) && (reach[k] & Bit(m))) loop[m] |= Bit(k);
+    }
+    plan.stepCount = 0;
+    uint32_t placed = 0;
+    while (placed != running) {
+        for (int m = 0; m < chainModuleCount; ++m) {
+            if (!(running & Bit(m)) || (placed & Bit(m)) || (reach[m] & ~loop[m] & ~placed))
+                continue;
+            plan.steps[plan.stepCount++] = {loop[m], (reach[m] & Bit(m)) != 0};
+            placed |= loop[m];
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -120,26 +177,27 @@ int NextWrite(const AccessList& list, int32_t signal, int from, int module) {
 VoiceBlockPlan PlanVoiceBlock(const PartRenderParams& part) {
     VoiceBlockPlan plan;
     const AccessList list = ListAccesses(part);
+    const SignalWrites writes(list);
     uint32_t before[chainModuleCount] = {};  // modules that must run before each module
     uint32_t running = 0;
     for (int i = 0; i < list.count; ++i) {
         const Access& x = list.a[i];
         running |= Bit(x.module);
+        const int previous = writes.Last(x.signal, i);
         if (x.write) {
             plan.written |= Bit(x.signal);
-            const int previous = LastWrite(list, x.signal, i);
             if (previous >= 0 && list.a[previous].module != x.module)
                 before[x.module] |= Bit(list.a[previous].module);
             continue;
         }
-        const int writer = LastWrite(list, x.signal, i);
-        if (writer >= 0) {  // the value of this sample
-            if (list.a[writer].module != x.module) before[x.module] |= Bit(list.a[writer].module);
-            const int next = NextWrite(list, x.signal, i, x.module);
+        if (previous >= 0) {  // the value of this sample
+            if (list.a[previous].module != x.module)
+                before[x.module] |= Bit(list.a[previous].module);
+            const int next = writes.Next(list, x.signal, i, x.module);
             if (next >= 0) before[list.a[next].module] |= Bit(x.module);
             continue;
         }
-        const int last = LastWrite(list, x.signal, list.count);
+        const int last = writes.Last(x.signal, list.count);
         if (last < 0) {  // nothing writes it
             plan.held |= Bit(x.signal);
             continue;
@@ -155,34 +213,7 @@ VoiceBlockPlan PlanVoiceBlock(const PartRenderParams& part) {
         if (o.osc3Sync) before[modOsc3] |= Bit(modOsc1);
     }
 
-    // Everything each module waits for, directly or not.
-    uint32_t reach[chainModuleCount];
-    for (int m = 0; m < chainModuleCount; ++m) reach[m] = before[m] & running;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int m = 0; m < chainModuleCount; ++m) {
-            uint32_t r = reach[m];
-            for (int k = 0; k < chainModuleCount; ++k)
-                if (reach[m] & Bit(k)) r |= reach[k];
-            grew = grew || r != reach[m];
-            reach[m] = r;
-        }
-    }
-    // Steps: the earliest module in chain order whose waits outside its own
-    // loop have all run, with the modules of its loop.
-    uint32_t placed = 0;
-    while (placed != running) {
-        for (int m = 0; m < chainModuleCount; ++m) {
-            if (!(running & Bit(m)) || (placed & Bit(m))) continue;
-            uint32_t loop = Bit(m);
-            for (int k = 0; k < chainModuleCount; ++k)
-                if ((reach[m] & Bit(k)) && (reach[k] & Bit(m))) loop |= Bit(k);
-            if (reach[m] & ~loop & ~placed) continue;
-            plan.steps[plan.stepCount++] = {loop, (reach[m] & Bit(m)) != 0};
-            placed |= loop;
-            break;
-        }
-    }
+    if (!OrderModules(before, running, plan)) OrderModulesWithLoops(before, running, plan);
     return plan;
 }
 
