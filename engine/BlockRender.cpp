@@ -72,14 +72,14 @@ void RenderVoiceSamples(Engine& e, int v, const PartRenderParams& p, VoicePeaks&
 // groups.
 void RenderVoices(Engine& e) {
     PartRenderParams params[numParts];
-    VoiceBlockPlan plans[numParts];
+    const VoiceBlockPlan* plans[numParts] = {};
     VoicePeaks peaks[numParts];
     bool read[numParts] = {};
     VoiceGroup group;
     int groupPart = 0;
     auto flush = [&] {
         if (group.count > 0)
-            RenderVoiceGroup(e, group, params[groupPart], plans[groupPart], peaks[groupPart],
+            RenderVoiceGroup(e, group, params[groupPart], *plans[groupPart], peaks[groupPart],
                              e.bus[groupPart]);
         group.count = 0;
     };
@@ -89,7 +89,7 @@ void RenderVoices(Engine& e) {
         if (part < 0 || part >= numParts || e.voiceSilence[v] >= silenceLimit) continue;
         if (!read[part]) {
             params[part] = ReadPartRenderParams(e.partSlots[part]);
-            plans[part] = PlanVoiceBlock(params[part]);
+            plans[part] = &PlanVoiceBlock(params[part], e.voicePlans[part]);
             read[part] = true;
         }
         if (e.perSampleVoices) {

@@ -85,10 +85,15 @@ inline void FromQuad(const FilterQuad& q, FilterVoice* voices, int count) {
     }
 }
 
-// n samples of the filter of `count` (1 .. 8) voices, in one or two quads;
-// `peak` takes the largest squared saturator input of the real lanes.
+// n samples of the filter of `count` (1 .. 8) voices, in one or two quads (a
+// single voice alone); `peak` takes the largest squared saturator input of
+// the real lanes.
 inline void FilterQuadBlock(FilterVoice* voices, int count, const FilterPartParams& p,
                             const EngineTables& t, int n, float& peak) {
+    if (count == 1) {
+        FilterBlock(voices[0], p, t, n, peak);
+        return;
+    }
     float spare[blockFrames];
     auto run = [&](auto quads) {
         constexpr int k = decltype(quads)::value;

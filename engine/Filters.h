@@ -175,10 +175,21 @@ template <FilterShape shape, typename Voice, typename Value, int... k>
 template <int K, typename Voice, typename Value>
 inline void FilterBlock(Voice (&f)[K], const FilterPartParams& p, const EngineTables& t, int n,
                         Value (&peak)[K]) {
+    // The loop runs on local copies, which the compiler can keep in registers.
     auto loop = [&](auto shape) {
+        Voice local[K];
+        Value loudest[K];
+        for (int k = 0; k < K; ++k) {
+            local[k] = f[k];
+            loudest[k] = peak[k];
+        }
         for (int i = 0; i < n; ++i)
             filter_detail::FilterSamples<decltype(shape)::value>(
-                f, p, t, i, peak, std::make_integer_sequence<int, K>{});
+                local, p, t, i, loudest, std::make_integer_sequence<int, K>{});
+        for (int k = 0; k < K; ++k) {
+            f[k] = local[k];
+            peak[k] = loudest[k];
+        }
     };
     using S = FilterShape;
     switch (p.shape) {

@@ -6,6 +6,10 @@
 // sample starts from). Modules that wait for each other form one step.
 #include "VoiceBlockPlan.h"
 
+#include <algorithm>
+
+#include "VoiceRender.h"
+
 namespace zendari {
 
 namespace {
@@ -16,8 +20,8 @@ struct Access {
     bool write;
 };
 
-// Up to 6 accesses for most modules, 12 for the mixer.
-constexpr int maxAccesses = 64;
+// At most 6 accesses for most modules, 8 for the mixer, 41 in all.
+constexpr int maxAccesses = VoicePlanCache::maxAccesses;
 
 struct AccessList {
     Access a[maxAccesses];
@@ -96,6 +100,17 @@ AccessList ListAccesses(const PartRenderParams& p) {
     return list;
 }
 
+// OSC1's wraps restart a synced follower in the same sample.
+uint32_t SyncedFollowers(const PartRenderParams& p) {
+    if (!ModuleRuns(modOsc1, p.skip)) return 0;
+    return (p.osc.osc2Sync ? 1u << modOsc2 : 0u) | (p.osc.osc3Sync ? 1u << modOsc3 : 0u);
+}
+
+uint32_t Encode(const Access& x) {
+    return static_cast<uint32_t>(x.module) << 16 | static_cast<uint32_t>(x.signal) << 1 |
+           (x.write ? 1u : 0u);
+}
+
 uint32_t Bit(int32_t i) {
     return 1u << i;
 }
@@ -172,11 +187,8 @@ void OrderModulesWithLoops(const uint32_t* before, uint32_t running, VoiceBlockP
     }
 }
 
-}  // namespace
-
-VoiceBlockPlan PlanVoiceBlock(const PartRenderParams& part) {
+VoiceBlockPlan PlanFor(const PartRenderParams& part, const AccessList& list) {
     VoiceBlockPlan plan;
-    const AccessList list = ListAccesses(part);
     const SignalWrites writes(list);
     uint32_t before[chainModuleCount] = {};  // modules that must run before each module
     uint32_t running = 0;
@@ -207,14 +219,33 @@ VoiceBlockPlan PlanVoiceBlock(const PartRenderParams& part) {
         before[x.module] |= Bit(list.a[last].module);
         plan.delayed[x.module] |= Bit(x.signal);
     }
-    const OscPartParams& o = part.osc;
-    if (ModuleRuns(modOsc1, part.skip)) {  // OSC1's wraps restart the synced followers
-        if (o.osc2Sync) before[modOsc2] |= Bit(modOsc1);
-        if (o.osc3Sync) before[modOsc3] |= Bit(modOsc1);
-    }
+    const uint32_t synced = SyncedFollowers(part);
+    for (int m : {modOsc2, modOsc3})
+        if (synced & Bit(m)) before[m] |= Bit(modOsc1);
 
     if (!OrderModules(before, running, plan)) OrderModulesWithLoops(before, running, plan);
     return plan;
+}
+
+}  // namespace
+
+VoiceBlockPlan PlanVoiceBlock(const PartRenderParams& part) {
+    return PlanFor(part, ListAccesses(part));
+}
+
+const VoiceBlockPlan& PlanVoiceBlock(const PartRenderParams& part, VoicePlanCache& cache) {
+    const AccessList list = ListAccesses(part);
+    uint32_t key[maxAccesses + 1];
+    for (int i = 0; i < list.count; ++i) key[i] = Encode(list.a[i]);
+    key[list.count] = SyncedFollowers(part);
+    const int length = list.count + 1;
+    if (length > maxAccesses || length != cache.accessCount ||
+        !std::equal(key, key + length, cache.accesses)) {
+        cache.plan = PlanFor(part, list);
+        cache.accessCount = length <= maxAccesses ? length : -1;
+        std::copy(key, key + std::min(length, maxAccesses), cache.accesses);
+    }
+    return cache.plan;
 }
 
 }  // namespace zendari

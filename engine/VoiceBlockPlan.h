@@ -4,13 +4,13 @@
 // chain gets the previous sample's value; block-wise it reads the writer's
 // block buffer one sample back, so the writer must run first. Modules that
 // depend on each other in a loop that way (feedback) form one step that runs
-// sample by sample, its modules interleaved in chain order. Decided once per
-// part and block. Audio thread.
+// sample by sample, its modules interleaved in chain order. The plan is kept
+// per part while the routing stays the same. Audio thread.
 #pragma once
 
 #include <cstdint>
 
-#include "VoiceRender.h"
+#include "VoiceChain.h"
 
 namespace zendari {
 
@@ -27,6 +27,19 @@ struct VoiceBlockPlan {
     uint32_t held = 0;  // read, but written by no running module: keeps its value
 };
 
+// A part's plan and the signal reads and writes it was made for.
+struct VoicePlanCache {
+    static constexpr int maxAccesses = 64;
+    uint32_t accesses[maxAccesses] = {};
+    int accessCount = -1;  // none yet
+    VoiceBlockPlan plan;
+};
+
+struct PartRenderParams;
+
 VoiceBlockPlan PlanVoiceBlock(const PartRenderParams& part);
+
+// The plan for `part`, made again only when its reads and writes changed.
+const VoiceBlockPlan& PlanVoiceBlock(const PartRenderParams& part, VoicePlanCache& cache);
 
 }  // namespace zendari

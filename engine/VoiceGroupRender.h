@@ -6,6 +6,7 @@
 #pragma once
 
 #include "VoiceBlockPlan.h"
+#include "VoiceRender.h"
 
 namespace zendari {
 

@@ -17,6 +17,7 @@
 #include "Formant.h"
 #include "MixerShaper.h"
 #include "Oscillators.h"
+#include "VoiceChain.h"
 #include "Waveguide.h"
 
 namespace zendari {
@@ -51,34 +52,6 @@ struct VoiceRenderContext {
     int32_t& silence;
     VoicePeaks& peaks;
 };
-
-// The modules of the chain, in chain order.
-enum ChainModule : int {
-    modOsc1,
-    modOsc2,
-    modOsc3,
-    modSubHarmonic,
-    modMultiOsc,
-    modRingmod,
-    modNoise,  // white noise and the null signal, never skipped
-    modPink,
-    modMixer,  // inputs 4 and 5 under their own bit
-    modWaveguide,
-    modShaper,
-    modFilter1,
-    modFilter2,
-    modFormant,
-    modAmplifier,  // never skipped as a whole
-    chainModuleCount
-};
-
-constexpr uint32_t moduleSkipBit[chainModuleCount] = {
-    skipOsc1,  skipOsc2,      skipOsc3,   skipOsc1Sub, skipMultiOsc, skipRingmod, 0, skipPink,
-    skipMixer, skipWaveguide, skipShaper, skipFilter1, skipFilter2,  skipFormant, 0};
-
-inline bool ModuleRuns(int module, uint32_t skip) {
-    return !(skip & moduleSkipBit[module]);
-}
 
 // Calls f with the run of module `m` begun for the voice (see Oscillators.h);
 // the amplifier adds voice sample i into frames[(i + 1) * step - 1].

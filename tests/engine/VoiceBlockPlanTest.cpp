@@ -14,6 +14,7 @@
 #include "SlotIds.h"
 #include "TestSupport.h"
 #include "VoiceBlockPlan.h"
+#include "VoiceRender.h"
 
 namespace zendari {
 namespace {
