@@ -21,18 +21,6 @@ struct VoiceBuffers {
     uint32_t sync[blockFrames];
 };
 
-VoiceRenderContext ContextOf(Engine& e, int voice, const PartRenderParams& part,
-                             VoicePeaks& peaks) {
-    return {e.voiceAudio[voice],
-            *e.tables,
-            part,
-            e.waveguideLine[voice].data(),
-            e.noiseSeed[voice],
-            e.pinkState,
-            e.voiceSilence[voice],
-            peaks};
-}
-
 // Modules of a step in chain order.
 template <typename F>
 void ForEachModule(uint32_t modules, F&& f) {
@@ -40,76 +28,115 @@ void ForEachModule(uint32_t modules, F&& f) {
         if (modules & (1u << m)) f(m);
 }
 
+// One block of a group: the voices' buffers and what every step needs.
+struct GroupBlock {
+    Engine& e;
+    const VoiceGroup& group;
+    const PartRenderParams& part;
+    const VoiceBlockPlan& plan;
+    VoicePeaks& peaks;
+    PartBus& bus;
+    int count;
+    int n;
+    VoiceBuffers buffers[maxGroupVoices];  // filled by FillBuffers, not cleared first
+    VoiceSignals signals[maxGroupVoices];
+
+    GroupBlock(Engine& engine, const VoiceGroup& voices, const PartRenderParams& p,
+               const VoiceBlockPlan& blockPlan, VoicePeaks& partPeaks, PartBus& partBus)
+        : e(engine),
+          group(voices),
+          part(p),
+          plan(blockPlan),
+          peaks(partPeaks),
+          bus(partBus),
+          count(std::min(voices.count, maxGroupVoices)),
+          n(blockFrames / p.step) {}
+
+    VoiceAudio& Audio(int l) { return e.voiceAudio[group.voice[l]]; }
+
+    VoiceRenderContext Context(int l) {
+        const int v = group.voice[l];
+        return {e.voiceAudio[v], *e.tables,         part, e.waveguideLine[v].data(), e.noiseSeed[v],
+                e.pinkState,     e.voiceSilence[v], peaks};
+    }
+
+    ModuleSignals Signals(int l, int m) const { return {signals[l], plan.delayed[m]}; }
+
+    // Sample -1 of every signal is its value before the block; a signal
+    // nothing writes holds it throughout.
+    void FillBuffers() {
+        for (int l = 0; l < count; ++l) {
+            const VoiceAudio& va = Audio(l);
+            signals[l].sync = buffers[l].sync;
+            for (int k = 0; k < signalWords; ++k) {
+                float* b = buffers[l].signal[k];
+                signals[l].at[k] = b + 1;
+                std::fill_n(b, (plan.held >> k) & 1u ? n + 1 : 1, va.signal[k]);
+            }
+        }
+    }
+
+    void RunFilter(int m) {
+        const int index = m - modFilter1;
+        const FilterPartParams& p = part.filter[index];
+        FilterVoice f[maxGroupVoices];
+        for (int l = 0; l < count; ++l) f[l] = FilterVoiceOf(Audio(l), index, p, Signals(l, m));
+        FilterQuadBlock(f, count, p, *e.tables, n, index == 0 ? peaks.filter1 : peaks.filter2);
+        for (int l = 0; l < count; ++l) StoreFilterVoice(Audio(l), index, f[l]);
+    }
+
+    void RunModule(int m) {
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            RenderModuleBlock(m, c, Signals(l, m), bus.data(), part.step, n);
+        }
+    }
+
+    // The modules of a loop sample by sample, in chain order, for every voice.
+    void RunLoop(uint32_t modules) {
+        VoiceRuns runs[maxGroupVoices];
+        ForEachModule(modules, [&](int m) {
+            for (int l = 0; l < count; ++l) {
+                VoiceRenderContext c = Context(l);
+                BeginModule(m, c, Signals(l, m), bus.data(), part.step, runs[l]);
+            }
+        });
+        for (int i = 0; i < n; ++i)
+            ForEachModule(modules, [&](int m) {
+                for (int l = 0; l < count; ++l) SampleModule(m, runs[l], i);
+            });
+        ForEachModule(modules, [&](int m) {
+            for (int l = 0; l < count; ++l) {
+                VoiceRenderContext c = Context(l);
+                EndModule(m, c, runs[l]);
+            }
+        });
+    }
+
+    void WriteBack() {
+        for (int l = 0; l < count; ++l)
+            for (int k = 0; k < signalWords; ++k)
+                if ((plan.written >> k) & 1u) Audio(l).signal[k] = signals[l].at[k][n - 1];
+    }
+};
+
 }  // namespace
 
 void RenderVoiceGroup(Engine& e, const VoiceGroup& group, const PartRenderParams& part,
                       const VoiceBlockPlan& plan, VoicePeaks& peaks, PartBus& bus) {
-    const int n = blockFrames / part.step;
-    const int count = std::min(group.count, maxGroupVoices);
-    if (count <= 0) return;
-    VoiceBuffers buffers[maxGroupVoices];
-    VoiceSignals signals[maxGroupVoices];
-    for (int l = 0; l < count; ++l) {
-        const VoiceAudio& va = e.voiceAudio[group.voice[l]];
-        VoiceBuffers& b = buffers[l];
-        signals[l].sync = b.sync;
-        for (int k = 0; k < signalWords; ++k) {
-            signals[l].at[k] = b.signal[k] + 1;
-            const bool held = (plan.held >> k) & 1u;
-            std::fill_n(b.signal[k], held ? n + 1 : 1, va.signal[k]);
-        }
-    }
-    auto context = [&](int l) { return ContextOf(e, group.voice[l], part, peaks); };
-    auto begin = [&](int m, int l, VoiceRuns& r) {
-        VoiceRenderContext c = context(l);
-        BeginModule(m, c, ModuleSignals{signals[l], plan.delayed[m]}, bus.data(), part.step, r);
-    };
+    if (group.count <= 0) return;
+    GroupBlock g(e, group, part, plan, peaks, bus);
+    g.FillBuffers();
     for (int i = 0; i < plan.stepCount; ++i) {
         const PlanStep& step = plan.steps[i];
-        const bool filter =
-            step.modules == (1u << modFilter1) || step.modules == (1u << modFilter2);
-        if (filter && !step.loop) {
-            const int m = step.modules == (1u << modFilter1) ? modFilter1 : modFilter2;
-            const int index = m - modFilter1;
-            const FilterPartParams& p = part.filter[index];
-            FilterVoice f[maxGroupVoices];
-            for (int l = 0; l < count; ++l) {
-                const ModuleSignals s{signals[l], plan.delayed[m]};
-                f[l] = FilterVoiceOf(e.voiceAudio[group.voice[l]], index, p, s);
-            }
-            FilterQuadBlock(f, count, p, *e.tables, n, index == 0 ? peaks.filter1 : peaks.filter2);
-            for (int l = 0; l < count; ++l)
-                StoreFilterVoice(e.voiceAudio[group.voice[l]], index, f[l]);
-        } else if (!step.loop) {
-            ForEachModule(step.modules, [&](int m) {
-                for (int l = 0; l < count; ++l) {
-                    VoiceRenderContext c = context(l);
-                    RenderModuleBlock(m, c, ModuleSignals{signals[l], plan.delayed[m]}, bus.data(),
-                                      part.step, n);
-                }
-            });
-        } else {
-            VoiceRuns runs[maxGroupVoices];
-            ForEachModule(step.modules, [&](int m) {
-                for (int l = 0; l < count; ++l) begin(m, l, runs[l]);
-            });
-            for (int k = 0; k < n; ++k)
-                ForEachModule(step.modules, [&](int m) {
-                    for (int l = 0; l < count; ++l) SampleModule(m, runs[l], k);
-                });
-            ForEachModule(step.modules, [&](int m) {
-                for (int l = 0; l < count; ++l) {
-                    VoiceRenderContext c = context(l);
-                    EndModule(m, c, runs[l]);
-                }
-            });
-        }
+        if (step.loop)
+            g.RunLoop(step.modules);
+        else if (step.modules & ((1u << modFilter1) | (1u << modFilter2)))
+            g.RunFilter(step.modules & (1u << modFilter1) ? modFilter1 : modFilter2);
+        else
+            ForEachModule(step.modules, [&](int m) { g.RunModule(m); });
     }
-    for (int l = 0; l < count; ++l) {
-        VoiceAudio& va = e.voiceAudio[group.voice[l]];
-        for (int k = 0; k < signalWords; ++k)
-            if ((plan.written >> k) & 1u) va.signal[k] = signals[l].at[k][n - 1];
-    }
+    g.WriteBack();
 }
 
 }  // namespace zendari
