@@ -1,10 +1,10 @@
 // A filter of four voices of one part side by side (FilterQuad): the ramps
 // and state of each voice in one lane, its signals through per-lane
 // pointers. FilterSample (Filters.h) runs on it unchanged, so each lane
-// computes exactly what the one-voice form computes, while the four feedback
-// recursions share the processor. A group of fewer voices fills the spare
-// lanes with copies of its first voice writing to a spare buffer. Audio
-// thread.
+// computes exactly what the one-voice form computes, while the feedback
+// recursions of four voices (eight, with two quads in one loop) share the
+// processor. Spare lanes copy a voice of their quad and write to a spare
+// buffer. Audio thread.
 #pragma once
 
 #include <algorithm>

@@ -1,10 +1,10 @@
-// Four voices side by side: float and integer vectors of four lanes (GCC and
-// Clang vector extensions, one SSE register on x86-64) and the few helpers
-// the voice modules need on them. Every lane computes exactly what the
-// scalar code computes for its voice: the same IEEE single-precision
-// operations in the same order, comparisons written as the scalar code's
-// std::max / std::clamp write them, and rounding to nearest with ties to
-// even. Audio thread.
+// Four values side by side (voices, oscillators or filter bands): float and
+// integer vectors of four lanes (GCC and Clang vector extensions, one SSE
+// register on x86-64) and the few helpers the voice modules need on them.
+// Every lane computes exactly what the scalar code computes for its value:
+// the same IEEE single-precision operations in the same order, comparisons
+// written as the scalar code's std::max / std::clamp write them, and rounding
+// to nearest with ties to even. Audio thread.
 #pragma once
 
 #include <algorithm>

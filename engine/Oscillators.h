@@ -37,8 +37,8 @@ constexpr uint32_t noSync = 0xFFFFFFFFu;
 // Each module of the voice chain is a run: it takes its state and ramps out
 // of the voice record when it begins, Sample(i) computes voice sample i
 // (reading its inputs at [i], writing its outputs at [i]), and End puts the
-// state back. A block is Sample(0) ... Sample(n - 1); the sample-by-sample
-// chain interleaves the runs of all modules.
+// state back. A block is Sample(0) ... Sample(n - 1); modules that feed each
+// other back interleave their samples (VoiceRender.h).
 
 // OSC1. `sync` (may be null) receives, per sample, the wrapped phase or noSync.
 struct Osc1Run {

@@ -3,7 +3,10 @@
 // pink noise, mixer, waveguide, wave shaper, Filter 1, Filter 2, formant
 // filter, amplifier. A module whose skip bit is set keeps its last outputs.
 // Modules read their inputs through signal indices, so a signal produced
-// later in the chain arrives one sample late. Audio thread.
+// later in the chain arrives one sample late. Here each module is begun, run
+// over samples and ended (see the runs in Oscillators.h): over a whole block
+// (VoiceGroupRender.cpp), interleaved with others sample by sample, or one
+// sample on the voice's signal words (the reference chain). Audio thread.
 #pragma once
 
 #include <array>
