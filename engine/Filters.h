@@ -157,6 +157,29 @@ template <FilterShape shape, typename Voice, typename Value>
     Put(f.out, i, out * r.output.value);
 }
 
+// Calls f with the filter's shape as a compile-time constant.
+template <typename F>
+inline void WithShape(FilterShape shape, F&& f) {
+    using S = FilterShape;
+    switch (shape) {
+        case S::secondFromFirst:
+            f(std::integral_constant<S, S::secondFromFirst>{});
+            break;
+        case S::secondFromSaturated:
+            f(std::integral_constant<S, S::secondFromSaturated>{});
+            break;
+        case S::addsFirst:
+            f(std::integral_constant<S, S::addsFirst>{});
+            break;
+        case S::onePoleChain:
+            f(std::integral_constant<S, S::onePoleChain>{});
+            break;
+        default:
+            f(std::integral_constant<S, S::general>{});
+            break;
+    }
+}
+
 namespace filter_detail {
 
 // Sample i of each of the K voices (or quads), written out in full so that
@@ -191,24 +214,7 @@ inline void FilterBlock(Voice (&f)[K], const FilterPartParams& p, const EngineTa
             peak[k] = loudest[k];
         }
     };
-    using S = FilterShape;
-    switch (p.shape) {
-        case S::secondFromFirst:
-            loop(std::integral_constant<S, S::secondFromFirst>{});
-            break;
-        case S::secondFromSaturated:
-            loop(std::integral_constant<S, S::secondFromSaturated>{});
-            break;
-        case S::addsFirst:
-            loop(std::integral_constant<S, S::addsFirst>{});
-            break;
-        case S::onePoleChain:
-            loop(std::integral_constant<S, S::onePoleChain>{});
-            break;
-        default:
-            loop(std::integral_constant<S, S::general>{});
-            break;
-    }
+    WithShape(p.shape, loop);
 }
 
 // n samples of one voice's filter.
@@ -230,24 +236,9 @@ struct FilterRun {
     float peak;
 
     void Sample(int i) {
-        using S = FilterShape;
-        switch (p->shape) {
-            case S::secondFromFirst:
-                FilterSample<S::secondFromFirst>(f, *p, *tables, i, peak);
-                break;
-            case S::secondFromSaturated:
-                FilterSample<S::secondFromSaturated>(f, *p, *tables, i, peak);
-                break;
-            case S::addsFirst:
-                FilterSample<S::addsFirst>(f, *p, *tables, i, peak);
-                break;
-            case S::onePoleChain:
-                FilterSample<S::onePoleChain>(f, *p, *tables, i, peak);
-                break;
-            default:
-                FilterSample<S::general>(f, *p, *tables, i, peak);
-                break;
-        }
+        WithShape(p->shape, [&](auto shape) {
+            FilterSample<decltype(shape)::value>(f, *p, *tables, i, peak);
+        });
     }
 
     void Block(int n) { FilterBlock(f, *p, *tables, n, peak); }
