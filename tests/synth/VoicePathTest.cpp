@@ -4,8 +4,8 @@
 // through the whole module chain in turn and once the normal way must give
 // the same output and leave the same voice state, bit for bit. The patches
 // cover plain chains, every module, feedback through earlier modules, hard
-// sync, noise read before it is made, subsampling and two parts sharing the
-// pink noise.
+// sync, noise read before it is made, subsampling, two parts sharing the
+// pink noise, and parts of one to nine voices.
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -107,10 +107,12 @@ void FeedbackLoops(SoundData& d, int p) {
 
 // Half rate: the waveguide ringing on its own output into the shaper, the
 // band-reject filter (second section on the saturated input), a 12 dB
-// lowpass and the band-reject formant filter.
+// lowpass and the band-reject formant filter; OSC3, synced to OSC1, is heard
+// by nothing but still restarts.
 void HalfRate(SoundData& d, int p) {
     Set(d, p, slotSubsamplingCode, 1);
     Set(d, p, slotOsc1WmRef, 1);
+    Set(d, p, slotOsc3Sync, 1);
     Set(d, p, slotWaveguideSource, inOsc1);
     Set(d, p, slotWaveguideFeedbackSource, inWDelay);
     Set(d, p, slotWaveDelayFeedback, 100);
@@ -266,6 +268,8 @@ TEST(VoicePathTest, BlocksRenderExactlyWhatTheSampleBySampleChainRenders) {
         {"late read of the amplifier's source", LateReadOfTheAmplifierSource, {}, 3, {}},
         {"plain chain that becomes a feedback loop", SawThroughLowpass, {}, 4, BecomesFeedback},
         {"feedback loop that becomes a plain chain", BecomesFeedback, {}, 4, SawThroughLowpass},
+        {"one voice", FullChain, {}, 1, {}},
+        {"nine voices of a part", FullChain, {}, 9, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
