@@ -5,6 +5,8 @@
 // the real-time factor (seconds of audio per second of rendering).
 //   (a) OSC1 sawtooth -> Filter 1 "24dB Lowpass" -> amplifier
 //   (b) the full chain: every voice module referenced by a routing
+//   (c) a feedback loop (Filter 1 fed from the mixer that takes Filter 1),
+//       whose modules the voice loop runs sample by sample
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -60,6 +62,14 @@ void FullChain(SoundData& d, int p) {
     Set(d, p, 36 + 2, 60);
 }
 
+void FeedbackLoop(SoundData& d, int p) {
+    for (int i = 0; i < 5; ++i) Set(d, p, slotMixLevel1 + i, 90);
+    Set(d, p, slotMixSource1, inOsc1);
+    Set(d, p, slotMixSource1 + 1, inFilter1);
+    Set(d, p, slotFilter1Source, inMixer);
+    Set(d, p, slotAmpSource, inFilter1);
+}
+
 struct InstrumentBench {
     Instrument in = CreateInstrument(44100);
 
@@ -104,6 +114,7 @@ void BM_Instrument(benchmark::State& state, Patch patch) {
 }
 BENCHMARK_CAPTURE(BM_Instrument, SawThroughLowpass, SawThroughLowpass)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK_CAPTURE(BM_Instrument, FullChain, FullChain)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK_CAPTURE(BM_Instrument, FeedbackLoop, FeedbackLoop)->Arg(1)->Arg(8)->Arg(64);
 
 }  // namespace
 }  // namespace zendari

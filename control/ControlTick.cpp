@@ -40,7 +40,7 @@ void ControlTick(Synth& s) {
     ServiceVoiceRequests(s);
     RunDueEvents(s, tick);
     SmoothParameters(e);
-    ForEachAllottedVoice(e, [&](int v) { UpdateVoiceModulation(s, v); });
+    UpdateModulation(s);
     UpdateLfosAndEnvelopes(s);
     ForEachAllottedVoice(e, [&](int v) { AudioHandoff(e, v); });
     ChorusTick(e);

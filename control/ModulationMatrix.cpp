@@ -5,6 +5,9 @@
 // 60 dB per unit) and the level curve.
 #include "ModulationMatrix.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "SlotIds.h"
 #include "VoicePitch.h"
 
@@ -28,16 +31,61 @@ constexpr SlotCopy pitchCopies[] = {
     {vc::osc1Pitch + 2, slotOsc3PitchSum},       {vc::multiOscPitch, slotMultiOscPitchSum},
     {vc::waveguidePitch, slotWaveDelayPitchSum},
 };
+constexpr int pitchCopyCount = sizeof(pitchCopies) / sizeof(pitchCopies[0]);
 
-void CopyBaseValues(const PartSlotArray& slots, VoiceControl& w) {
-    for (int i = vc::partCopyFirst; i <= vc::partCopyLast; ++i) w[i] = slots.F(i);
-    for (const SlotCopy& c : pitchCopies) w[c.word] = slots.F(c.slot);
-    for (int n = 0; n < lfoCount; ++n)
-        w[vc::lfoRate + n] = slots.F(slotLfoRate + lfoSlotStride * n);
+// A modulation slot whose source is a field of the record.
+struct Route {
+    int source, amount;  // amount: the voice's copy of the slot's amount
+    float offset;
+    int add, mul;  // destination fields (the sink for none)
+};
+
+// What the pass takes from a part's slots, read once per tick for all its
+// voices: the base values and the modulation slots that act.
+struct PartModulation {
+    float copies[vc::partCopyLast - vc::partCopyFirst + 1];
+    float pitch[pitchCopyCount];
+    float lfoRate[lfoCount];
+    float egSustain[egCount], egOff[egCount];
+    Route routes[modSlotCount];
+    int routeCount = 0;
+    bool monophonic = false;
+};
+
+// A routing word outside the record writes to the sink instead.
+int FieldOrSink(int32_t field) {
+    return (field >= 0 && field < voiceControlWords) ? field : vc::sink;
+}
+
+void ReadPartModulation(const Engine& e, int part, PartModulation& m) {
+    const PartSlotArray& slots = e.partSlots[part];
+    for (int i = vc::partCopyFirst; i <= vc::partCopyLast; ++i)
+        m.copies[i - vc::partCopyFirst] = slots.F(i);
+    for (int k = 0; k < pitchCopyCount; ++k) m.pitch[k] = slots.F(pitchCopies[k].slot);
+    for (int n = 0; n < lfoCount; ++n) m.lfoRate[n] = slots.F(slotLfoRate + lfoSlotStride * n);
+    for (int n = 0; n < egCount; ++n) {
+        m.egSustain[n] = slots.F(slotEgSustain + egSlotStride * n);
+        m.egOff[n] = slots.F(slotEgOffCoef + egSlotStride * n);
+    }
+    m.routeCount = 0;
+    for (int j = 0; j < modSlotCount; ++j) {
+        const int32_t source = slots.I(slotModSourceField1 + j);
+        if (source <= 0 || source >= voiceControlWords) continue;
+        m.routes[m.routeCount++] = {source, slotModAmount1 + j, slots.F(slotModOffset1 + j),
+                                    FieldOrSink(slots.I(slotModAddField1 + j)),
+                                    FieldOrSink(slots.I(slotModMulField1 + j))};
+    }
+    m.monophonic = IsMonophonicPart(e, part);
+}
+
+void CopyBaseValues(const PartModulation& m, VoiceControl& w) {
+    std::copy(std::begin(m.copies), std::end(m.copies), &w[vc::partCopyFirst]);
+    for (int k = 0; k < pitchCopyCount; ++k) w[pitchCopies[k].word] = m.pitch[k];
+    for (int n = 0; n < lfoCount; ++n) w[vc::lfoRate + n] = m.lfoRate[n];
     for (int n = 0; n < egCount; ++n) {
         const int factors = vc::egFactors + vc::egFactorStride * n;
-        w[factors + vc::factorSustain] = slots.F(slotEgSustain + egSlotStride * n);
-        w[factors + vc::factorOff] = slots.F(slotEgOffCoef + egSlotStride * n);
+        w[factors + vc::factorSustain] = m.egSustain[n];
+        w[factors + vc::factorOff] = m.egOff[n];
     }
 }
 
@@ -73,41 +121,64 @@ void UpdateSmoothedSources(bool monophonic, VoiceControl& w) {
     follow(vc::smoothSequencerB, vc::sequencerB);
 }
 
-// A routing word outside the record writes to the sink instead.
-int FieldOrSink(int32_t field) {
-    return (field >= 0 && field < voiceControlWords) ? field : vc::sink;
-}
-
-void RunMatrix(const PartSlotArray& slots, VoiceControl& w) {
-    for (int j = 0; j < modSlotCount; ++j) {
-        const int32_t source = slots.I(slotModSourceField1 + j);
-        if (source <= 0 || source >= voiceControlWords) continue;
-        const float m = w[source] * w[slotModAmount1 + j] + slots.F(slotModOffset1 + j);
-        w[FieldOrSink(slots.I(slotModAddField1 + j))] += m;
-        w[FieldOrSink(slots.I(slotModMulField1 + j))] *= m;
+// The slots in order; an earlier slot may modulate a later one's amount.
+void RunMatrix(const PartModulation& m, VoiceControl& w) {
+    for (int k = 0; k < m.routeCount; ++k) {
+        const Route& r = m.routes[k];
+        const float v = w[r.source] * w[r.amount] + r.offset;
+        w[r.add] += v;
+        w[r.mul] *= v;
     }
 }
 
-void ApplyLevelCurves(const EngineTables& t, VoiceControl& w) {
-    for (int i = 0; i < vc::levelAccumulatorCount; ++i)
-        w[vc::levelFields[i]] *=
-            LookUp(t.levelCurve, levelCurveScale * w[vc::levelAccumulators + i]);
+// `unity`: the curve at an accumulator of exactly 1 (no level modulation),
+// looked up once per tick.
+void ApplyLevelCurves(const EngineTables& t, float unity, VoiceControl& w) {
+    for (int i = 0; i < vc::levelAccumulatorCount; ++i) {
+        const float a = w[vc::levelAccumulators + i];
+        w[vc::levelFields[i]] *= a == 1.0f ? unity : LookUp(t.levelCurve, levelCurveScale * a);
+    }
+}
+
+float UnityLevel(const EngineTables& t) {
+    return LookUp(t.levelCurve, levelCurveScale * 1.0f);
+}
+
+void ModulateVoice(Synth& s, int voice, const PartModulation& m, float unity) {
+    VoiceControl& w = s.engine.voiceControl[voice];
+    CopyBaseValues(m, w);
+    ResetModulationFields(w);
+    UpdateVoicePitch(s, voice);
+    UpdateSmoothedSources(m.monophonic, w);
+    RunMatrix(m, w);
+    ApplyLevelCurves(*s.engine.tables, unity, w);
 }
 
 }  // namespace
 
 void UpdateVoiceModulation(Synth& s, int voice) {
-    Engine& e = s.engine;
-    const int part = e.voicePart.I(voice);
+    const int part = s.engine.voicePart.I(voice);
     if (part < 0) return;
-    const PartSlotArray& slots = e.partSlots[part];
-    VoiceControl& w = e.voiceControl[voice];
-    CopyBaseValues(slots, w);
-    ResetModulationFields(w);
-    UpdateVoicePitch(s, voice);
-    UpdateSmoothedSources(IsMonophonicPart(e, part), w);
-    RunMatrix(slots, w);
-    ApplyLevelCurves(*e.tables, w);
+    PartModulation m;
+    ReadPartModulation(s.engine, part, m);
+    ModulateVoice(s, voice, m, UnityLevel(*s.engine.tables));
+}
+
+void UpdateModulation(Synth& s) {
+    Engine& e = s.engine;
+    PartModulation parts[numParts];
+    bool read[numParts] = {};
+    const float unity = UnityLevel(*e.tables);
+    const int limit = e.voiceLimit.load(std::memory_order_relaxed);
+    for (int v = 0; v < limit; ++v) {
+        const int part = e.voicePart.I(v);
+        if (part < 0 || part >= numParts) continue;
+        if (!read[part]) {
+            ReadPartModulation(e, part, parts[part]);
+            read[part] = true;
+        }
+        ModulateVoice(s, v, parts[part], unity);
+    }
 }
 
 }  // namespace zendari

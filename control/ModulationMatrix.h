@@ -12,4 +12,8 @@ namespace zendari {
 // outputs read here are those of the previous tick. Audio thread.
 void UpdateVoiceModulation(Synth& synth, int voice);
 
+// The pass for every allotted voice, in voice order; each part's slots are
+// read once. Audio thread.
+void UpdateModulation(Synth& synth);
+
 }  // namespace zendari

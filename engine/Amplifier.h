@@ -34,31 +34,117 @@ inline float BitReduce(float r, uint32_t mask) {
     return (static_cast<float>(static_cast<int32_t>(bits)) + 1e-13f) / 65536.0f;
 }
 
-// One voice sample added into `frame`; updates the silence counter and the
-// largest squared level of the block.
+// The amplifier of one voice as a run (see Oscillators.h): voice sample i is
+// added into frames[(i + 1) * step - 1]. `io` is the source signal: each
+// sample is read and overwritten with its DC-free value (a later reader of
+// the source sees that). End passes on the silence counter and the largest
+// squared level of the block. Audio thread.
+struct AmplifierRun {
+    float dc;
+    FloatRamp drive, volume, pan;
+    const EngineTables* tables;
+    uint32_t bitMask;  // 0: bit reducer off
+    bool overdrive;
+    float* io;
+    StereoFrame* frames;
+    int step;
+    int32_t quiet;
+    float loudest;
+
+    AmplifierRun(const VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
+                 bool overdriveOn, float* source, StereoFrame* bus, int frameStep, int32_t silence,
+                 float peak)
+        : dc(va.ampDc),
+          drive(va.overdriveGain),
+          volume(va.volume),
+          pan(va.pan),
+          tables(&t),
+          bitMask(p.bitMask),
+          overdrive(overdriveOn),
+          io(source),
+          frames(bus),
+          step(frameStep),
+          quiet(silence),
+          loudest(peak) {}
+
+    // Sample i into frames[frame].
+    template <bool overdriveOn, bool bitReducer>
+    void SampleAs(int i, int frame) {
+        constexpr float audible = 0.000001f;
+        dc = 0.9995f * dc + 0.0005f * io[i];
+        const float clean = io[i] - dc;
+        io[i] = clean;
+        float out = clean;
+        if constexpr (overdriveOn) {
+            drive.value += drive.inc;
+            out = Overdrive(*tables, drive.value * clean);
+        }
+        if constexpr (bitReducer) out = BitReduce(out, bitMask);
+        volume.value += volume.inc;
+        pan.value += pan.inc;
+        const float g = volume.value * out;
+        frames[frame].left += g * pan.value;
+        frames[frame].right += g * (1.0f - pan.value);
+        const float level = clean * volume.value;
+        const float e = level * level;
+        if (e > loudest) loudest = e;
+        ++quiet;
+        if (e >= audible) quiet = 0;
+    }
+
+    template <bool overdriveOn, bool bitReducer>
+    void Loop(int n) {
+        AmplifierRun local = *this;  // in registers for the loop
+        for (int i = 0, f = step - 1; i < n; ++i, f += step)
+            local.SampleAs<overdriveOn, bitReducer>(i, f);
+        *this = local;
+    }
+
+    // Samples 0 .. n - 1 in the loop for the part's overdrive and bit reducer.
+    void Block(int n) {
+        if (overdrive) {
+            if (bitMask != 0)
+                Loop<true, true>(n);
+            else
+                Loop<true, false>(n);
+        } else {
+            if (bitMask != 0)
+                Loop<false, true>(n);
+            else
+                Loop<false, false>(n);
+        }
+    }
+
+    void Sample(int i) {
+        const int f = (i + 1) * step - 1;
+        if (overdrive) {
+            if (bitMask != 0)
+                SampleAs<true, true>(i, f);
+            else
+                SampleAs<true, false>(i, f);
+        } else {
+            if (bitMask != 0)
+                SampleAs<false, true>(i, f);
+            else
+                SampleAs<false, false>(i, f);
+        }
+    }
+
+    void End(VoiceAudio& va, int32_t& silence, float& peak) const {
+        va.ampDc = dc;
+        va.overdriveGain = drive;
+        va.volume = volume;
+        va.pan = pan;
+        silence = quiet;
+        peak = loudest;
+    }
+};
+
 inline void RenderAmplifier(VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
                             bool overdrive, StereoFrame& frame, int32_t& silence, float& peak) {
-    constexpr float audible = 0.000001f;
-    float& input = va.signal[p.source];
-    va.ampDc = 0.9995f * va.ampDc + 0.0005f * input;
-    const float clean = input - va.ampDc;
-    input = clean;  // later readers of the source see the DC-free value
-    float out = clean;
-    if (overdrive) {
-        va.overdriveGain.value += va.overdriveGain.inc;
-        out = Overdrive(t, va.overdriveGain.value * clean);
-    }
-    if (p.bitMask != 0) out = BitReduce(out, p.bitMask);
-    va.volume.value += va.volume.inc;
-    va.pan.value += va.pan.inc;
-    const float g = va.volume.value * out;
-    frame.left += g * va.pan.value;
-    frame.right += g * (1.0f - va.pan.value);
-    const float level = clean * va.volume.value;
-    const float e = level * level;
-    if (e > peak) peak = e;
-    ++silence;
-    if (e >= audible) silence = 0;
+    AmplifierRun r(va, t, p, overdrive, &va.signal[p.source], &frame, 1, silence, peak);
+    r.Sample(0);
+    r.End(va, silence, peak);
 }
 
 // Overdrive, volume and pan ramps toward the voice's modulated values; the

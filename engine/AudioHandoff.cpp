@@ -7,6 +7,7 @@
 #include "Formant.h"
 #include "MixerShaper.h"
 #include "Oscillators.h"
+#include "SlotIds.h"
 #include "Waveguide.h"
 
 namespace zendari {
@@ -31,11 +32,14 @@ void AudioHandoff(Engine& e, int voice) {
         ClearVoiceRamps(va);
         va.resetRequest = resetIdle;
     }
+    // A skipped module's ramps stay as they are (a pending formant snap
+    // waits for the module to run again).
+    const uint32_t skip = e.partSlots[part].U(slotSkipMask);
     OscillatorHandoff(e, voice, part);
     FilterHandoff(e, voice, part);
-    FormantHandoff(e, voice, part);
+    if (!(skip & skipFormant)) FormantHandoff(e, voice, part);
     MixerShaperHandoff(e, voice, part);
-    WaveguideHandoff(e, voice, part);
+    if (!(skip & skipWaveguide)) WaveguideHandoff(e, voice, part);
     AmplifierHandoff(e, voice, part);
 }
 

@@ -7,6 +7,7 @@
 #include "Effects.h"
 #include "Rounding.h"
 #include "SlotIds.h"
+#include "VoiceGroupRender.h"
 #include "VoiceRender.h"
 
 namespace zendari {
@@ -52,25 +53,54 @@ PartRenderParams ReadPartRenderParams(const PartSlotArray& slots) {
     return p;
 }
 
+namespace {
+
+// One voice sample by sample through the whole chain on its signal words:
+// the reference that the block-wise groups must match (perSampleVoices).
+void RenderVoiceSamples(Engine& e, int v, const PartRenderParams& p, VoicePeaks& peaks,
+                        PartBus& bus) {
+    VoiceRenderContext c{e.voiceAudio[v],           *e.tables,      p,
+                         e.waveguideLine[v].data(), e.noiseSeed[v], e.pinkState,
+                         e.voiceSilence[v],         peaks};
+    for (int f = p.step - 1; f < blockFrames; f += p.step) RenderVoiceSample(c, bus[f]);
+}
+
+}  // namespace
+
+// Voices are rendered in voice order (the pink-noise state is shared, and the
+// bus sums each frame in that order); consecutive voices of a part go in
+// groups.
 void RenderVoices(Engine& e) {
     PartRenderParams params[numParts];
+    const VoiceBlockPlan* plans[numParts] = {};
     VoicePeaks peaks[numParts];
     bool read[numParts] = {};
+    VoiceGroup group;
+    int groupPart = 0;
+    auto flush = [&] {
+        if (group.count > 0)
+            RenderVoiceGroup(e, group, params[groupPart], *plans[groupPart], peaks[groupPart],
+                             e.bus[groupPart]);
+        group.count = 0;
+    };
     const int limit = e.voiceLimit.load(std::memory_order_relaxed);
     for (int v = 0; v < limit; ++v) {
         const int part = e.voicePart.I(v);
         if (part < 0 || part >= numParts || e.voiceSilence[v] >= silenceLimit) continue;
         if (!read[part]) {
             params[part] = ReadPartRenderParams(e.partSlots[part]);
+            plans[part] = &PlanVoiceBlock(params[part], e.voicePlans[part]);
             read[part] = true;
         }
-        const PartRenderParams& p = params[part];
-        VoiceRenderContext c{e.voiceAudio[v], *e.tables,         p,
-                             e.waveguideLine[v].data(), e.noiseSeed[v], e.pinkState,
-                             e.voiceSilence[v], peaks[part]};
-        PartBus& bus = e.bus[part];
-        for (int f = p.step - 1; f < blockFrames; f += p.step) RenderVoiceSample(c, bus[f]);
+        if (e.perSampleVoices) {
+            RenderVoiceSamples(e, v, params[part], peaks[part], e.bus[part]);
+            continue;
+        }
+        if (group.count == maxGroupVoices || (group.count > 0 && groupPart != part)) flush();
+        groupPart = part;
+        group.voice[group.count++] = v;
     }
+    flush();
     for (int p = 0; p < numParts; ++p) {
         if (!read[p]) continue;
         RaisePeak(e.partSlots[p], slotPeakFilter1, peaks[p].filter1);

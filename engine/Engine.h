@@ -19,6 +19,7 @@
 #include "EngineDimensions.h"
 #include "EngineTables.h"
 #include "SharedWords.h"
+#include "VoiceBlockPlan.h"
 #include "VoiceRecords.h"
 
 namespace zendari {
@@ -106,6 +107,11 @@ struct Engine {
     std::array<VoiceAudio, numVoices> voiceAudio{};
     std::array<VoiceControl, numVoices> voiceControl{};
     std::array<float, 6> pinkState{};  // shared by all voices
+    // The block plans of the parts' voice chains (audio thread).
+    std::array<VoicePlanCache, numParts> voicePlans{};
+    // Renders every voice sample by sample through the whole chain, the
+    // reference that the block-wise voice path must match bit for bit (tests).
+    bool perSampleVoices = false;
 
     // Buses and effects.
     std::array<PartBus, numParts> bus{};

@@ -68,6 +68,18 @@ void SetSections(FilterTargets& f, const Section& a, const Section& b) {
     f.c2b = b.c2;
 }
 
+FilterShape ShapeOf(const FilterPartParams& p) {
+    if (p.onePoleChain) return FilterShape::onePoleChain;
+    const bool secondFirst = p.secondInput == p.firstOutput;
+    const bool secondSaturated = p.secondInput == sigFilterScratch;
+    const bool addsFirst = p.addedSignal == p.firstOutput;
+    const bool addsOther = addsFirst || p.addedSignal == sigFilterScratch;
+    if (secondFirst && !addsOther) return FilterShape::secondFromFirst;
+    if (secondSaturated && addsFirst) return FilterShape::secondFromSaturated;
+    if (!secondFirst && !secondSaturated && addsFirst) return FilterShape::addsFirst;
+    return FilterShape::general;
+}
+
 }  // namespace
 
 FilterPartParams ReadFilterPartParams(const PartSlotArray& slots, int index) {
@@ -82,6 +94,7 @@ FilterPartParams ReadFilterPartParams(const PartSlotArray& slots, int index) {
     p.addedSignal = ValidSignalIndex(slots.I(s.addedSignal));
     p.firstOutput = s.firstOutput;
     p.output = s.output;
+    p.shape = ShapeOf(p);
     return p;
 }
 

@@ -21,29 +21,71 @@ struct MixPartParams {
 
 MixPartParams ReadMixPartParams(const PartSlotArray& slots);
 
-inline void RenderRingmod(VoiceAudio& va, const MixPartParams& p) {
-    va.signal[sigRingmod] = va.signal[p.ring1] * va.signal[p.ring2];
-}
+// Runs of the modules (see Oscillators.h): begin, Sample(i) per voice
+// sample, End.
 
-// Mixer inputs first..last (gains advance, then weight their signals).
-inline float MixInputs(VoiceAudio& va, const MixPartParams& p, int first, int last) {
-    float sum = 0.0f;
-    for (int i = first; i <= last; ++i) {
-        FloatRamp& g = va.mixGain[i];
-        g.value += g.inc;
-        sum += g.value * va.signal[p.mix[i]];
-    }
-    return sum;
-}
+struct RingmodRun {
+    const float* a;
+    const float* b;
+    float* out;
+
+    void Sample(int i) { out[i] = a[i] * b[i]; }
+};
+
+struct MixerIo {
+    const float* in[5];
+    float* sub13;
+    float* sub45;
+    float* mixer;
+};
 
 // `inputs45`: mixer inputs 4 and 5 are in use (their skip bit is clear);
-// otherwise Sub 4-5 keeps its last value and is left out of the sum.
+// otherwise Sub 4-5 keeps its last value and is left out of the sum. Each
+// input's gain advances, then weights its signal.
+struct MixerRun {
+    FloatRamp g[5];
+    MixerIo io;
+    bool inputs45;
+
+    MixerRun(const VoiceAudio& va, const MixerIo& signals, bool use45)
+        : io(signals), inputs45(use45) {
+        for (int k = 0; k < 5; ++k) g[k] = va.mixGain[k];
+    }
+
+    void Sample(int i) {
+        constexpr float guardSquare = 1024.0f;
+        float sub = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            g[k].value += g[k].inc;
+            sub += g[k].value * io.in[k][i];
+        }
+        float sum = io.sub13[i] = sub;
+        if (inputs45) {
+            float sub45 = 0.0f;
+            for (int k = 3; k < 5; ++k) {
+                g[k].value += g[k].inc;
+                sub45 += g[k].value * io.in[k][i];
+            }
+            sum += io.sub45[i] = sub45;
+        }
+        // A NaN fails the comparison, so the guard catches it as well.
+        io.mixer[i] = (sum * sum < guardSquare) ? sum : 0.0f;
+    }
+
+    void End(VoiceAudio& va) const {
+        for (int k = 0; k < 5; ++k) va.mixGain[k] = g[k];
+    }
+};
+
 inline void RenderMixer(VoiceAudio& va, const MixPartParams& p, bool inputs45) {
-    constexpr float guardSquare = 1024.0f;
-    float sum = va.signal[sigSub13] = MixInputs(va, p, 0, 2);
-    if (inputs45) sum += va.signal[sigSub45] = MixInputs(va, p, 3, 4);
-    // A NaN fails the comparison, so the guard catches it as well.
-    va.signal[sigMixer] = (sum * sum < guardSquare) ? sum : 0.0f;
+    MixerIo io{};
+    for (int k = 0; k < 5; ++k) io.in[k] = &va.signal[p.mix[k]];
+    io.sub13 = &va.signal[sigSub13];
+    io.sub45 = &va.signal[sigSub45];
+    io.mixer = &va.signal[sigMixer];
+    MixerRun r(va, io, inputs45);
+    r.Sample(0);
+    r.End(va);
 }
 
 // Segment index of a signal curve at x = 2048 * signal: rounded, + 2048,
@@ -54,12 +96,39 @@ inline int32_t SignalCurveIndex(float x) {
     return ClampIndex(RoundToInt(std::clamp(x, -limit, limit)) + 2048, 0, 4095);
 }
 
+struct ShaperRun {
+    const SignalCurve* curve;
+    FloatRamp gain;
+    float dc;
+    const float* in;
+    float* out;
+
+    ShaperRun(const VoiceAudio& va, const EngineTables& t, const MixPartParams& p,
+              const float* input, float* output)
+        : curve(&t.shaper[p.shaper]),
+          gain(va.shaperGain),
+          dc(va.shaperDc),
+          in(input),
+          out(output) {}
+
+    void Sample(int i) {
+        gain.value += gain.inc;
+        const float x = 2048.0f * in[i] * gain.value;
+        const float y = LookUpAt(*curve, SignalCurveIndex(x), x);
+        dc = 0.9995f * dc + 0.0005f * y;
+        out[i] = y - dc;
+    }
+
+    void End(VoiceAudio& va) const {
+        va.shaperGain = gain;
+        va.shaperDc = dc;
+    }
+};
+
 inline void RenderShaper(VoiceAudio& va, const EngineTables& t, const MixPartParams& p) {
-    va.shaperGain.value += va.shaperGain.inc;
-    const float x = 2048.0f * va.signal[p.shaperSource] * va.shaperGain.value;
-    const float y = LookUpAt(t.shaper[p.shaper], SignalCurveIndex(x), x);
-    va.shaperDc = 0.9995f * va.shaperDc + 0.0005f * y;
-    va.signal[sigShaper] = y - va.shaperDc;
+    ShaperRun r(va, t, p, &va.signal[p.shaperSource], &va.signal[sigShaper]);
+    r.Sample(0);
+    r.End(va);
 }
 
 // Mixer and shaper gain ramps toward the voice's modulated levels. Audio thread.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Engine.h"
+#include "Lanes.h"
 #include "Rounding.h"
 
 namespace zendari {
@@ -29,109 +30,253 @@ inline float PulseOf(const WaveBand& band, uint32_t phase, uint32_t offset, floa
     return PhaseLookUp(band, (phase + offset) & phaseMask) - direct;
 }
 
-// Phase offset of an FM input: the source signal times the depth, rounded;
-// the depth ramp moves only while a source is selected.
-inline uint32_t FmOffset(VoiceAudio& va, int32_t source, FloatRamp& depth) {
-    if (source == sigNull) return 0;
-    const int32_t fm = RoundToInt(va.signal[source] * depth.value);
-    depth.value += depth.inc;
-    return static_cast<uint32_t>(fm);
-}
+// What a sync buffer holds at a sample where OSC1 did not wrap (phases are
+// 24-bit, so no wrapped phase can equal it).
+constexpr uint32_t noSync = 0xFFFFFFFFu;
 
-inline void RenderOsc1(VoiceAudio& va, const EngineTables& t, const OscPartParams& p) {
-    va.osc1Inc.value += va.osc1Inc.inc;
-    const uint32_t before = va.oscPhase[0];
-    const uint32_t phase = (before + va.osc1Inc.value) & phaseMask;
-    if (phase < before) {  // OSC1 wrapped: hard sync restarts the followers
-        if (p.osc2Sync) va.oscPhase[1] = phase;
-        if (p.osc3Sync) va.oscPhase[2] = phase;
-    }
-    va.oscPhase[0] = phase;
-    const WaveBand& band = t.waveBands[va.oscBand[0]];
-    float out = PhaseLookUp(band, phase);
-    if (p.osc1Wm) {
-        out = PulseOf(band, phase, va.osc1Pulse.value, out);
-        va.osc1Pulse.value += va.osc1Pulse.inc;
-    }
-    va.signal[sigOsc1] = out;
-}
+// Each module of the voice chain is a run: it takes its state and ramps out
+// of the voice record when it begins, Sample(i) computes voice sample i
+// (reading its inputs at [i], writing its outputs at [i]), and End puts the
+// state back. A block is Sample(0) ... Sample(n - 1); modules that feed each
+// other back interleave their samples (VoiceRender.h).
 
-// OSC2's phase runs on all 32 bits; only the low 24 are read.
-inline void RenderOsc2(VoiceAudio& va, const EngineTables& t, const OscPartParams& p) {
-    va.osc2Inc.value += va.osc2Inc.inc;
-    const uint32_t phase = va.oscPhase[1] += va.osc2Inc.value;
-    const uint32_t fm = FmOffset(va, p.osc2FmSource, va.osc2Fm);
-    const WaveBand& band = t.waveBands[va.oscBand[1]];
-    float out = PhaseLookUp(band, (phase + fm) & phaseMask);
-    if (p.osc2Wm) {
-        va.osc2Pulse.value += va.osc2Pulse.inc;
-        out = PulseOf(band, phase, va.osc2Pulse.value, out);
-    }
-    va.signal[sigOsc2] = out;
-}
+// OSC1. `sync` (may be null) receives, per sample, the wrapped phase or noSync.
+struct Osc1Run {
+    IntRamp inc, pulse;
+    uint32_t phase;
+    const WaveBand* band;
+    bool wm;
+    float* out;
+    uint32_t* sync;
+    uint32_t lastWrap = noSync;
 
-inline void RenderOsc3(VoiceAudio& va, const EngineTables& t, const OscPartParams& p) {
-    va.osc3Inc.value += va.osc3Inc.inc;
-    const uint32_t phase = va.oscPhase[2] += va.osc3Inc.value;
-    const uint32_t fm = FmOffset(va, p.osc3FmSource, va.osc3Fm);
-    va.signal[sigOsc3] = PhaseLookUp(t.waveBands[va.oscBand[2]], (phase + fm) & phaseMask);
-}
+    Osc1Run(const VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* output,
+            uint32_t* syncOut)
+        : inc(va.osc1Inc),
+          pulse(va.osc1Pulse),
+          phase(va.oscPhase[0]),
+          band(&t.waveBands[va.oscBand[0]]),
+          wm(p.osc1Wm),
+          out(output),
+          sync(syncOut) {}
+
+    void Sample(int i) {
+        inc.value += inc.inc;
+        const uint32_t next = (phase + inc.value) & phaseMask;
+        if (sync) {
+            const bool wrapped = next < phase;  // the synced followers restart
+            sync[i] = wrapped ? next : noSync;
+            if (wrapped) lastWrap = next;
+        }
+        phase = next;
+        float v = PhaseLookUp(*band, phase);
+        if (wm) {
+            v = PulseOf(*band, phase, pulse.value, v);
+            pulse.value += pulse.inc;
+        }
+        out[i] = v;
+    }
+
+    void End(VoiceAudio& va) const {
+        va.osc1Inc = inc;
+        va.osc1Pulse = pulse;
+        va.oscPhase[0] = phase;
+    }
+};
+
+// OSC2 (k = 1) or OSC3 (k = 2). The phase runs on all 32 bits (only the low
+// 24 are read). `fm` null: no FM source (no offset, the depth ramp stays);
+// `sync` null: not synced; `wm`: pulse-width modulation on (OSC2 only). The
+// FM offset is the source times the depth, rounded; the pulse reading
+// ignores it.
+struct FollowerRun {
+    int k;
+    IntRamp inc, pulse;
+    FloatRamp depth;
+    uint32_t phase;
+    const WaveBand* band;
+    bool wm;
+    const float* fm;
+    const uint32_t* sync;
+    float* out;
+
+    FollowerRun(const VoiceAudio& va, int index, const EngineTables& t, bool pulseWidth,
+                const float* fmIn, const uint32_t* syncIn, float* output)
+        : k(index),
+          inc(index == 1 ? va.osc2Inc : va.osc3Inc),
+          pulse(index == 1 ? va.osc2Pulse : IntRamp{}),
+          depth(index == 1 ? va.osc2Fm : va.osc3Fm),
+          phase(va.oscPhase[index]),
+          band(&t.waveBands[va.oscBand[index]]),
+          wm(pulseWidth),
+          fm(fmIn),
+          sync(syncIn),
+          out(output) {}
+
+    void Sample(int i) {
+        if (sync && sync[i] != noSync) phase = sync[i];
+        inc.value += inc.inc;
+        phase += inc.value;
+        uint32_t offset = 0;
+        if (fm) {
+            offset = static_cast<uint32_t>(RoundToInt(fm[i] * depth.value));
+            depth.value += depth.inc;
+        }
+        float v = PhaseLookUp(*band, (phase + offset) & phaseMask);
+        if (wm) {
+            pulse.value += pulse.inc;
+            v = PulseOf(*band, phase, pulse.value, v);
+        }
+        out[i] = v;
+    }
+
+    void End(VoiceAudio& va) const {
+        (k == 1 ? va.osc2Inc : va.osc3Inc) = inc;
+        (k == 1 ? va.osc2Fm : va.osc3Fm) = depth;
+        if (k == 1) va.osc2Pulse = pulse;
+        va.oscPhase[k] = phase;
+    }
+};
 
 // Six pulse counters at 1/1 ... 1/6 of OSC1's period, each high (0.333) once
 // it passes its threshold; the offset term removes most of their mean.
-inline void RenderSubHarmonic(VoiceAudio& va) {
-    float acc = 1e-16f;
-    for (int k = 0; k < 6; ++k) {
-        int32_t& c = va.subCounter[k];
-        ++c;
-        if (c > va.subThreshold[k]) {
-            acc += 0.333f;
-            if (c > va.subPeriod[k]) c = 0;
+struct SubHarmonicRun {
+    int32_t counter[6], threshold[6], period[6];
+    float offset;
+    float* out;
+
+    SubHarmonicRun(const VoiceAudio& va, float* output) : offset(va.subOffset), out(output) {
+        for (int k = 0; k < 6; ++k) {
+            counter[k] = va.subCounter[k];
+            threshold[k] = va.subThreshold[k];
+            period[k] = va.subPeriod[k];
         }
     }
-    va.signal[sigOsc1Sub] = acc + va.subOffset - 1.0f;
-}
 
-inline void RenderMultiOsc(VoiceAudio& va, const EngineTables& t, const OscPartParams& p) {
-    static constexpr float weight[6] = {1.0f, 0.91f, 0.87f, 1.05f, 0.95f, 0.97f};
-    va.multiPulse.value += va.multiPulse.inc;
-    const uint32_t offset = va.multiPulse.value;
-    float sum = 0.0f;
-    for (int m = 0; m < 6; ++m) {
-        MultiOscVoice& o = va.multi[m];
-        o.inc.value += o.inc.inc;
-        o.phase += o.inc.value;
-        const WaveBand& band = t.waveBands[o.band];
-        const uint32_t phase = o.phase & phaseMask;
-        float v = PhaseLookUp(band, phase);
-        if (p.multiWm) v = PulseOf(band, phase, offset, v);
-        sum += weight[m] * v;
+    void Sample(int i) {
+        float acc = 1e-16f;
+        for (int k = 0; k < 6; ++k) {
+            int32_t& c = counter[k];
+            ++c;
+            if (c > threshold[k]) {
+                acc += 0.333f;
+                if (c > period[k]) c = 0;
+            }
+        }
+        out[i] = acc + offset - 1.0f;
     }
-    va.signal[sigMultiOsc] = 0.333f * sum;
-}
 
-// White noise and the null signal (never skipped).
+    void End(VoiceAudio& va) const {
+        for (int k = 0; k < 6; ++k) va.subCounter[k] = counter[k];
+    }
+};
+
+// The six oscillators side by side in two vectors of four lanes (0..3 and
+// 4, 5 with two idle lanes); the weighted values are summed in oscillator
+// order.
+struct MultiOscRun {
+    static constexpr int oscillators = 6;
+    IntRamp pulse;
+    LaneUInts inc[2] = {}, step[2] = {}, phase[2] = {};
+    const Segment* band[2][laneCount];
+    bool wm;
+    float* out;
+
+    MultiOscRun(const VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* output)
+        : pulse(va.multiPulse), wm(p.multiWm), out(output) {
+        for (int m = 0; m < 2 * laneCount; ++m) {
+            const int h = m / laneCount, l = m % laneCount;
+            const MultiOscVoice& o = va.multi[m < oscillators ? m : 0];
+            inc[h][l] = m < oscillators ? o.inc.value : 0u;
+            step[h][l] = m < oscillators ? o.inc.inc : 0u;
+            phase[h][l] = m < oscillators ? o.phase : 0u;
+            band[h][l] = t.waveBands[o.band].data();
+        }
+    }
+
+    void Sample(int i) {
+        static constexpr Lanes weight[2] = {{1.0f, 0.91f, 0.87f, 1.05f},
+                                            {0.95f, 0.97f, 0.0f, 0.0f}};
+        const LaneUInts mask = {phaseMask, phaseMask, phaseMask, phaseMask};
+        pulse.value += pulse.inc;
+        Lanes weighted[2];
+        for (int h = 0; h < 2; ++h) {
+            inc[h] += step[h];
+            phase[h] += inc[h];
+            const LaneUInts ph = phase[h] & mask;
+            Lanes v = PhaseLookUp(band[h], ph);
+            if (wm) v = PhaseLookUp(band[h], (ph + pulse.value) & mask) - v;
+            weighted[h] = weight[h] * v;
+        }
+        float sum = 0.0f;
+        for (int m = 0; m < oscillators; ++m) sum += weighted[m / laneCount][m % laneCount];
+        out[i] = 0.333f * sum;
+    }
+
+    void End(VoiceAudio& va) const {
+        va.multiPulse = pulse;
+        for (int m = 0; m < oscillators; ++m) {
+            va.multi[m].inc.value = inc[m / laneCount][m % laneCount];
+            va.multi[m].phase = phase[m / laneCount][m % laneCount];
+        }
+    }
+};
+
+// White noise and the null signal (white scaled by 2^-31); never skipped.
+struct NoiseRun {
+    uint32_t x;
+    float* white;
+    float* null;
+
+    NoiseRun(uint32_t seed, float* whiteOut, float* nullOut)
+        : x(seed), white(whiteOut), null(nullOut) {}
+
+    void Sample(int i) {
+        constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
+        x *= 69069u;
+        const float w = static_cast<float>(static_cast<int32_t>(x)) * scale;
+        white[i] = w;
+        null[i] = w * scale;
+    }
+
+    void End(uint32_t& seed) const { seed = x; }
+};
+
 inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
-    constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
-    seed *= 69069u;
-    const float white = static_cast<float>(static_cast<int32_t>(seed)) * scale;
-    va.signal[sigWhite] = white;
-    va.signal[sigNull] = white * scale;
+    NoiseRun r(seed, &va.signal[sigWhite], &va.signal[sigNull]);
+    r.Sample(0);
+    r.End(seed);
 }
 
 // Pink noise: six one-pole filters of the white noise whose states are shared
-// by every voice of the engine.
-inline void RenderPink(VoiceAudio& va, std::array<float, 6>& state) {
-    static constexpr float a[6] = {0.997f, 0.985f, 0.95f, 0.85f, 0.62f, 0.25f};
-    static constexpr float b[6] = {0.029591f, 0.032534f, 0.048056f, 0.090579f, 0.10899f, 0.255784f};
-    const float white = va.signal[sigWhite];
-    float sum = 0.0f;
-    for (int k = 0; k < 6; ++k) {
-        state[k] = state[k] * a[k] + white * b[k];
-        sum += state[k];
+// by every voice of the engine (so voices must pass through in order).
+struct PinkRun {
+    float state[6];
+    const float* white;
+    float* pink;
+
+    PinkRun(const std::array<float, 6>& shared, const float* whiteIn, float* pinkOut)
+        : white(whiteIn), pink(pinkOut) {
+        for (int k = 0; k < 6; ++k) state[k] = shared[k];
     }
-    va.signal[sigPink] = sum;
-}
+
+    void Sample(int i) {
+        static constexpr float a[6] = {0.997f, 0.985f, 0.95f, 0.85f, 0.62f, 0.25f};
+        static constexpr float b[6] = {0.029591f, 0.032534f, 0.048056f,
+                                       0.090579f, 0.10899f,  0.255784f};
+        const float w = white[i];
+        float sum = 0.0f;
+        for (int k = 0; k < 6; ++k) {
+            state[k] = state[k] * a[k] + w * b[k];
+            sum += state[k];
+        }
+        pink[i] = sum;
+    }
+
+    void End(std::array<float, 6>& shared) const {
+        for (int k = 0; k < 6; ++k) shared[k] = state[k];
+    }
+};
 
 // Audio handoff of the sources for one voice of `part`. Audio thread.
 void OscillatorHandoff(Engine& engine, int voice, int part);

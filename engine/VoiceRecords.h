@@ -108,6 +108,34 @@ struct VoiceAudio {
 };
 static_assert(sizeof(VoiceAudio) <= voiceAudioWords * 4, "VoiceAudio exceeds its 228 words");
 
+// Where each signal of a voice is read and written while its modules run:
+// the signal words of its record (sample by sample) or block buffers.
+using SignalPointers = std::array<float*, signalWords>;
+
+inline SignalPointers SignalWordsOf(VoiceAudio& va) {
+    SignalPointers s;
+    for (int k = 0; k < signalWords; ++k) s[k] = &va.signal[k];
+    return s;
+}
+
+// Where a voice's modules find its signals over n voice samples: sample i of
+// signal s at at[s][i] (the voice's signal words with n = 1, or block
+// buffers), and OSC1's wrapped phases for the synced followers.
+struct VoiceSignals {
+    SignalPointers at;
+    uint32_t* sync;
+};
+
+// The signals of one module: `delayed` marks the signals it reads one sample
+// late (block buffers hold the sample before the block in front of sample 0).
+struct ModuleSignals {
+    const VoiceSignals& v;
+    uint32_t delayed = 0;
+
+    float* In(int32_t s) const { return (delayed >> s) & 1u ? v.at[s] - 1 : v.at[s]; }
+    float* Out(int32_t s) const { return v.at[s]; }
+};
+
 // VoiceControl word addresses (the modulation bus).
 namespace vc {
 constexpr int unused = 0;

@@ -1,13 +1,18 @@
-// One voice sample through the whole chain, in the fixed module order: OSC1,
-// OSC2, OSC3, sub-harmonic generator, MultiOsc, ring modulator, white noise
-// and null signal (always), pink noise, mixer, waveguide, wave shaper,
-// Filter 1, Filter 2, formant filter, amplifier. A module whose skip bit is
-// set keeps its last outputs. Modules read their inputs through signal
-// indices, so a signal produced later in the chain arrives one sample late.
+// The voice chain in its fixed module order: OSC1, OSC2, OSC3, sub-harmonic
+// generator, MultiOsc, ring modulator, white noise and null signal (always),
+// pink noise, mixer, waveguide, wave shaper, Filter 1, Filter 2, formant
+// filter, amplifier. A module whose skip bit is set keeps its last outputs.
+// Modules read their inputs through signal indices, so a signal produced
+// later in the chain arrives one sample late. Here each module is begun, run
+// over samples and ended (see the runs in Oscillators.h): over a whole block
+// (VoiceGroupRender.cpp), interleaved with others sample by sample, or one
+// sample on the voice's signal words (the reference chain). Audio thread.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
+#include <variant>
 
 #include "Amplifier.h"
 #include "Engine.h"
@@ -15,6 +20,7 @@
 #include "Formant.h"
 #include "MixerShaper.h"
 #include "Oscillators.h"
+#include "VoiceChain.h"
 #include "Waveguide.h"
 
 namespace zendari {
@@ -50,25 +56,170 @@ struct VoiceRenderContext {
     VoicePeaks& peaks;
 };
 
-inline void RenderVoiceSample(VoiceRenderContext& c, StereoFrame& frame) {
-    VoiceAudio& va = c.va;
+// Calls f with the run of module `m` begun for the voice (see Oscillators.h);
+// the amplifier adds voice sample i into frames[(i + 1) * step - 1].
+template <typename F>
+inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s,
+                            StereoFrame* frames, int step, F&& f) {
+    const VoiceAudio& va = c.va;
     const PartRenderParams& p = c.part;
-    const uint32_t skip = p.skip;
-    if (!(skip & skipOsc1)) RenderOsc1(va, c.tables, p.osc);
-    if (!(skip & skipOsc2)) RenderOsc2(va, c.tables, p.osc);
-    if (!(skip & skipOsc3)) RenderOsc3(va, c.tables, p.osc);
-    if (!(skip & skipOsc1Sub)) RenderSubHarmonic(va);
-    if (!(skip & skipMultiOsc)) RenderMultiOsc(va, c.tables, p.osc);
-    if (!(skip & skipRingmod)) RenderRingmod(va, p.mix);
-    RenderNoise(va, c.noiseSeed);
-    if (!(skip & skipPink)) RenderPink(va, c.pink);
-    if (!(skip & skipMixer)) RenderMixer(va, p.mix, !(skip & skipMixer45));
-    if (!(skip & skipWaveguide)) RenderWaveguide(va, c.waveguideLine, p.waveguide);
-    if (!(skip & skipShaper)) RenderShaper(va, c.tables, p.mix);
-    if (!(skip & skipFilter1)) RenderFilter(va, c.tables, p.filter[0], 0, c.peaks.filter1);
-    if (!(skip & skipFilter2)) RenderFilter(va, c.tables, p.filter[1], 1, c.peaks.filter2);
-    if (!(skip & skipFormant)) RenderFormant(va, p.formant);
-    RenderAmplifier(va, c.tables, p.amp, !(skip & skipOverdrive), frame, c.silence, c.peaks.amp);
+    const OscPartParams& o = p.osc;
+    const bool osc1 = ModuleRuns(modOsc1, p.skip);
+    auto fm = [&s](int32_t source) { return source == sigNull ? nullptr : s.In(source); };
+    auto run = [&f](auto r) { f(r); };
+    switch (m) {
+        case modOsc1:
+            run(Osc1Run(va, c.tables, o, s.Out(sigOsc1),
+                        o.osc2Sync || o.osc3Sync ? s.v.sync : nullptr));
+            break;
+        case modOsc2:
+            run(FollowerRun(va, 1, c.tables, o.osc2Wm, fm(o.osc2FmSource),
+                            osc1 && o.osc2Sync ? s.v.sync : nullptr, s.Out(sigOsc2)));
+            break;
+        case modOsc3:
+            run(FollowerRun(va, 2, c.tables, false, fm(o.osc3FmSource),
+                            osc1 && o.osc3Sync ? s.v.sync : nullptr, s.Out(sigOsc3)));
+            break;
+        case modSubHarmonic:
+            run(SubHarmonicRun(va, s.Out(sigOsc1Sub)));
+            break;
+        case modMultiOsc:
+            run(MultiOscRun(va, c.tables, o, s.Out(sigMultiOsc)));
+            break;
+        case modRingmod:
+            run(RingmodRun{s.In(p.mix.ring1), s.In(p.mix.ring2), s.Out(sigRingmod)});
+            break;
+        case modNoise:
+            run(NoiseRun(c.noiseSeed, s.Out(sigWhite), s.Out(sigNull)));
+            break;
+        case modPink:
+            run(PinkRun(c.pink, s.In(sigWhite), s.Out(sigPink)));
+            break;
+        case modMixer: {
+            MixerIo io{};
+            for (int k = 0; k < 5; ++k) io.in[k] = s.In(p.mix.mix[k]);
+            io.sub13 = s.Out(sigSub13);
+            io.sub45 = s.Out(sigSub45);
+            io.mixer = s.Out(sigMixer);
+            run(MixerRun(va, io, !(p.skip & skipMixer45)));
+            break;
+        }
+        case modWaveguide:
+            run(WaveguideRun(va, c.waveguideLine, s.In(p.waveguide.source),
+                             s.In(p.waveguide.feedbackSource), s.Out(sigWDelay)));
+            break;
+        case modShaper:
+            run(ShaperRun(va, c.tables, p.mix, s.In(p.mix.shaperSource), s.Out(sigShaper)));
+            break;
+        case modFilter1:
+        case modFilter2: {
+            const int index = m - modFilter1;
+            const FilterPartParams& fp = p.filter[index];
+            run(FilterRun{FilterVoiceOf(va, index, fp, s), index, &fp, &c.tables,
+                          index == 0 ? c.peaks.filter1 : c.peaks.filter2});
+            break;
+        }
+        case modFormant:
+            if (p.formant.reject)
+                run(NotchRun(va, s.In(p.formant.source), s.Out(sigFormant)));
+            else
+                run(ResonatorRun(va, s.In(p.formant.source), s.Out(sigFormant)));
+            break;
+        case modAmplifier:
+            // Reads its source and overwrites it in place (never one sample late).
+            run(AmplifierRun(va, c.tables, p.amp, !(p.skip & skipOverdrive), s.Out(p.amp.source),
+                             frames, step, c.silence, c.peaks.amp));
+            break;
+        default:
+            break;
+    }
+}
+
+// Ending a run: its state back into the voice record and the engine.
+inline void EndRun(VoiceRenderContext& c, const Osc1Run& r) {
+    r.End(c.va);
+    // A synced follower that is skipped still takes OSC1's wraps.
+    const PartRenderParams& p = c.part;
+    if (r.lastWrap == noSync) return;
+    if (p.osc.osc2Sync && !ModuleRuns(modOsc2, p.skip)) c.va.oscPhase[1] = r.lastWrap;
+    if (p.osc.osc3Sync && !ModuleRuns(modOsc3, p.skip)) c.va.oscPhase[2] = r.lastWrap;
+}
+inline void EndRun(VoiceRenderContext& c, const NoiseRun& r) {
+    r.End(c.noiseSeed);
+}
+inline void EndRun(VoiceRenderContext& c, const PinkRun& r) {
+    r.End(c.pink);
+}
+inline void EndRun(VoiceRenderContext&, const RingmodRun&) {}
+inline void EndRun(VoiceRenderContext& c, const FilterRun& r) {
+    StoreFilterVoice(c.va, r.index, r.f);
+    (r.index == 0 ? c.peaks.filter1 : c.peaks.filter2) = r.peak;
+}
+inline void EndRun(VoiceRenderContext& c, const AmplifierRun& r) {
+    r.End(c.va, c.silence, c.peaks.amp);
+}
+template <typename Run>
+inline void EndRun(VoiceRenderContext& c, const Run& r) {
+    r.End(c.va);
+}
+
+// Module `m` of one voice over voice samples 0 .. n - 1, in one loop on a
+// local copy of the run that the compiler can keep in registers.
+inline void RenderModuleBlock(int m, VoiceRenderContext& c, const ModuleSignals& s,
+                              StereoFrame* frames, int step, int n) {
+    WithBegunModule(m, c, s, frames, step, [&](auto& run) {
+        if constexpr (requires { run.Block(n); }) {
+            run.Block(n);
+        } else {
+            auto local = run;
+            for (int i = 0; i < n; ++i) local.Sample(i);
+            run = local;
+        }
+        EndRun(c, run);
+    });
+}
+
+// The runs of one voice's modules while they run interleaved sample by
+// sample: one slot per module.
+using ModuleRun = std::variant<std::monostate, Osc1Run, FollowerRun, SubHarmonicRun, MultiOscRun,
+                               RingmodRun, NoiseRun, PinkRun, MixerRun, WaveguideRun, ShaperRun,
+                               FilterRun, NotchRun, ResonatorRun, AmplifierRun>;
+
+struct VoiceRuns {
+    ModuleRun run[chainModuleCount];
+};
+
+inline void BeginModule(int m, VoiceRenderContext& c, const ModuleSignals& s, StereoFrame* frames,
+                        int step, VoiceRuns& r) {
+    WithBegunModule(m, c, s, frames, step, [&](auto& run) { r.run[m] = run; });
+}
+
+inline void SampleModule(int m, VoiceRuns& r, int i) {
+    std::visit(
+        [i](auto& run) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(run)>, std::monostate>)
+                run.Sample(i);
+        },
+        r.run[m]);
+}
+
+inline void EndModule(int m, VoiceRenderContext& c, VoiceRuns& r) {
+    std::visit(
+        [&c](auto& run) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(run)>, std::monostate>)
+                EndRun(c, run);
+        },
+        r.run[m]);
+}
+
+// One voice sample through the whole chain, every module on the voice's
+// signal words: the sample-by-sample reference.
+inline void RenderVoiceSample(VoiceRenderContext& c, StereoFrame& frame) {
+    uint32_t sync = noSync;
+    const VoiceSignals v{SignalWordsOf(c.va), &sync};
+    const ModuleSignals s{v};
+    for (int m = 0; m < chainModuleCount; ++m)
+        if (ModuleRuns(m, c.part.skip)) RenderModuleBlock(m, c, s, &frame, 1, 1);
 }
 
 }  // namespace zendari

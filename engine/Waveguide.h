@@ -20,24 +20,70 @@ struct WaveguidePartParams {
 
 WaveguidePartParams ReadWaveguidePartParams(const PartSlotArray& slots);
 
-// One voice sample; `line` is the voice's 2048-float line. Audio thread.
+// The waveguide of one voice as a run (see Oscillators.h); `line` is the
+// voice's 2048-float line. The output is written before the inputs are read,
+// so the waveguide may take its own output as input or feedback in the same
+// sample. Audio thread.
+struct WaveguideRun {
+    FloatRamp input, damping, feedback;
+    int32_t delay;
+    float allpass;
+    float apIn, apOut, last;
+    int32_t pos;
+    float* line;
+    const float* source;
+    const float* feedbackSource;
+    float* out;
+
+    WaveguideRun(const VoiceAudio& va, float* voiceLine, const float* sourceIn,
+                 const float* feedbackIn, float* output)
+        : input(va.wgInput),
+          damping(va.wgDamping),
+          feedback(va.wgFeedback),
+          delay(va.wgDelay),
+          allpass(va.wgAllpass),
+          apIn(va.wgApIn),
+          apOut(va.wgApOut),
+          last(va.wgLast),
+          pos(va.wgWritePos & waveguideMask),
+          line(voiceLine),
+          source(sourceIn),
+          feedbackSource(feedbackIn),
+          out(output) {}
+
+    void Sample(int i) {
+        input.value += input.inc;
+        damping.value += damping.inc;
+        feedback.value += feedback.inc;
+        const float x = line[(pos - delay) & waveguideMask];
+        // Fractional delay: first-order allpass.
+        const float y = allpass * (x - apOut) + apIn;
+        apIn = x;
+        apOut = y;
+        // Damping: (1 - d) of this sample and d of the previous one.
+        const float d = damping.value;
+        out[i] = (1.0f - d) * y + d * last;
+        last = y;
+        line[pos] = feedbackSource[i] * feedback.value + source[i] * input.value;
+        pos = (pos + 1) & waveguideMask;
+    }
+
+    void End(VoiceAudio& va) const {
+        va.wgInput = input;
+        va.wgDamping = damping;
+        va.wgFeedback = feedback;
+        va.wgApIn = apIn;
+        va.wgApOut = apOut;
+        va.wgLast = last;
+        va.wgWritePos = pos;
+    }
+};
+
 inline void RenderWaveguide(VoiceAudio& va, float* line, const WaveguidePartParams& p) {
-    va.wgInput.value += va.wgInput.inc;
-    va.wgDamping.value += va.wgDamping.inc;
-    va.wgFeedback.value += va.wgFeedback.inc;
-    const int32_t pos = va.wgWritePos & waveguideMask;
-    const float x = line[(pos - va.wgDelay) & waveguideMask];
-    // Fractional delay: first-order allpass.
-    const float y = va.wgAllpass * (x - va.wgApOut) + va.wgApIn;
-    va.wgApIn = x;
-    va.wgApOut = y;
-    // Damping: (1 - d) of this sample and d of the previous one.
-    const float d = va.wgDamping.value;
-    va.signal[sigWDelay] = (1.0f - d) * y + d * va.wgLast;
-    va.wgLast = y;
-    line[pos] =
-        va.signal[p.feedbackSource] * va.wgFeedback.value + va.signal[p.source] * va.wgInput.value;
-    va.wgWritePos = (pos + 1) & waveguideMask;
+    WaveguideRun r(va, line, &va.signal[p.source], &va.signal[p.feedbackSource],
+                   &va.signal[sigWDelay]);
+    r.Sample(0);
+    r.End(va);
 }
 
 // Per-tick handoff: input gain, damping and loop gain ramps, the integer delay

@@ -1,0 +1,120 @@
+// A filter of four voices of one part side by side (FilterQuad): the ramps
+// and state of each voice in one lane, its signals through per-lane
+// pointers. FilterSample (Filters.h) runs on it unchanged, so each lane
+// computes exactly what the one-voice form computes, while the feedback
+// recursions of four voices (eight, with two quads in one loop) share the
+// processor. Spare lanes copy a voice of their quad and write to a spare
+// buffer. Audio thread.
+#pragma once
+
+#include <algorithm>
+#include <type_traits>
+
+#include "Filters.h"
+#include "Lanes.h"
+
+namespace zendari {
+
+struct FilterQuad {
+    struct Ramps {
+        LaneRamp feedback, input, g1, c1, c2, g2, c1b, c2b, output;
+    } r;
+    struct State {
+        Lanes s[4];
+        Lanes feedback;
+    } st;
+    LaneInput in;
+    LaneOutput scratch, first;
+    LaneInput second, added;
+    LaneOutput out;
+};
+
+namespace filter_detail {
+
+struct RampPair {
+    FloatRamp FilterRamps::*voice;
+    LaneRamp FilterQuad::Ramps::*quad;
+};
+
+constexpr RampPair rampPairs[] = {
+    {&FilterRamps::feedback, &FilterQuad::Ramps::feedback},
+    {&FilterRamps::input, &FilterQuad::Ramps::input},
+    {&FilterRamps::g1, &FilterQuad::Ramps::g1},
+    {&FilterRamps::c1, &FilterQuad::Ramps::c1},
+    {&FilterRamps::c2, &FilterQuad::Ramps::c2},
+    {&FilterRamps::g2, &FilterQuad::Ramps::g2},
+    {&FilterRamps::c1b, &FilterQuad::Ramps::c1b},
+    {&FilterRamps::c2b, &FilterQuad::Ramps::c2b},
+    {&FilterRamps::output, &FilterQuad::Ramps::output},
+};
+
+}  // namespace filter_detail
+
+// Lanes 0 .. count - 1 from voices[0 .. count - 1]; the others copy voice 0
+// and write to `spare` (at least n floats).
+inline FilterQuad ToQuad(const FilterVoice* voices, int count, float* spare) {
+    FilterQuad q;
+    for (int l = 0; l < laneCount; ++l) {
+        const bool real = l < count;
+        const FilterVoice& v = voices[real ? l : 0];
+        for (const auto& pair : filter_detail::rampPairs) {
+            (q.r.*pair.quad).value[l] = (v.r.*pair.voice).value;
+            (q.r.*pair.quad).inc[l] = (v.r.*pair.voice).inc;
+        }
+        for (int k = 0; k < 4; ++k) q.st.s[k][l] = v.st.s[k];
+        q.st.feedback[l] = v.st.feedback;
+        q.in.at[l] = v.in;
+        q.second.at[l] = v.second;
+        q.added.at[l] = v.added;
+        q.scratch.at[l] = real ? v.scratch : spare;
+        q.first.at[l] = real ? v.first : spare;
+        q.out.at[l] = real ? v.out : spare;
+    }
+    return q;
+}
+
+inline void FromQuad(const FilterQuad& q, FilterVoice* voices, int count) {
+    for (int l = 0; l < count; ++l) {
+        FilterVoice& v = voices[l];
+        for (const auto& pair : filter_detail::rampPairs) {
+            (v.r.*pair.voice).value = (q.r.*pair.quad).value[l];
+            (v.r.*pair.voice).inc = (q.r.*pair.quad).inc[l];
+        }
+        for (int k = 0; k < 4; ++k) v.st.s[k] = q.st.s[k][l];
+        v.st.feedback = q.st.feedback[l];
+    }
+}
+
+// n samples of the filter of `count` (1 .. 8) voices, in one or two quads (a
+// single voice alone); `peak` takes the largest squared saturator input of
+// the real lanes.
+inline void FilterQuadBlock(FilterVoice* voices, int count, const FilterPartParams& p,
+                            const EngineTables& t, int n, float& peak) {
+    if (count == 1) {
+        FilterBlock(voices[0], p, t, n, peak);
+        return;
+    }
+    float spare[blockFrames];
+    auto run = [&](auto quads) {
+        constexpr int k = decltype(quads)::value;
+        FilterQuad q[k];
+        Lanes peaks[k];
+        for (int j = 0; j < k; ++j) {
+            const int lanes = std::min(count - laneCount * j, laneCount);
+            q[j] = ToQuad(voices + laneCount * j, lanes, spare);
+            peaks[j] = Broadcast(peak);
+        }
+        FilterBlock(q, p, t, n, peaks);
+        for (int j = 0; j < k; ++j) {
+            const int lanes = std::min(count - laneCount * j, laneCount);
+            FromQuad(q[j], voices + laneCount * j, lanes);
+            for (int l = 0; l < lanes; ++l) peak = Max(peak, peaks[j][l]);
+        }
+    };
+    if (count > laneCount)
+        run(std::integral_constant<int, 2>{});
+    else
+        run(std::integral_constant<int, 1>{});
+}
+
+}  // namespace zendari

@@ -1,0 +1,153 @@
+// Four values side by side (voices, oscillators or filter bands): float and
+// integer vectors of four lanes (GCC and Clang vector extensions, one SSE
+// register on x86-64) and the few helpers the voice modules need on them.
+// Every lane computes exactly what the scalar code computes for its value:
+// the same IEEE single-precision operations in the same order, comparisons
+// written as the scalar code's std::max / std::clamp write them, and rounding
+// to nearest with ties to even. Audio thread.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "Rounding.h"
+#include "SegmentTable.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace zendari {
+
+constexpr int laneCount = 4;
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneInts = int32_t __attribute__((vector_size(16)));
+using LaneUInts = uint32_t __attribute__((vector_size(16)));
+
+inline Lanes Broadcast(float v) {
+    return Lanes{v, v, v, v};
+}
+
+// The scalar forms, so that module code can be written once for both.
+inline float Max(float a, float b) {
+    return std::max(a, b);
+}
+inline float Clamp(float x, float lo, float hi) {
+    return std::clamp(x, lo, hi);
+}
+inline float LimitNanLow(float x, float lo, float hi) {
+    const float m = x > lo ? x : lo;
+    return m < hi ? m : hi;
+}
+inline void Put(float* out, int i, float v) {
+    out[i] = v;
+}
+
+#if defined(__SSE2__)
+// maxps(a, b) is a > b ? a : b and minps(a, b) is a < b ? a : b, lane by lane.
+inline Lanes MaxPs(Lanes a, Lanes b) {
+    return reinterpret_cast<Lanes>(
+        _mm_max_ps(reinterpret_cast<__m128>(a), reinterpret_cast<__m128>(b)));
+}
+inline Lanes MinPs(Lanes a, Lanes b) {
+    return reinterpret_cast<Lanes>(
+        _mm_min_ps(reinterpret_cast<__m128>(a), reinterpret_cast<__m128>(b)));
+}
+#else
+inline Lanes MaxPs(Lanes a, Lanes b) {
+    return a > b ? a : b;
+}
+inline Lanes MinPs(Lanes a, Lanes b) {
+    return a < b ? a : b;
+}
+#endif
+
+// std::max(a, b), which is a < b ? b : a (a NaN b leaves a).
+inline Lanes Max(Lanes a, Lanes b) {
+    return MaxPs(b, a);
+}
+
+// std::clamp(x, lo, hi), which is std::min(std::max(x, lo), hi), and
+// std::min(m, hi) is hi < m ? hi : m (a NaN stays).
+inline Lanes Clamp(Lanes x, float lo, float hi) {
+    return MinPs(Broadcast(hi), MaxPs(Broadcast(lo), x));
+}
+
+// x limited to lo .. hi, where a NaN gives lo.
+inline Lanes LimitNanLow(Lanes x, float lo, float hi) {
+    return MinPs(MaxPs(x, Broadcast(lo)), Broadcast(hi));
+}
+
+inline LaneInts RoundToInt(Lanes x) {
+#if defined(__SSE2__)
+    return reinterpret_cast<LaneInts>(_mm_cvtps_epi32(reinterpret_cast<__m128>(x)));
+#else
+    return LaneInts{RoundToInt(x[0]), RoundToInt(x[1]), RoundToInt(x[2]), RoundToInt(x[3])};
+#endif
+}
+
+inline LaneInts ClampIndex(LaneInts i, int32_t lo, int32_t hi) {
+    const LaneInts l = {lo, lo, lo, lo}, h = {hi, hi, hi, hi};
+    return i < l ? l : (i > h ? h : i);
+}
+
+// The slopes and offsets of four segments, one per lane.
+struct LaneSegments {
+    Lanes slope, offset;
+};
+
+inline LaneSegments Gather(const Segment* s0, const Segment* s1, const Segment* s2,
+                           const Segment* s3) {
+#if defined(__SSE2__)
+    // Two (slope, offset) pairs per load, then slopes and offsets apart.
+    auto pair = [](const Segment* s) { return reinterpret_cast<const __m64*>(s); };
+    const __m128 a = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(s0)), pair(s1));
+    const __m128 b = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), pair(s2)), pair(s3));
+    return {reinterpret_cast<Lanes>(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+            reinterpret_cast<Lanes>(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)))};
+#else
+    return {Lanes{s0->slope, s1->slope, s2->slope, s3->slope},
+            Lanes{s0->offset, s1->offset, s2->offset, s3->offset}};
+#endif
+}
+
+// x * slope + offset of each lane's segment.
+template <int N>
+inline Lanes LookUpAt(const SegmentTable<N>& t, LaneInts index, Lanes x) {
+    const LaneSegments g =
+        Gather(&t.seg[index[0]], &t.seg[index[1]], &t.seg[index[2]], &t.seg[index[3]]);
+    return x * g.slope + g.offset;
+}
+
+// Each lane's plain 256-segment phase table (PhaseLookUp lane by lane) at a
+// 24-bit phase; such phases convert to float exactly, signed or not.
+inline Lanes PhaseLookUp(const Segment* const band[laneCount], LaneUInts phase) {
+    const LaneUInts k = (phase >> 16) & 0xFFu;
+    const LaneSegments g = Gather(band[0] + k[0], band[1] + k[1], band[2] + k[2], band[3] + k[3]);
+    const Lanes x = __builtin_convertvector(reinterpret_cast<LaneInts>(phase), Lanes);
+    return x * g.slope + g.offset;
+}
+
+struct LaneRamp {
+    Lanes value, inc;
+};
+
+// Sample i of four voices' signals.
+struct LaneInput {
+    const float* at[laneCount];
+    Lanes operator[](int i) const { return Lanes{at[0][i], at[1][i], at[2][i], at[3][i]}; }
+};
+
+struct LaneOutput {
+    float* at[laneCount];
+};
+
+inline void Put(const LaneOutput& out, int i, Lanes v) {
+    out.at[0][i] = v[0];
+    out.at[1][i] = v[1];
+    out.at[2][i] = v[2];
+    out.at[3][i] = v[3];
+}
+
+}  // namespace zendari

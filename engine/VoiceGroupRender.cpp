@@ -1,0 +1,142 @@
+// Block-wise voice group. The plan's steps run in order, each for every
+// voice of the group in voice order (the pink-noise state is shared, and the
+// amplifiers add into the bus frames in voice order): a single module over
+// the whole block of each voice in turn (filters four voices per vector), a
+// loop step sample by sample, its modules in chain order for every voice.
+// Each signal buffer holds the sample before the block in front, for the
+// reads one sample late; the last sample of every written buffer goes back to
+// the voice's signal words at the end.
+#include "VoiceGroupRender.h"
+
+#include <algorithm>
+
+#include "FilterLanes.h"
+
+namespace zendari {
+
+namespace {
+
+struct VoiceBuffers {
+    float signal[signalWords][blockFrames + 1];
+    uint32_t sync[blockFrames];
+};
+
+// Modules of a step in chain order.
+template <typename F>
+void ForEachModule(uint32_t modules, F&& f) {
+    for (int m = 0; m < chainModuleCount; ++m)
+        if (modules & (1u << m)) f(m);
+}
+
+// One block of a group: the voices' buffers and what every step needs.
+struct GroupBlock {
+    Engine& e;
+    const VoiceGroup& group;
+    const PartRenderParams& part;
+    const VoiceBlockPlan& plan;
+    VoicePeaks& peaks;
+    PartBus& bus;
+    int count;
+    int n;
+    VoiceBuffers buffers[maxGroupVoices];  // filled by FillBuffers, not cleared first
+    VoiceSignals signals[maxGroupVoices];
+
+    GroupBlock(Engine& engine, const VoiceGroup& voices, const PartRenderParams& p,
+               const VoiceBlockPlan& blockPlan, VoicePeaks& partPeaks, PartBus& partBus)
+        : e(engine),
+          group(voices),
+          part(p),
+          plan(blockPlan),
+          peaks(partPeaks),
+          bus(partBus),
+          count(std::min(voices.count, maxGroupVoices)),
+          n(blockFrames / p.step) {}
+
+    VoiceAudio& Audio(int l) { return e.voiceAudio[group.voice[l]]; }
+
+    VoiceRenderContext Context(int l) {
+        const int v = group.voice[l];
+        return {e.voiceAudio[v], *e.tables,         part, e.waveguideLine[v].data(), e.noiseSeed[v],
+                e.pinkState,     e.voiceSilence[v], peaks};
+    }
+
+    ModuleSignals Signals(int l, int m) const { return {signals[l], plan.delayed[m]}; }
+
+    // Sample -1 of every signal is its value before the block; a signal
+    // nothing writes holds it throughout.
+    void FillBuffers() {
+        for (int l = 0; l < count; ++l) {
+            const VoiceAudio& va = Audio(l);
+            signals[l].sync = buffers[l].sync;
+            for (int k = 0; k < signalWords; ++k) {
+                float* b = buffers[l].signal[k];
+                signals[l].at[k] = b + 1;
+                std::fill_n(b, (plan.held >> k) & 1u ? n + 1 : 1, va.signal[k]);
+            }
+        }
+    }
+
+    void RunFilter(int m) {
+        const int index = m - modFilter1;
+        const FilterPartParams& p = part.filter[index];
+        FilterVoice f[maxGroupVoices];
+        for (int l = 0; l < count; ++l) f[l] = FilterVoiceOf(Audio(l), index, p, Signals(l, m));
+        FilterQuadBlock(f, count, p, *e.tables, n, index == 0 ? peaks.filter1 : peaks.filter2);
+        for (int l = 0; l < count; ++l) StoreFilterVoice(Audio(l), index, f[l]);
+    }
+
+    void RunModule(int m) {
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            RenderModuleBlock(m, c, Signals(l, m), bus.data(), part.step, n);
+        }
+    }
+
+    // The modules of a loop sample by sample, in chain order, for every voice.
+    void RunLoop(uint32_t modules) {
+        VoiceRuns runs[maxGroupVoices];
+        ForEachModule(modules, [&](int m) {
+            for (int l = 0; l < count; ++l) {
+                VoiceRenderContext c = Context(l);
+                BeginModule(m, c, Signals(l, m), bus.data(), part.step, runs[l]);
+            }
+        });
+        for (int i = 0; i < n; ++i)
+            ForEachModule(modules, [&](int m) {
+                for (int l = 0; l < count; ++l) SampleModule(m, runs[l], i);
+            });
+        ForEachModule(modules, [&](int m) {
+            for (int l = 0; l < count; ++l) {
+                VoiceRenderContext c = Context(l);
+                EndModule(m, c, runs[l]);
+            }
+        });
+    }
+
+    void WriteBack() {
+        for (int l = 0; l < count; ++l)
+            for (int k = 0; k < signalWords; ++k)
+                if ((plan.written >> k) & 1u) Audio(l).signal[k] = signals[l].at[k][n - 1];
+    }
+};
+
+}  // namespace
+
+void RenderVoiceGroup(Engine& e, const VoiceGroup& group, const PartRenderParams& part,
+                      const VoiceBlockPlan& plan, VoicePeaks& peaks, PartBus& bus) {
+    if (group.count <= 0) return;
+    GroupBlock g(e, group, part, plan, peaks, bus);
+    g.FillBuffers();
+    for (int i = 0; i < plan.stepCount; ++i) {
+        const PlanStep& step = plan.steps[i];
+        if (step.loop)
+            g.RunLoop(step.modules);
+        else if (step.modules & ((1u << modFilter1) | (1u << modFilter2)))
+            g.RunFilter(step.modules & (1u << modFilter1) ? modFilter1 : modFilter2);
+        else
+            ForEachModule(step.modules, [&](int m) { g.RunModule(m); });
+    }
+    g.WriteBack();
+}
+
+}  // namespace zendari
