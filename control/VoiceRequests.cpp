@@ -3,6 +3,7 @@
 // on every voice of the part, so each request is served exactly once.
 #include "VoiceRequests.h"
 
+#include "Effects.h"
 #include "NoteHandling.h"
 #include "VoiceReset.h"
 
@@ -53,6 +54,7 @@ void ServiceVoiceRequests(Synth& s) {
                 if (e.voicePart.I(v) == p) ReleaseVoice(s, v);
         // Last, so that a kill posted together with other requests wins.
         if ((bits & requestKill) != 0) KillPartVoices(s, p);
+        if ((bits & requestClearEffects) != 0) ClearPartEffects(e, p);
     }
     ExpireRestartMarks(s);
 }

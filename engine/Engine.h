@@ -64,6 +64,7 @@ enum VoiceRequest : uint32_t {
     requestKill = 1u << 11,          // release, then all envelopes off
     requestCoefficients = 1u << 12,  // snap all coefficients at the next handoff
     requestRelease = 1u << 13,       // release as a key release does (pedal honoured): "Panic"
+    requestClearEffects = 1u << 14,  // the part lost all its voices: clear its effects and bus
 };
 
 // Samples per sequencer unit (1/96 of a quarter note) at the internal

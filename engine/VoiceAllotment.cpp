@@ -10,7 +10,9 @@ namespace zendari {
 namespace {
 
 // Hands out voices to the parts in order, each taking min(wanted, left), and
-// returns the number given out. Parts that get nothing become inactive.
+// returns the number given out. Parts that get nothing become inactive; a part
+// that had voices and now has none gets its effect state cleared by the next
+// tick, so that a later allotment starts it from silence.
 int HandOut(Engine& e, int limit, bool cutVoiceNumbers) {
     int given = 0;
     for (int p = 0; p < numParts; ++p) {
@@ -18,6 +20,8 @@ int HandOut(Engine& e, int limit, bool cutVoiceNumbers) {
         const int take = std::min(wanted, limit - given);
         if (cutVoiceNumbers && take != wanted) e.partMix[p].SetI(mixVoices, take);
         for (int v = given; v < given + take; ++v) e.voicePart.SetI(v, p);
+        if (take == 0 && e.activePart.I(p) >= 0)
+            e.voiceRequests[p].fetch_or(requestClearEffects, std::memory_order_release);
         e.activePart.SetI(p, take > 0 ? p : -1);
         given += take;
     }
