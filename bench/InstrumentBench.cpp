@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "ExamplePatches.h"
 #include "Instrument.h"
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
@@ -20,55 +21,7 @@
 namespace zendari {
 namespace {
 
-enum Input { inNone = 0, inOsc1, inOsc2, inOsc3, inWhite, inPink, inRingmod, inMixer, inShaper,
-             inFilter1, inWDelay, inOsc1Sub, inFormant, inFilter2, inSub13, inSub45, inMultiOsc };
-
 using Patch = void (*)(SoundData& data, int part);
-
-void Set(SoundData& d, int part, int index, int position) {
-    EditParameter(d, part, spaceSound, index, position);
-}
-
-void SawThroughLowpass(SoundData& d, int p) {
-    Set(d, p, slotFilter1Source, inOsc1);
-    Set(d, p, slotAmpSource, inFilter1);
-}
-
-void FullChain(SoundData& d, int p) {
-    Set(d, p, slotOsc2WmRef, 1);     // OSC2 WM on
-    Set(d, p, slotOsc2Sync, 1);
-    Set(d, p, slotOsc3FmSource, inOsc1);
-    Set(d, p, slotOsc3FmAmount, 100);
-    Set(d, p, slotMultiOscWmOn, 1);
-    Set(d, p, slotRingSource1, inOsc1);
-    Set(d, p, slotRingSource2, inOsc3);
-    const int mixer[5] = {inOsc2, inOsc1Sub, inMultiOsc, inRingmod, inPink};
-    for (int i = 0; i < 5; ++i) Set(d, p, slotMixSource1 + i, mixer[i]);
-    Set(d, p, slotShaperSource, inMixer);
-    Set(d, p, slotFilter1Source, inShaper);
-    Set(d, p, slotFilter2Source, inFilter1);
-    Set(d, p, slotFilter2Type, 6);
-    Set(d, p, slotWaveguideSource, inFilter2);
-    Set(d, p, slotFormantSource, inWDelay);
-    Set(d, p, slotAmpSource, inFormant);
-    Set(d, p, slotAmpOverdrive, 40);  // overdrive on
-    Set(d, p, slotBitMask, 4);
-    // A few modulation routes beside the default EG 1 -> volume.
-    Set(d, p, 65 + 1, 9);   // LFO 1 -> Filter 1 cutoff
-    Set(d, p, 85 + 1, 13);
-    Set(d, p, 36 + 1, 40);
-    Set(d, p, 65 + 2, 6);   // EG 2 -> Osc 1 Pitch
-    Set(d, p, 85 + 2, 1);
-    Set(d, p, 36 + 2, 60);
-}
-
-void FeedbackLoop(SoundData& d, int p) {
-    for (int i = 0; i < 5; ++i) Set(d, p, slotMixLevel1 + i, 90);
-    Set(d, p, slotMixSource1, inOsc1);
-    Set(d, p, slotMixSource1 + 1, inFilter1);
-    Set(d, p, slotFilter1Source, inMixer);
-    Set(d, p, slotAmpSource, inFilter1);
-}
 
 struct InstrumentBench {
     Instrument in = CreateInstrument(44100);

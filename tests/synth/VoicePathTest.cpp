@@ -12,71 +12,25 @@
 #include <string>
 #include <vector>
 
+#include "ExamplePatches.h"
 #include "InstrumentFixture.h"
 #include "ParameterCatalogue.h"
 #include "SlotIds.h"
+#include "VoiceSignals.h"
 
 namespace zendari {
 namespace {
 
-enum Input {
-    inNone = 0,
-    inOsc1,
-    inOsc2,
-    inOsc3,
-    inWhite,
-    inPink,
-    inRingmod,
-    inMixer,
-    inShaper,
-    inFilter1,
-    inWDelay,
-    inOsc1Sub,
-    inFormant,
-    inFilter2,
-    inSub13,
-    inSub45,
-    inMultiOsc
-};
-
 using Patch = std::function<void(SoundData&, int part)>;
 
 void Set(SoundData& d, int part, int index, int position) {
-    EditParameter(d, part, spaceSound, index, position);
+    SetSoundParam(d, part, index, position);
 }
 
-// The default program leaves the mixer levels at their bottom.
-void OpenMixer(SoundData& d, int p) {
-    for (int i = 0; i < 5; ++i) Set(d, p, slotMixLevel1 + i, 90);
-}
-
-void SawThroughLowpass(SoundData& d, int p) {
-    Set(d, p, slotFilter1Source, inOsc1);
+// The benchmark's plain chain with resonance and two modulation routes.
+void ResonantSawThroughLowpass(SoundData& d, int p) {
+    SawThroughLowpass(d, p);
     Set(d, p, slotFilter1Resonance, 100);
-    Set(d, p, slotAmpSource, inFilter1);
-}
-
-// Every voice module referenced, with overdrive, bit reducer and modulation.
-void FullChain(SoundData& d, int p) {
-    OpenMixer(d, p);
-    Set(d, p, slotOsc2WmRef, 1);
-    Set(d, p, slotOsc2Sync, 1);
-    Set(d, p, slotOsc3FmSource, inOsc1);
-    Set(d, p, slotOsc3FmAmount, 100);
-    Set(d, p, slotMultiOscWmOn, 1);
-    Set(d, p, slotRingSource1, inOsc1);
-    Set(d, p, slotRingSource2, inOsc3);
-    const int mixer[5] = {inOsc2, inOsc1Sub, inMultiOsc, inRingmod, inPink};
-    for (int i = 0; i < 5; ++i) Set(d, p, slotMixSource1 + i, mixer[i]);
-    Set(d, p, slotShaperSource, inMixer);
-    Set(d, p, slotFilter1Source, inShaper);
-    Set(d, p, slotFilter2Source, inFilter1);
-    Set(d, p, slotFilter2Type, 6);
-    Set(d, p, slotWaveguideSource, inFilter2);
-    Set(d, p, slotFormantSource, inWDelay);
-    Set(d, p, slotAmpSource, inFormant);
-    Set(d, p, slotAmpOverdrive, 40);
-    Set(d, p, slotBitMask, 4);
     Set(d, p, 65 + 1, 9);  // LFO 1 -> Filter 1 cutoff
     Set(d, p, 85 + 1, 13);
     Set(d, p, 36 + 1, 40);
@@ -92,17 +46,17 @@ void FeedbackLoops(SoundData& d, int p) {
     OpenMixer(d, p);
     Set(d, p, slotOsc2Sync, 1);
     Set(d, p, slotOsc3Sync, 1);
-    Set(d, p, slotOsc2FmSource, inFilter2);
+    Set(d, p, slotOsc2FmSource, sigFilter2);
     Set(d, p, slotOsc2FmAmount, 60);
-    Set(d, p, slotMixSource1, inOsc1);
-    Set(d, p, slotMixSource1 + 1, inFilter1);
-    Set(d, p, slotMixSource1 + 2, inOsc3);
-    Set(d, p, slotMixSource1 + 3, inPink);
-    Set(d, p, slotFilter1Source, inMixer);
+    Set(d, p, slotMixSource1, sigOsc1);
+    Set(d, p, slotMixSource1 + 1, sigFilter1);
+    Set(d, p, slotMixSource1 + 2, sigOsc3);
+    Set(d, p, slotMixSource1 + 3, sigPink);
+    Set(d, p, slotFilter1Source, sigMixer);
     Set(d, p, slotFilter1Resonance, 110);
-    Set(d, p, slotFilter2Source, inOsc2);
+    Set(d, p, slotFilter2Source, sigOsc2);
     Set(d, p, slotFilter2Type, 2);
-    Set(d, p, slotAmpSource, inFilter1);
+    Set(d, p, slotAmpSource, sigFilter1);
 }
 
 // Half rate: the waveguide ringing on its own output into the shaper, the
@@ -113,18 +67,18 @@ void HalfRate(SoundData& d, int p) {
     Set(d, p, slotSubsamplingCode, 1);
     Set(d, p, slotOsc1WmRef, 1);
     Set(d, p, slotOsc3Sync, 1);
-    Set(d, p, slotWaveguideSource, inOsc1);
-    Set(d, p, slotWaveguideFeedbackSource, inWDelay);
+    Set(d, p, slotWaveguideSource, sigOsc1);
+    Set(d, p, slotWaveguideFeedbackSource, sigWDelay);
     Set(d, p, slotWaveDelayFeedback, 100);
     Set(d, p, slotWaveDelayLevel, 110);
-    Set(d, p, slotShaperSource, inWDelay);
-    Set(d, p, slotFilter1Source, inShaper);
+    Set(d, p, slotShaperSource, sigWDelay);
+    Set(d, p, slotFilter1Source, sigShaper);
     Set(d, p, slotFilter1Type, 3);
-    Set(d, p, slotFilter2Source, inFilter1);
+    Set(d, p, slotFilter2Source, sigFilter1);
     Set(d, p, slotFilter2Type, 4);
-    Set(d, p, slotFormantSource, inFilter2);
+    Set(d, p, slotFormantSource, sigFilter2);
     Set(d, p, slotFormantMode, 1);
-    Set(d, p, slotAmpSource, inFormant);
+    Set(d, p, slotAmpSource, sigFormant);
     Set(d, p, slotBitMask, 9);
     Set(d, p, slotAmpVolume, 127);
 }
@@ -135,16 +89,16 @@ void QuarterRate(SoundData& d, int p) {
     OpenMixer(d, p);
     Set(d, p, slotSubsamplingCode, 2);
     Set(d, p, slotOsc2WmRef, 1);
-    Set(d, p, slotRingSource1, inOsc1);
-    Set(d, p, slotRingSource2, inOsc2);
-    const int mixer[4] = {inRingmod, inOsc1Sub, inMultiOsc, inOsc3};
+    Set(d, p, slotRingSource1, sigOsc1);
+    Set(d, p, slotRingSource2, sigOsc2);
+    const int mixer[4] = {sigRingmod, sigOsc1Sub, sigMultiOsc, sigOsc3};
     for (int i = 0; i < 4; ++i) Set(d, p, slotMixSource1 + i, mixer[i]);
-    Set(d, p, slotFilter1Source, inMixer);
+    Set(d, p, slotFilter1Source, sigMixer);
     Set(d, p, slotFilter1Type, 6);
-    Set(d, p, slotFilter2Source, inFilter1);
+    Set(d, p, slotFilter2Source, sigFilter1);
     Set(d, p, slotFilter2Type, 7);
-    Set(d, p, slotFormantSource, inSub45);
-    Set(d, p, slotAmpSource, inFilter2);
+    Set(d, p, slotFormantSource, sigSub45);
+    Set(d, p, slotAmpSource, sigFilter2);
     Set(d, p, slotAmpOverdrive, 60);
 }
 
@@ -153,18 +107,18 @@ void QuarterRate(SoundData& d, int p) {
 // the amplifier taking OSC1 while other modules read it too.
 void NoiseAndSharedSignals(SoundData& d, int p) {
     OpenMixer(d, p);
-    Set(d, p, slotRingSource1, inWhite);
-    Set(d, p, slotRingSource2, inNone);
-    Set(d, p, slotOsc3FmSource, inWhite);
-    Set(d, p, slotOsc2FmSource, inOsc1);
+    Set(d, p, slotRingSource1, sigWhite);
+    Set(d, p, slotRingSource2, sigNull);
+    Set(d, p, slotOsc3FmSource, sigWhite);
+    Set(d, p, slotOsc2FmSource, sigOsc1);
     Set(d, p, slotLfoWaveform, 6);
-    Set(d, p, slotMixSource1, inOsc1);
-    Set(d, p, slotMixSource1 + 1, inRingmod);
-    Set(d, p, slotMixSource1 + 2, inOsc3);
-    Set(d, p, slotMixSource1 + 3, inOsc2);
-    Set(d, p, slotFilter1Source, inMixer);
-    Set(d, p, slotFilter2Source, inOsc1);
-    Set(d, p, slotAmpSource, inOsc1);
+    Set(d, p, slotMixSource1, sigOsc1);
+    Set(d, p, slotMixSource1 + 1, sigRingmod);
+    Set(d, p, slotMixSource1 + 2, sigOsc3);
+    Set(d, p, slotMixSource1 + 3, sigOsc2);
+    Set(d, p, slotFilter1Source, sigMixer);
+    Set(d, p, slotFilter2Source, sigOsc1);
+    Set(d, p, slotAmpSource, sigOsc1);
 }
 
 // OSC2 frequency-modulated by Filter 1, which the amplifier takes: OSC2 gets
@@ -172,20 +126,20 @@ void NoiseAndSharedSignals(SoundData& d, int p) {
 // and shaper that nothing after it hears.
 void LateReadOfTheAmplifierSource(SoundData& d, int p) {
     OpenMixer(d, p);
-    Set(d, p, slotFilter1Source, inOsc1);
-    Set(d, p, slotAmpSource, inFilter1);
-    Set(d, p, slotOsc2FmSource, inFilter1);
+    Set(d, p, slotFilter1Source, sigOsc1);
+    Set(d, p, slotAmpSource, sigFilter1);
+    Set(d, p, slotOsc2FmSource, sigFilter1);
     Set(d, p, slotOsc2FmAmount, 90);
-    Set(d, p, slotMixSource1, inOsc2);
-    Set(d, p, slotShaperSource, inMixer);
-    Set(d, p, slotFilter2Source, inShaper);
+    Set(d, p, slotMixSource1, sigOsc2);
+    Set(d, p, slotShaperSource, sigMixer);
+    Set(d, p, slotFilter2Source, sigShaper);
 }
 
 // A plain chain that the half-way edit turns into a feedback loop.
 void BecomesFeedback(SoundData& d, int p) {
-    SawThroughLowpass(d, p);
-    Set(d, p, slotFilter1Source, inFilter2);
-    Set(d, p, slotFilter2Source, inOsc1);
+    ResonantSawThroughLowpass(d, p);
+    Set(d, p, slotFilter1Source, sigFilter2);
+    Set(d, p, slotFilter2Source, sigOsc1);
 }
 
 void ChangeFilterTypes(SoundData& d, int p) {
@@ -259,15 +213,23 @@ Performance Perform(const Case& c, bool perSample) {
 
 TEST(VoicePathTest, BlocksRenderExactlyWhatTheSampleBySampleChainRenders) {
     const Case cases[] = {
-        {"saw through lowpass", SawThroughLowpass, {}, 6, {}},
+        {"saw through lowpass", ResonantSawThroughLowpass, {}, 6, {}},
         {"full chain beside feedback loops, sharing pink noise", FullChain, FeedbackLoops, 5, {}},
         {"feedback loops", FeedbackLoops, {}, 3, ChangeFilterTypes},
-        {"half rate", HalfRate, SawThroughLowpass, 5, ChangeFilterTypes},
+        {"half rate", HalfRate, ResonantSawThroughLowpass, 5, ChangeFilterTypes},
         {"quarter rate", QuarterRate, {}, 6, {}},
         {"noise and shared signals beside the full chain", NoiseAndSharedSignals, FullChain, 4, {}},
         {"late read of the amplifier's source", LateReadOfTheAmplifierSource, {}, 3, {}},
-        {"plain chain that becomes a feedback loop", SawThroughLowpass, {}, 4, BecomesFeedback},
-        {"feedback loop that becomes a plain chain", BecomesFeedback, {}, 4, SawThroughLowpass},
+        {"plain chain that becomes a feedback loop",
+         ResonantSawThroughLowpass,
+         {},
+         4,
+         BecomesFeedback},
+        {"feedback loop that becomes a plain chain",
+         BecomesFeedback,
+         {},
+         4,
+         ResonantSawThroughLowpass},
         {"one voice", FullChain, {}, 1, {}},
         {"nine voices of a part", FullChain, {}, 9, {}},
     };
