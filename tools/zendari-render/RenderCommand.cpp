@@ -71,6 +71,11 @@ int RunRender(const RenderOptions& o) {
         std::fprintf(stderr, "zendari-render: %s: %s\n", o.output.c_str(), result.error.c_str());
         return exitFailure;
     }
+    if (result.eventsDelayed > 0)
+        std::fprintf(stderr,
+                     "zendari-render: %zu events played late: more fell due at once than the "
+                     "event queue holds\n",
+                     result.eventsDelayed);
     std::printf("wrote %s: %llu frames, %.2f s at %d Hz\n", o.output.c_str(),
                 static_cast<unsigned long long>(result.frames),
                 static_cast<double>(result.frames) / o.rate, o.rate);

@@ -39,6 +39,23 @@ TEST(RenderAudioCli, NotesRenderToAWavFileOfTheRequestedLengthIdenticallyEveryTi
     std::remove(b.c_str());
 }
 
+// 300 notes starting together are 300 note-ons due at once, more than the
+// event queue holds: the file is still written, and the user is told.
+TEST(RenderAudioCli, EventsPlayedLateAreReported) {
+    const std::string out = TempPath("dense.wav");
+    std::string args = "--seconds 0.5 ";
+    for (int n = 0; n < 300; ++n) args += "--note 0.1:1:" + std::to_string(n % 128) + ":100:0.2 ";
+    const RunResult r = RunRender(args + "-o " + out, true);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("events played late"), std::string::npos) << r.output;
+    EXPECT_EQ(LoadBytes(out).size(), 56u + 22050u * 4u);
+    std::remove(out.c_str());
+
+    const RunResult sparse = RunRender("--seconds 0.5 --note 0.1:1:60:100:0.2 -o " + out, true);
+    EXPECT_EQ(sparse.output.find("late"), std::string::npos) << sparse.output;
+    std::remove(out.c_str());
+}
+
 TEST(RenderAudioCli, RealMidiFilesRenderAndFloatOutputDoublesTheSampleSize) {
     const std::string out = TempPath("song.wav"), flt = TempPath("songf.wav");
     const RunResult r = RunRender(std::string(sounding) + "--tail 0.5 --midi " +
