@@ -9,6 +9,7 @@
 // sample on the voice's signal words (the reference chain). Audio thread.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -151,9 +152,12 @@ inline void EndRun(VoiceRenderContext& c, const PinkRun& r) {
     r.End(c.pink);
 }
 inline void EndRun(VoiceRenderContext&, const RingmodRun&) {}
+// The peaks keep the largest value of all the part's voices, also when their
+// runs began side by side from the same value (a loop step, RunLoop).
 inline void EndRun(VoiceRenderContext& c, const FilterRun& r) {
     StoreFilterVoice(c.va, r.index, r.f);
-    (r.index == 0 ? c.peaks.filter1 : c.peaks.filter2) = r.peak;
+    float& peak = r.index == 0 ? c.peaks.filter1 : c.peaks.filter2;
+    peak = std::max(peak, r.peak);
 }
 inline void EndRun(VoiceRenderContext& c, const AmplifierRun& r) {
     r.End(c.va, c.silence, c.peaks.amp);
