@@ -99,6 +99,11 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
         case modMixer: {
             MixerIo io{};
             for (int k = 0; k < 5; ++k) io.in[k] = s.In(p.mix.mix[k]);
+            // Inputs 4 and 5 are read after Sub 1-3 is written, so they take
+            // its value of this sample even when inputs 1 to 3 read it one
+            // sample late (the mixer then feeds itself back).
+            for (int k = 3; k < 5; ++k)
+                if (p.mix.mix[k] == sigSub13) io.in[k] = s.Out(sigSub13);
             io.sub13 = s.Out(sigSub13);
             io.sub45 = s.Out(sigSub45);
             io.mixer = s.Out(sigMixer);
