@@ -130,13 +130,16 @@ struct AmplifierRun {
         }
     }
 
+    // `peak` keeps the larger of its value and this run's: the runs of a
+    // part's voices may have begun from the same value (a feedback loop runs
+    // its voices side by side).
     void End(VoiceAudio& va, int32_t& silence, float& peak) const {
         va.ampDc = dc;
         va.overdriveGain = drive;
         va.volume = volume;
         va.pan = pan;
         silence = quiet;
-        peak = loudest;
+        peak = std::max(peak, loudest);
     }
 };
 

@@ -109,12 +109,20 @@ void RenderVoices(Engine& e) {
     }
 }
 
+// Step 2: each skipped frame is the mean of its two neighbours. Step 4: the
+// three skipped frames lie at a quarter, a half and three quarters of the way
+// from the frame before to the frame after.
 void InterpolateBus(PartBus& bus, int step) {
     if (step != 2 && step != 4) return;
     for (int k = 0; k < blockFrames / step; ++k) {
         const int before = k == 0 ? blockFrames : step * k - 1;
         const StereoFrame a = bus[before];
         const StereoFrame b = bus[step * k + step - 1];
+        if (step == 2) {
+            bus[2 * k].left = (a.left + b.left) * 0.5f;
+            bus[2 * k].right = (a.right + b.right) * 0.5f;
+            continue;
+        }
         for (int i = 0; i < step - 1; ++i) {
             const float t = static_cast<float>(i + 1) / static_cast<float>(step);
             bus[step * k + i].left = a.left + (b.left - a.left) * t;

@@ -9,6 +9,7 @@
 // sample on the voice's signal words (the reference chain). Audio thread.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -98,6 +99,11 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
         case modMixer: {
             MixerIo io{};
             for (int k = 0; k < 5; ++k) io.in[k] = s.In(p.mix.mix[k]);
+            // Inputs 4 and 5 are read after Sub 1-3 is written, so they take
+            // its value of this sample even when inputs 1 to 3 read it one
+            // sample late (the mixer then feeds itself back).
+            for (int k = 3; k < 5; ++k)
+                if (p.mix.mix[k] == sigSub13) io.in[k] = s.Out(sigSub13);
             io.sub13 = s.Out(sigSub13);
             io.sub45 = s.Out(sigSub45);
             io.mixer = s.Out(sigMixer);
@@ -151,9 +157,12 @@ inline void EndRun(VoiceRenderContext& c, const PinkRun& r) {
     r.End(c.pink);
 }
 inline void EndRun(VoiceRenderContext&, const RingmodRun&) {}
+// The peaks keep the largest value of all the part's voices, also when their
+// runs began side by side from the same value (a loop step, RunLoop).
 inline void EndRun(VoiceRenderContext& c, const FilterRun& r) {
     StoreFilterVoice(c.va, r.index, r.f);
-    (r.index == 0 ? c.peaks.filter1 : c.peaks.filter2) = r.peak;
+    float& peak = r.index == 0 ? c.peaks.filter1 : c.peaks.filter2;
+    peak = std::max(peak, r.peak);
 }
 inline void EndRun(VoiceRenderContext& c, const AmplifierRun& r) {
     r.End(c.va, c.silence, c.peaks.amp);

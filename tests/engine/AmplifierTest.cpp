@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterRouting.h"
 #include "VoiceRig.h"
 
 namespace zendari {
@@ -144,6 +145,53 @@ TEST(Amplifier, PanSplitsTheVoiceBetweenLeftAndRight) {
         EXPECT_NEAR(left / (left + right), pan, 1e-5) << "pan " << pan;
         EXPECT_NEAR(rig.slots.F(slotPeakAmp), 0.25, 2e-3) << "pan " << pan;
     }
+}
+
+// The peak registers hold the largest squared value of all the part's voices.
+// Two voices of a 440 Hz sine at levels 1 and 0.25 run through Filter 1 in a
+// feedback loop (the mixer takes Filter 1 back, so mixer, filter and
+// amplifier run side by side, sample by sample): whichever of them is
+// rendered with the other, the registers hold what the louder one gives
+// alone.
+TEST(Amplifier, PeakRegistersHoldTheLoudestVoiceOfAFeedbackLoop) {
+    struct Peaks {
+        float filter, amp;
+    };
+    auto render = [](bool loud, bool quiet) {
+        VoiceRig rig;
+        rig.e.voiceLimit.store(2);
+        rig.e.voicePart.SetI(1, 0);
+        rig.slots.SetI(slotOsc1Waveform, waveSine);
+        rig.slots.SetI(slotFilter1Type, 0);
+        WriteFilterTypeRouting(rig.slots, 0, 0);
+        rig.Route(slotMixSource1, sigOsc1);
+        rig.Route(slotMixSource1 + 1, sigFilter1);
+        rig.Route(slotFilter1Source, sigMixer);
+        rig.Route(slotAmpSource, sigFilter1);
+        for (int v = 0; v < 2; ++v) {
+            VoiceControl& c = rig.e.voiceControl[v];
+            c = rig.vc;
+            c[vc::osc1Pitch] = pitchA440;
+            c[slotMixLevel1] = v == 0 ? 1.0f : 0.25f;
+            c[slotMixLevel1 + 1] = 0.5f;
+            c[slotFilter1Cutoff] = 0.7f;
+            c[slotFilter1Drive] = 1.0f;
+        }
+        rig.e.voiceSilence[0] = loud ? 0 : silenceLimit;
+        rig.e.voiceSilence[1] = quiet ? 0 : silenceLimit;
+        for (int block = 0; block < 20; ++block) {
+            UpdateDerivedSlots(rig.slots);
+            for (int v = 0; v < 2; ++v) AudioHandoff(rig.e, v);
+            RenderVoices(rig.e);
+        }
+        return Peaks{rig.slots.F(slotPeakFilter1), rig.slots.F(slotPeakAmp)};
+    };
+    const Peaks both = render(true, true), loud = render(true, false);
+    const Peaks quiet = render(false, true);
+    ASSERT_GT(loud.filter, quiet.filter);
+    ASSERT_GT(loud.amp, quiet.amp);
+    EXPECT_EQ(both.filter, loud.filter);
+    EXPECT_EQ(both.amp, loud.amp);
 }
 
 // A voice counts its voice samples below the audible level; at 5001 it is no

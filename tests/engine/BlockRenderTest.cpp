@@ -32,6 +32,15 @@ TEST(BlockRender, StepTwoFramesAreTheMeanOfTheirNeighbours) {
     EXPECT_FLOAT_EQ(bus[0].left, 1.0f);  // (2 + 0) / 2
     EXPECT_FLOAT_EQ(bus[6].left, 2.5f);
     EXPECT_FLOAT_EQ(bus[6].right, 6.5f);
+    // The mean itself, (a + b) / 2, which for 0.1 and 0.7 rounds one unit in
+    // the last place away from a + (b - a) / 2.
+    const float a = 0.1f, b = 0.7f;
+    ASSERT_NE((a + b) * 0.5f, a + (b - a) * 0.5f) << "the case tells the two apart";
+    bus[blockFrames] = {a, b};
+    bus[1] = {b, a};
+    InterpolateBus(bus, 2);
+    EXPECT_EQ(bus[0].left, (a + b) * 0.5f);
+    EXPECT_EQ(bus[0].right, (b + a) * 0.5f);
 }
 
 TEST(BlockRender, APartWithoutVoicesNeitherClearsNorMixesItsBus) {

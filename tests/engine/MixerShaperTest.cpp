@@ -116,6 +116,34 @@ TEST(Mixer, NoneInputsCarryOnlyTheNullSignal) {
     EXPECT_GT(test::Peak(x), 0.0);
 }
 
+// "Sub 1-3" on mixer inputs 1 and 4: input 1 reads it one sample late (it is
+// written after inputs 1 to 3 are read), input 4 reads the value of the same
+// sample (written before inputs 4 and 5 are read). So after every block,
+// rendered block-wise with the mixer feeding itself back, Sub 4-5 is
+// g4 * Sub 1-3 of the last sample, with input 5 at level 0.
+TEST(Mixer, InputFourReadsSub13OfTheSameSample) {
+    VoiceRig rig;
+    rig.vc[vc::osc1Pitch] = PitchForHz(440.0);
+    rig.Route(slotMixSource1, sigSub13);
+    rig.Route(slotMixSource1 + 1, sigOsc1);
+    rig.Route(slotMixSource1 + 3, sigSub13);
+    rig.Route(slotRingSource1, sigMixer);  // the mixer sum in use: inputs 4 and 5 run
+    rig.vc[slotMixLevel1] = 0.5f;
+    rig.vc[slotMixLevel1 + 1] = 1.0f;
+    rig.vc[slotMixLevel1 + 3] = 0.75f;
+    for (int block = 0; block < 8; ++block) {
+        rig.RenderBlock();
+        const VoiceAudio& va = rig.va;
+        ASSERT_GT(va.mixGain[3].value, 0.0f);
+        ASSERT_EQ(va.mixGain[4].value, 0.0f);
+        EXPECT_EQ(va.signal[sigSub45], va.mixGain[3].value * va.signal[sigSub13])
+            << "block " << block;
+        EXPECT_EQ(va.signal[sigMixer], va.signal[sigSub13] + va.signal[sigSub45])
+            << "block " << block;
+    }
+    EXPECT_NE(rig.va.signal[sigSub13], 0.0f);
+}
+
 // The product of two sines holds only their sum and difference frequencies,
 // at half amplitude each.
 TEST(RingModulator, MultipliesItsTwoSources) {
