@@ -60,9 +60,14 @@ std::optional<uint32_t> NextLookAheadEvent(TimedEventQueue& q, uint32_t nowTickU
     return q.messages[i];
 }
 
+// The main reader never passes the look-ahead reader: an event published
+// after this tick's look-ahead pass (the MIDI thread may have read the tick
+// counter before this tick raised it, giving a due tick of now) waits for the
+// next pass, which raises it to two ticks ahead, so no note-on runs without
+// its voice having had the two ticks to fade out.
 std::optional<TimedEvent> NextDueEvent(TimedEventQueue& q, uint32_t nowTickU) {
     const uint32_t i = q.mainIndex.load(std::memory_order_relaxed);
-    if (i == q.writeIndex.load(std::memory_order_acquire)) return std::nullopt;
+    if (i == q.lookAheadIndex) return std::nullopt;
     if (q.dueTicks[i] > static_cast<int32_t>(nowTickU)) return std::nullopt;
     const TimedEvent event{q.messages[i], q.timeStamps[i]};
     q.mainIndex.store((i + 1) & indexMask, std::memory_order_release);

@@ -66,14 +66,32 @@ TEST(TimedEventQueue, EventDueNowRunsTwoTicksAfterTheLookAheadSawIt) {
     EXPECT_TRUE(NextDueEvent(q, 63).has_value());
 }
 
+// The MIDI thread read the tick counter (60) just before tick 61 began, so
+// its late event is due at 60, but it is published only after tick 61's
+// look-ahead pass. The main reader of that tick must not run it: it waits
+// until the look-ahead has seen it (tick 62) and then two ticks more.
+TEST(TimedEventQueue, AnEventPublishedAfterTheLookAheadPassWaitsForTheNextPass) {
+    TimedEventQueue q;
+    q.anchorTick = 50;
+    q.anchorTime = 0;
+    EXPECT_FALSE(NextLookAheadEvent(q, 61).has_value());
+    ASSERT_TRUE(PushEvent(q, 60, 0x7F3C90, 1));  // late: due now = 60
+    EXPECT_FALSE(NextDueEvent(q, 61).has_value()) << "ran without the look-ahead";
+    EXPECT_TRUE(NextLookAheadEvent(q, 62).has_value());
+    EXPECT_FALSE(NextDueEvent(q, 62).has_value());
+    EXPECT_FALSE(NextDueEvent(q, 63).has_value());
+    EXPECT_TRUE(NextDueEvent(q, 64).has_value());
+}
+
 TEST(TimedEventQueue, ReadersKeepArrivalOrderAndStopAtTheFirstEventNotDue) {
     TimedEventQueue q;
-    PushEvent(q, 0, 1, 0);    // due 1
-    PushEvent(q, 0, 2, 10);   // due 1 + 13 = 14
-    PushEvent(q, 0, 3, 2);    // due 1 + 2 = 3, but behind the event due 14
+    PushEvent(q, 0, 1, 0);   // due 1
+    PushEvent(q, 0, 2, 10);  // due 1 + 13 = 14
+    PushEvent(q, 0, 3, 2);   // due 1 + 2 = 3, but behind the event due 14
     std::vector<uint32_t> seen;
     for (uint32_t tick = 1; tick <= 20; ++tick) {
-        while (NextLookAheadEvent(q, tick)) {}
+        while (NextLookAheadEvent(q, tick)) {
+        }
         while (const auto e = NextDueEvent(q, tick)) seen.push_back(e->message);
     }
     EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3}));
@@ -85,7 +103,8 @@ TEST(TimedEventQueue, A256thPendingEventIsDroppedAndThePendingOnesStay) {
     EXPECT_FALSE(PushEvent(q, 0, 999, 0));
     EXPECT_TRUE(HasPendingEvents(q));
     std::vector<uint32_t> seen;
-    while (NextLookAheadEvent(q, 10)) {}
+    while (NextLookAheadEvent(q, 10)) {
+    }
     while (const auto e = NextDueEvent(q, 20)) seen.push_back(e->message);
     ASSERT_EQ(seen.size(), 255u);
     for (uint32_t i = 0; i < 255; ++i) EXPECT_EQ(seen[i], i);
@@ -117,7 +136,8 @@ TEST(TimedEventQueue, ProducerAndConsumerThreadsHandOverEveryEventInOrder) {
     seen.reserve(count);
     while (seen.size() < count) {
         const uint32_t now = tick.fetch_add(1, std::memory_order_relaxed) + 1;
-        while (NextLookAheadEvent(q, now)) {}
+        while (NextLookAheadEvent(q, now)) {
+        }
         while (const auto e = NextDueEvent(q, now)) seen.push_back(e->message);
     }
     producer.join();
