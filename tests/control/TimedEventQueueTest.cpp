@@ -83,6 +83,43 @@ TEST(TimedEventQueue, AnEventPublishedAfterTheLookAheadPassWaitsForTheNextPass) 
     EXPECT_TRUE(NextDueEvent(q, 64).has_value());
 }
 
+// The tick counter is unsigned and wraps; due ticks are kept in 32 bits. An
+// event pushed just before the counter passes 2^31 or 2^32 must keep its
+// timing: the first event runs 3 ticks after the push, a far-ahead one 16
+// ticks after it (seen by the look-ahead two ticks before).
+TEST(TimedEventQueue, TimingHoldsWhereTheTickCounterCrosses2To31And2To32) {
+    struct Case {
+        uint32_t base;
+        bool anchored;       // an anchor at the base tick, else the first event
+        uint32_t timeStamp;  // ms after the anchor time
+        uint32_t lookAheadAfter, mainAfter;
+    };
+    const Case cases[] = {
+        {1000, false, 0, 1, 3},        {1000, true, 40, 14, 16},
+        {0x7FFFFFF8u, false, 0, 1, 3}, {0x7FFFFFF8u, true, 40, 14, 16},
+        {0x7FFFFFFEu, false, 0, 1, 3}, {0x7FFFFFFEu, true, 40, 14, 16},
+        {0xFFFFFFF8u, false, 0, 1, 3}, {0xFFFFFFF8u, true, 40, 14, 16},
+    };
+    for (const Case& c : cases) {
+        TimedEventQueue q;
+        if (c.anchored) {
+            q.anchorTick = static_cast<int32_t>(c.base);
+            q.anchorTime = 0;
+        }
+        ASSERT_TRUE(PushEvent(q, c.base, 0x7F3C90, c.timeStamp));
+        std::vector<uint32_t> lookAhead, main;
+        for (uint32_t after = 1; after <= 40; ++after) {
+            const uint32_t tick = c.base + after;
+            while (NextLookAheadEvent(q, tick)) lookAhead.push_back(after);
+            while (NextDueEvent(q, tick)) main.push_back(after);
+        }
+        EXPECT_EQ(lookAhead, std::vector<uint32_t>{c.lookAheadAfter})
+            << "base " << c.base << (c.anchored ? " anchored" : " first event");
+        EXPECT_EQ(main, std::vector<uint32_t>{c.mainAfter})
+            << "base " << c.base << (c.anchored ? " anchored" : " first event");
+    }
+}
+
 TEST(TimedEventQueue, ReadersKeepArrivalOrderAndStopAtTheFirstEventNotDue) {
     TimedEventQueue q;
     PushEvent(q, 0, 1, 0);   // due 1
