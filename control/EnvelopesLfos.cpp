@@ -6,6 +6,8 @@
 // attack starts); LFO phases are the low 24 bits, raw values -1..+1.
 #include "EnvelopesLfos.h"
 
+#include <algorithm>
+
 #include "SlotIds.h"
 
 namespace zendari {
@@ -46,10 +48,14 @@ EgWords EnvelopeWords(int n) {
             vc::egFactors + vc::egFactorStride * n};
 }
 
+// A tempo-locked rate word modulated below 0 stands the LFO still, as a
+// free-running one does below its lowest rate: a phase running backwards
+// would count as a wrap in every tick (retriggering LFO-triggered envelopes
+// and resampling "S & H" at the tick rate).
 int32_t LfoIncrement(const Synth& s, const PartSlotArray& slots, const VoiceControl& w, int n) {
     const float rate = w[vc::lfoRate + n];
     if (slots.I(slotLfoSync + lfoSlotStride * n) == lfoSyncMidi)
-        return RoundToInt(rate * s.control.tempoIncrement);
+        return std::max(0, RoundToInt(rate * s.control.tempoIncrement));
     return RoundToInt(LookUp(s.engine.tables->pitchToIncrement, rate * lfoRateScale));
 }
 

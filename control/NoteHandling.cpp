@@ -389,6 +389,25 @@ void ExpireRestartMarks(Synth& s) {
     }
 }
 
+void EndNotesOfReassignedVoices(Synth& s) {
+    Engine& e = s.engine;
+    for (int v = 0; v < numVoices; ++v) {
+        const int32_t owner = e.voicePart.I(v);
+        if (owner == s.control.voiceOwner[v]) continue;
+        s.control.voiceOwner[v] = owner;
+        // Neither part's pedal or trigger modes apply to a note that changed
+        // hands: held or pedal-held, every running envelope releases.
+        VoiceControl& ctl = e.voiceControl[v];
+        ctl.SetI(vc::gate, 0);
+        for (int n = 0; n < numEnvelopes; ++n) {
+            const int state = vc::egState + vc::egWordStride * n;
+            if (ctl.I(state) == egOff || ctl.I(state) == egRelease) continue;
+            ctl.SetI(state, egRelease);
+            ctl[vc::egTarget + vc::egWordStride * n] = keyReleaseTarget;
+        }
+    }
+}
+
 void ReleaseSustainedVoices(Synth& s, int part) {
     Engine& e = s.engine;
     for (int v = 0; v < numVoices; ++v) {

@@ -47,6 +47,12 @@ void ForceVoiceRestart(Synth& synth, int voice);
 // note fades back in instead of staying silent.
 void ExpireRestartMarks(Synth& synth);
 
+// Audio thread, at the start of every tick: a voice that the allotment moved
+// to another part (or took away) ends its note. The key's note-off and the
+// pedal-up would look for it in the old part only, so a held note would hang
+// and keep the key from starting in the new part.
+void EndNotesOfReassignedVoices(Synth& synth);
+
 // Audio thread. Releases the part's voices whose keys are up (sustain pedal up).
 void ReleaseSustainedVoices(Synth& synth, int part);
 

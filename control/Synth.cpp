@@ -26,6 +26,7 @@ void InitControlState(Synth& s) {
     c.pendingBank = 1;
     c.tempoIncrement = TempoIncrementFor(s.engine.sampleRate, defaultTempoBpm);
     c.randomState = 1;
+    for (int v = 0; v < numVoices; ++v) c.voiceOwner[v] = s.engine.voicePart.I(v);
     SetQueueTickPeriod(c.queue, s.engine.msPerTick);
 }
 

@@ -42,6 +42,9 @@ struct ControlState {
     // Tick at which the look-ahead last asked a voice to restart; a request
     // that no note-on has consumed three ticks later was mispredicted.
     std::array<uint32_t, numVoices> restartMarkTick{};
+    // Part each voice belonged to at the last tick; a change shows that the
+    // allotment moved the voice (EndNotesOfReassignedVoices).
+    std::array<int32_t, numVoices> voiceOwner{};
     ControllerLearnHook controllerLearn;
     // LFO phase increment per tick for one cycle per sequencer unit.
     float tempoIncrement = 0.0f;

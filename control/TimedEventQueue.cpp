@@ -4,39 +4,55 @@
 namespace zendari {
 
 namespace {
+
 constexpr uint32_t indexMask = queueEntries - 1;
+
+// Tick numbers are compared by their wrapping difference, so that the order
+// of two ticks survives the counter passing 2^31 (after some 18 days at
+// 44.1 kHz) and 2^32. Positive when `tick` lies after `reference`.
+int32_t TicksAfter(uint32_t tick, uint32_t reference) {
+    return static_cast<int32_t>(tick - reference);
 }
 
-bool PushEvent(TimedEventQueue& q, uint32_t nowTickU, uint32_t message, uint32_t timeStamp) {
+int32_t AsTick(uint32_t tick) {
+    return static_cast<int32_t>(tick);
+}
+
+// Due tick of an event stamped `timeStamp`, as ticks after now (0 .. 16),
+// re-anchoring the time line when the event is late or too far ahead.
+int32_t TicksAhead(TimedEventQueue& q, uint32_t now, uint32_t timeStamp) {
+    if (q.anchorTick == 0) {
+        q.anchorTick = AsTick(now + 1);
+        q.anchorTime = timeStamp;
+        return 1;
+    }
+    // Time stamps older than the anchor (a restarted driver clock) give a
+    // huge unsigned difference and clamp to the 16-tick limit below.
+    const uint32_t elapsed = timeStamp - q.anchorTime;
+    const float ms = q.msPerTick.load(std::memory_order_relaxed);
+    const auto sinceAnchor = static_cast<int64_t>(static_cast<float>(elapsed) / ms);
+    int64_t ahead = TicksAfter(static_cast<uint32_t>(q.anchorTick), now) + sinceAnchor;
+    if (ahead <= 0) {
+        q.anchorTick = AsTick(now);
+        q.anchorTime = timeStamp;
+        ahead = 0;
+    }
+    if (ahead >= queueMaxAhead) {
+        q.anchorTick = AsTick(now + queueMaxAhead);
+        q.anchorTime = timeStamp;
+        ahead = queueMaxAhead;
+    }
+    return static_cast<int32_t>(ahead);
+}
+
+}  // namespace
+
+bool PushEvent(TimedEventQueue& q, uint32_t nowTick, uint32_t message, uint32_t timeStamp) {
     const uint32_t write = q.writeIndex.load(std::memory_order_relaxed);
     const uint32_t main = q.mainIndex.load(std::memory_order_acquire);
     if (((write - main) & indexMask) == indexMask) return false;  // 255 pending
 
-    const auto nowTick = static_cast<int32_t>(nowTickU);
-    int32_t due;
-    if (q.anchorTick == 0) {
-        q.anchorTick = nowTick + 1;
-        q.anchorTime = timeStamp;
-        due = q.anchorTick;
-    } else {
-        // Time stamps older than the anchor (a restarted driver clock) give a
-        // huge unsigned difference and clamp to the 16-tick limit below.
-        const uint32_t elapsed = timeStamp - q.anchorTime;
-        const float ms = q.msPerTick.load(std::memory_order_relaxed);
-        const auto ahead = static_cast<int64_t>(static_cast<float>(elapsed) / ms);
-        int64_t due64 = static_cast<int64_t>(q.anchorTick) + ahead;
-        if (due64 <= nowTick) {
-            q.anchorTick = nowTick;
-            q.anchorTime = timeStamp;
-            due64 = nowTick;
-        }
-        if (due64 >= static_cast<int64_t>(nowTick) + queueMaxAhead) {
-            q.anchorTick = nowTick + queueMaxAhead;
-            q.anchorTime = timeStamp;
-            due64 = nowTick + queueMaxAhead;
-        }
-        due = static_cast<int32_t>(due64);
-    }
+    const int32_t due = AsTick(nowTick + static_cast<uint32_t>(TicksAhead(q, nowTick, timeStamp)));
     const uint32_t slot = write & indexMask;
     q.messages[slot] = message;
     q.dueTicks[slot] = due;
@@ -50,20 +66,26 @@ bool HasPendingEvents(const TimedEventQueue& q) {
            q.writeIndex.load(std::memory_order_acquire);
 }
 
-std::optional<uint32_t> NextLookAheadEvent(TimedEventQueue& q, uint32_t nowTickU) {
+std::optional<uint32_t> NextLookAheadEvent(TimedEventQueue& q, uint32_t nowTick) {
     const uint32_t i = q.lookAheadIndex;
     if (i == q.writeIndex.load(std::memory_order_acquire)) return std::nullopt;
-    const int32_t horizon = static_cast<int32_t>(nowTickU) + lookAheadTicks;
-    if (q.dueTicks[i] > horizon) return std::nullopt;
-    if (q.dueTicks[i] < horizon) q.dueTicks[i] = horizon;
+    const uint32_t horizon = nowTick + lookAheadTicks;
+    const int32_t after = TicksAfter(static_cast<uint32_t>(q.dueTicks[i]), horizon);
+    if (after > 0) return std::nullopt;
+    if (after < 0) q.dueTicks[i] = AsTick(horizon);
     q.lookAheadIndex = (i + 1) & indexMask;
     return q.messages[i];
 }
 
-std::optional<TimedEvent> NextDueEvent(TimedEventQueue& q, uint32_t nowTickU) {
+// The main reader never passes the look-ahead reader: an event published
+// after this tick's look-ahead pass (the MIDI thread may have read the tick
+// counter before this tick raised it, giving a due tick of now) waits for the
+// next pass, which raises it to two ticks ahead, so no note-on runs without
+// its voice having had the two ticks to fade out.
+std::optional<TimedEvent> NextDueEvent(TimedEventQueue& q, uint32_t nowTick) {
     const uint32_t i = q.mainIndex.load(std::memory_order_relaxed);
-    if (i == q.writeIndex.load(std::memory_order_acquire)) return std::nullopt;
-    if (q.dueTicks[i] > static_cast<int32_t>(nowTickU)) return std::nullopt;
+    if (i == q.lookAheadIndex) return std::nullopt;
+    if (TicksAfter(static_cast<uint32_t>(q.dueTicks[i]), nowTick) > 0) return std::nullopt;
     const TimedEvent event{q.messages[i], q.timeStamps[i]};
     q.mainIndex.store((i + 1) & indexMask, std::memory_order_release);
     return event;

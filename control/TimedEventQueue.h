@@ -32,9 +32,9 @@ struct TimedEventQueue {
     std::array<uint32_t, queueEntries> timeStamps{};
     std::atomic<uint32_t> writeIndex{0};
     std::atomic<uint32_t> mainIndex{0};
-    uint32_t lookAheadIndex = 0;       // consumer only
-    int32_t anchorTick = 0;            // producer only; 0: no anchor yet
-    uint32_t anchorTime = 0;           // producer only
+    uint32_t lookAheadIndex = 0;  // consumer only
+    int32_t anchorTick = 0;       // producer only; 0: no anchor yet
+    uint32_t anchorTime = 0;      // producer only
     std::atomic<float> msPerTick{32000.0f / 44100.0f};
 };
 
@@ -45,6 +45,7 @@ bool PushEvent(TimedEventQueue& q, uint32_t nowTick, uint32_t message, uint32_t 
 // Audio thread.
 bool HasPendingEvents(const TimedEventQueue& q);
 std::optional<uint32_t> NextLookAheadEvent(TimedEventQueue& q, uint32_t nowTick);
+// The main reader takes only events that the look-ahead reader has passed.
 std::optional<TimedEvent> NextDueEvent(TimedEventQueue& q, uint32_t nowTick);
 
 // User-interface thread, on a rate change.

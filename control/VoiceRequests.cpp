@@ -44,6 +44,7 @@ void PostVoiceRequest(Engine& e, int part, uint32_t bits) {
 
 void ServiceVoiceRequests(Synth& s) {
     Engine& e = s.engine;
+    EndNotesOfReassignedVoices(s);
     for (int p = 0; p < numParts; ++p) {
         const uint32_t bits = e.voiceRequests[p].exchange(0, std::memory_order_acquire);
         if (bits == 0) continue;

@@ -13,8 +13,10 @@ namespace zendari {
 // Any thread.
 void PostVoiceRequest(Engine& engine, int part, uint32_t requestBits);
 
-// Audio thread, at the start of every control tick. Also withdraws the
-// look-ahead restart marks that no note-on consumed (ExpireRestartMarks).
+// Audio thread, at the start of every control tick. Also ends the held notes
+// of voices that the allotment moved (EndNotesOfReassignedVoices) and
+// withdraws the look-ahead restart marks that no note-on consumed
+// (ExpireRestartMarks).
 void ServiceVoiceRequests(Synth& synth);
 
 }  // namespace zendari

@@ -156,5 +156,23 @@ TEST(Lfo, MidiSyncQuarterNoteAt120BpmCyclesEveryHalfSecond) {
     EXPECT_NEAR(double(wraps.back() - wraps.front()) / 3.0, ticksPerCycle, 0.5);
 }
 
+// "LFO 1 rate" modulation can push a tempo-locked rate word below 0. The LFO
+// then stands still: its phase does not move, so it never counts as wrapped
+// and an envelope in mode "LFO 1" keeps its state.
+TEST(Lfo, MidiSyncRateModulatedBelowZeroStandsStill) {
+    VoiceRig rig;
+    rig.synth->control.tempoIncrement = 16777216.0f * 32.0f / 229.6875f;
+    rig.SetInt(LfoSlot(slotLfoSync, 0), 1);
+    rig.Set(LfoSlot(slotLfoRate, 0), -1.0f / 96.0f);
+    rig.SetInt(slotEgTrigger, 3);
+    rig.W().SetU(vc::lfoPhase, 1000);
+    rig.ReleaseEnvelope(0, 0);
+    for (int k = 1; k <= 10; ++k) {
+        rig.Tick();
+        ASSERT_EQ(Phase(rig, 0), 1000u) << "tick " << k;
+        ASSERT_EQ(rig.EgState(0, 0), egRelease) << "tick " << k;
+    }
+}
+
 }  // namespace
 }  // namespace zendari

@@ -433,6 +433,37 @@ TEST(NoteHandling, KillSwitchesEnvelopesOff) {
     EXPECT_EQ(EnvelopeState(*s, 2, 0), egOff);
 }
 
+// Part 1 (channel 1) holds key 60 on voice 2 and, with its pedal down, a
+// released key 62 on voice 3. Part 0 then asks for more voices, so the
+// allotment hands voices 2 and 3 to part 0: the next tick ends both notes
+// (part 1's note-off and pedal-up no longer reach them), and part 0 can play
+// key 60 itself instead of finding it "held".
+TEST(NoteHandling, VoicesMovedByTheAllotmentEndTheirNotes) {
+    auto s = MakeSynth();
+    SetupParts(*s, {{0, 0, 2}, {1, 1, 4}});
+    Deliver(*s, ControllerMsg(1, 64, 127));
+    Deliver(*s, NoteOnMsg(1, 60, 100));
+    Deliver(*s, NoteOnMsg(1, 62, 100));
+    Deliver(*s, NoteOffMsg(1, 62));
+    ASSERT_EQ(Note(*s, 2), 60);
+    ASSERT_EQ(Note(*s, 3), 62);
+
+    s->engine.partMix[0].SetI(mixVoices, 4);
+    RecomputeAllotment(s->engine);
+    RunTicks(*s, 1);
+    for (int v : {2, 3}) {
+        EXPECT_EQ(Gate(*s, v), 0) << "voice " << v;
+        for (int n = 0; n < 4; ++n) {
+            EXPECT_EQ(EnvelopeState(*s, v, n), egRelease) << "voice " << v << " EG " << n;
+            EXPECT_FLOAT_EQ(EgTarget(*s, v, n), 0.0000001f) << "voice " << v << " EG " << n;
+        }
+    }
+    Deliver(*s, NoteOnMsg(0, 60, 100));
+    int started = 0;
+    for (int v = 0; v < 4; ++v) started += Gate(*s, v) == 1 && Note(*s, v) == 60;
+    EXPECT_EQ(started, 1) << "part 0 plays key 60";
+}
+
 struct LookAheadCase {
     std::string name;
     int voices, priority;

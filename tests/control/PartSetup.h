@@ -26,7 +26,8 @@ struct PartSpec {
 constexpr int unusedChannel = 15;
 
 // Sets up the listed parts (every other part gets 0 voices and the unused
-// channel) and allots voices.
+// channel) and allots voices, as the starting configuration: the control
+// state takes the owners as known, so no voice counts as moved.
 inline void SetupParts(Synth& s, std::initializer_list<PartSpec> specs) {
     for (int p = 0; p < numParts; ++p) {
         s.engine.partMix[p].SetI(mixVoices, 0);
@@ -40,6 +41,7 @@ inline void SetupParts(Synth& s, std::initializer_list<PartSpec> specs) {
         mix.SetI(mixKeyHigh, spec.keyHigh);
     }
     RecomputeAllotment(s.engine);
+    for (int v = 0; v < numVoices; ++v) s.control.voiceOwner[v] = s.engine.voicePart.I(v);
 }
 
 inline uint32_t ShortMessage(int status, int data1, int data2) {
