@@ -85,7 +85,25 @@ struct GroupBlock {
         for (int l = 0; l < count; ++l) StoreFilterVoice(Audio(l), index, f[l]);
     }
 
+    // The amplifiers four voices per vector, adding into the bus in voice order.
+    void RunAmplifier() {
+        AmplifierRun runs[maxGroupVoices];
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            runs[l] = BeginAmplifier(c, Signals(l, modAmplifier), bus.data(), part.step);
+        }
+        AmplifierQuadBlock(runs, count, n);
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            EndRun(c, runs[l]);
+        }
+    }
+
     void RunModule(int m) {
+        if (m == modAmplifier) {
+            RunAmplifier();
+            return;
+        }
         for (int l = 0; l < count; ++l) {
             VoiceRenderContext c = Context(l);
             RenderModuleBlock(m, c, Signals(l, m), bus.data(), part.step, n);

@@ -57,6 +57,15 @@ struct VoiceRenderContext {
     VoicePeaks& peaks;
 };
 
+// The amplifier run of the voice; it reads its source and overwrites it in
+// place (never one sample late).
+inline AmplifierRun BeginAmplifier(VoiceRenderContext& c, const ModuleSignals& s,
+                                   StereoFrame* frames, int step) {
+    const PartRenderParams& p = c.part;
+    return AmplifierRun(c.va, c.tables, p.amp, !(p.skip & skipOverdrive), s.Out(p.amp.source),
+                        frames, step, c.silence, c.peaks.amp);
+}
+
 // Calls f with the run of module `m` begun for the voice (see Oscillators.h);
 // the amplifier adds voice sample i into frames[(i + 1) * step - 1].
 template <typename F>
@@ -132,9 +141,7 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
                 run(ResonatorRun(va, s.In(p.formant.source), s.Out(sigFormant)));
             break;
         case modAmplifier:
-            // Reads its source and overwrites it in place (never one sample late).
-            run(AmplifierRun(va, c.tables, p.amp, !(p.skip & skipOverdrive), s.Out(p.amp.source),
-                             frames, step, c.silence, c.peaks.amp));
+            run(BeginAmplifier(c, s, frames, step));
             break;
         default:
             break;
