@@ -99,9 +99,27 @@ struct GroupBlock {
         }
     }
 
+    // OSC1 four voices per vector, unless a follower takes its sync.
+    void RunOsc1() {
+        Osc1Run runs[maxGroupVoices];
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            runs[l] = BeginOsc1(c, Signals(l, modOsc1));
+        }
+        Osc1QuadBlock(runs, count, n);
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            EndRun(c, runs[l]);
+        }
+    }
+
     void RunModule(int m) {
         if (m == modAmplifier) {
             RunAmplifier();
+            return;
+        }
+        if (m == modOsc1 && !part.osc.osc2Sync && !part.osc.osc3Sync) {
+            RunOsc1();
             return;
         }
         for (int l = 0; l < count; ++l) {
