@@ -273,15 +273,11 @@ void QuadBlock(AmplifierQuad* quads, const AmplifierRun& shared, int n) {
 
 }  // namespace amp_detail
 
-// Samples 0 .. n - 1 of the runs of `count` (1 .. 8) voices of one part, in
-// one or two quads (a single voice alone). Every run ends as if it had run
-// alone after the runs before it: the bus frames sum the voices in run order,
-// and End gives the same peak because the peak is the largest of the values.
+// Samples 0 .. n - 1 of the runs of `count` (2 .. 8) voices of one part, in
+// one or two quads. Every run ends as if it had run alone after the runs
+// before it: the bus frames sum the voices in run order, and End gives the
+// same peak because the peak is the largest of the values.
 inline void AmplifierQuadBlock(AmplifierRun* runs, int count, int n) {
-    if (count == 1) {
-        runs[0].Block(n);
-        return;
-    }
     float spare[blockFrames] = {};
     const AmplifierRun none;
     AmplifierQuad q[2];

@@ -143,16 +143,10 @@ void Osc1QuadBlock(Osc1Quad* quads, bool wm, int n) {
 
 }  // namespace osc_detail
 
-// Samples 0 .. n - 1 of the OSC1 runs of `count` (1 .. 8) voices of one part
-// without sync outputs, in one or two quads (a single voice alone). Spare
-// lanes copy voice 0 and write to a spare buffer.
+// Samples 0 .. n - 1 of the OSC1 runs of `count` (2 .. 8) voices of one part
+// without sync outputs, in one or two quads. Spare lanes copy voice 0 and
+// write to a spare buffer.
 inline void Osc1QuadBlock(Osc1Run* runs, int count, int n) {
-    if (count == 1) {
-        Osc1Run local = runs[0];  // in registers for the loop
-        for (int i = 0; i < n; ++i) local.Sample(i);
-        runs[0] = local;
-        return;
-    }
     float spare[blockFrames];
     Osc1Quad q[2];
     const int quads = count > laneCount ? 2 : 1;

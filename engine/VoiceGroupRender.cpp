@@ -85,7 +85,8 @@ struct GroupBlock {
         for (int l = 0; l < count; ++l) StoreFilterVoice(Audio(l), index, f[l]);
     }
 
-    // The amplifiers four voices per vector, adding into the bus in voice order.
+    // The amplifiers of two or more voices four voices per vector, adding into
+    // the bus in voice order.
     void RunAmplifier() {
         AmplifierRun runs[maxGroupVoices];
         for (int l = 0; l < count; ++l) {
@@ -99,7 +100,8 @@ struct GroupBlock {
         }
     }
 
-    // OSC1 four voices per vector, unless a follower takes its sync.
+    // OSC1 of two or more voices four voices per vector, when no follower
+    // takes its sync.
     void RunOsc1() {
         Osc1Run runs[maxGroupVoices];
         for (int l = 0; l < count; ++l) {
@@ -114,11 +116,11 @@ struct GroupBlock {
     }
 
     void RunModule(int m) {
-        if (m == modAmplifier) {
+        if (count > 1 && m == modAmplifier) {
             RunAmplifier();
             return;
         }
-        if (m == modOsc1 && !part.osc.osc2Sync && !part.osc.osc3Sync) {
+        if (count > 1 && m == modOsc1 && !part.osc.osc2Sync && !part.osc.osc3Sync) {
             RunOsc1();
             return;
         }
