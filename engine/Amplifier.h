@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "Engine.h"
+#include "Lanes.h"
 #include "Rounding.h"
 
 namespace zendari {
@@ -40,17 +42,18 @@ inline float BitReduce(float r, uint32_t mask) {
 // the source sees that). End passes on the silence counter and the largest
 // squared level of the block. Audio thread.
 struct AmplifierRun {
-    float dc;
+    float dc = 0.0f;
     FloatRamp drive, volume, pan;
-    const EngineTables* tables;
-    uint32_t bitMask;  // 0: bit reducer off
-    bool overdrive;
-    float* io;
-    StereoFrame* frames;
-    int step;
-    int32_t quiet;
-    float loudest;
+    const EngineTables* tables = nullptr;
+    uint32_t bitMask = 0;  // 0: bit reducer off
+    bool overdrive = false;
+    float* io = nullptr;
+    StereoFrame* frames = nullptr;
+    int step = 1;
+    int32_t quiet = 0;
+    float loudest = 0.0f;
 
+    AmplifierRun() = default;
     AmplifierRun(const VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
                  bool overdriveOn, float* source, StereoFrame* bus, int frameStep, int32_t silence,
                  float peak)
@@ -142,6 +145,157 @@ struct AmplifierRun {
         peak = std::max(peak, loudest);
     }
 };
+
+// The clip curve and the bit reducer lane by lane, exactly as above.
+inline Lanes Overdrive(const EngineTables& t, Lanes v) {
+    const LaneInts i = RoundToInt(Clamp(v, -4096.0f, 4096.0f)) + 2048;
+    const Lanes curve = LookUpAt(t.clipCurve, ClampIndex(i, 0, 4095), v);
+    const Lanes tail = v * 1e-16f;
+    return i >= 4096 ? 1.0f + tail : (i < 0 ? -1.0f + tail : curve);
+}
+
+inline Lanes BitReduce(Lanes r, uint32_t mask) {
+    const LaneInts bits = RoundToInt(r * 65536.0f + 1.0f) & static_cast<int32_t>(mask);
+    return (__builtin_convertvector(bits, Lanes) + 1e-13f) / 65536.0f;
+}
+
+// Adds lanes 0 .. lanes - 1 of (left, right) into the frame one lane after
+// the other: the frame receives the voices' contributions in voice order.
+[[gnu::always_inline]] inline void AddInLaneOrder(StereoFrame& frame, Lanes left, Lanes right,
+                                                  int lanes) {
+#if defined(__SSE2__)
+    // The (left, right) pair of each lane, added to the frame's pair at once.
+    const __m128 l = reinterpret_cast<__m128>(left), r = reinterpret_cast<__m128>(right);
+    const __m128 low = _mm_unpacklo_ps(l, r), high = _mm_unpackhi_ps(l, r);
+    auto* at = reinterpret_cast<__m64*>(&frame);
+    __m128 sum = _mm_add_ps(_mm_loadl_pi(_mm_setzero_ps(), at), low);
+    if (lanes > 1) sum = _mm_add_ps(sum, _mm_movehl_ps(low, low));
+    if (lanes > 2) sum = _mm_add_ps(sum, high);
+    if (lanes > 3) sum = _mm_add_ps(sum, _mm_movehl_ps(high, high));
+    _mm_storel_pi(at, sum);
+#else
+    for (int k = 0; k < lanes; ++k) {
+        frame.left += left[k];
+        frame.right += right[k];
+    }
+#endif
+}
+
+// The amplifiers of up to four voices of a part side by side: each lane
+// computes exactly what AmplifierRun computes for its voice, so the DC
+// blocker recursions of four voices overlap. Spare lanes hold zeros, read and
+// write a spare buffer of zeros and add nothing to the bus. Audio thread.
+struct AmplifierQuad {
+    Lanes dc = {};
+    LaneRamp drive = {}, volume = {}, pan = {};
+    LaneInts quiet = {};
+    Lanes loudest = {};
+    LaneOutput io = {};
+    int lanes = 0;  // the real ones, 1 .. 4
+
+    // Lane `l` takes the run's state and reads and writes `source`.
+    void Set(int l, const AmplifierRun& r, float* source) {
+        dc[l] = r.dc;
+        drive.value[l] = r.drive.value;
+        drive.inc[l] = r.drive.inc;
+        volume.value[l] = r.volume.value;
+        volume.inc[l] = r.volume.inc;
+        pan.value[l] = r.pan.value;
+        pan.inc[l] = r.pan.inc;
+        quiet[l] = r.quiet;
+        loudest[l] = r.loudest;
+        io.at[l] = source;
+    }
+
+    void Get(int l, AmplifierRun& r) const {
+        r.dc = dc[l];
+        r.drive = {drive.value[l], drive.inc[l]};
+        r.volume = {volume.value[l], volume.inc[l]};
+        r.pan = {pan.value[l], pan.inc[l]};
+        r.quiet = quiet[l];
+        r.loudest = loudest[l];
+    }
+
+    template <bool overdriveOn, bool bitReducer>
+    [[gnu::always_inline]] void SampleAs(int i, StereoFrame& frame, const EngineTables& t,
+                                         uint32_t bitMask) {
+        const Lanes x = {io.at[0][i], io.at[1][i], io.at[2][i], io.at[3][i]};
+        dc = 0.9995f * dc + 0.0005f * x;
+        const Lanes clean = x - dc;
+        Put(io, i, clean);
+        Lanes out = clean;
+        if constexpr (overdriveOn) {
+            drive.value += drive.inc;
+            out = Overdrive(t, drive.value * clean);
+        }
+        if constexpr (bitReducer) out = BitReduce(out, bitMask);
+        volume.value += volume.inc;
+        pan.value += pan.inc;
+        const Lanes g = volume.value * out;
+        AddInLaneOrder(frame, g * pan.value, g * (1.0f - pan.value), lanes);
+        const Lanes level = clean * volume.value;
+        const Lanes e = level * level;
+        loudest = MaxPs(e, loudest);  // e > loudest ? e : loudest
+        quiet = e >= 0.000001f ? LaneInts{} : quiet + 1;
+    }
+};
+
+namespace amp_detail {
+
+// n samples of the quads, quad by quad at every sample, on local copies that
+// the compiler can keep in registers.
+template <bool overdriveOn, bool bitReducer, int... j>
+void QuadLoop(AmplifierQuad* quads, const AmplifierRun& shared, int n,
+              std::integer_sequence<int, j...>) {
+    AmplifierQuad q[] = {quads[j]...};
+    const EngineTables& t = *shared.tables;
+    const uint32_t mask = shared.bitMask;
+    for (int i = 0, f = shared.step - 1; i < n; ++i, f += shared.step)
+        (q[j].template SampleAs<overdriveOn, bitReducer>(i, shared.frames[f], t, mask), ...);
+    ((quads[j] = q[j]), ...);
+}
+
+template <int k>
+void QuadBlock(AmplifierQuad* quads, const AmplifierRun& shared, int n) {
+    constexpr auto each = std::make_integer_sequence<int, k>{};
+    if (shared.overdrive) {
+        if (shared.bitMask != 0)
+            QuadLoop<true, true>(quads, shared, n, each);
+        else
+            QuadLoop<true, false>(quads, shared, n, each);
+    } else {
+        if (shared.bitMask != 0)
+            QuadLoop<false, true>(quads, shared, n, each);
+        else
+            QuadLoop<false, false>(quads, shared, n, each);
+    }
+}
+
+}  // namespace amp_detail
+
+// Samples 0 .. n - 1 of the runs of `count` (2 .. 8) voices of one part, in
+// one or two quads. Every run ends as if it had run alone after the runs
+// before it: the bus frames sum the voices in run order, and End gives the
+// same peak because the peak is the largest of the values.
+inline void AmplifierQuadBlock(AmplifierRun* runs, int count, int n) {
+    float spare[blockFrames] = {};
+    const AmplifierRun none;
+    AmplifierQuad q[2];
+    const int quads = count > laneCount ? 2 : 1;
+    for (int j = 0; j < quads; ++j) {
+        q[j].lanes = std::min(count - laneCount * j, laneCount);
+        for (int l = 0; l < laneCount; ++l) {
+            const AmplifierRun& r = l < q[j].lanes ? runs[laneCount * j + l] : none;
+            q[j].Set(l, r, l < q[j].lanes ? r.io : spare);
+        }
+    }
+    if (quads == 2)
+        amp_detail::QuadBlock<2>(q, runs[0], n);
+    else
+        amp_detail::QuadBlock<1>(q, runs[0], n);
+    for (int j = 0; j < quads; ++j)
+        for (int l = 0; l < q[j].lanes; ++l) q[j].Get(l, runs[laneCount * j + l]);
+}
 
 inline void RenderAmplifier(VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
                             bool overdrive, StereoFrame& frame, int32_t& silence, float& peak) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "Engine.h"
 #include "Lanes.h"
@@ -43,13 +44,14 @@ constexpr uint32_t noSync = 0xFFFFFFFFu;
 // OSC1. `sync` (may be null) receives, per sample, the wrapped phase or noSync.
 struct Osc1Run {
     IntRamp inc, pulse;
-    uint32_t phase;
-    const WaveBand* band;
-    bool wm;
-    float* out;
-    uint32_t* sync;
+    uint32_t phase = 0;
+    const WaveBand* band = nullptr;
+    bool wm = false;
+    float* out = nullptr;
+    uint32_t* sync = nullptr;
     uint32_t lastWrap = noSync;
 
+    Osc1Run() = default;
     Osc1Run(const VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* output,
             uint32_t* syncOut)
         : inc(va.osc1Inc),
@@ -83,6 +85,82 @@ struct Osc1Run {
         va.oscPhase[0] = phase;
     }
 };
+
+// OSC1 of up to four voices of a part side by side, for parts where no
+// follower takes its sync: each lane computes exactly what Osc1Run computes.
+struct Osc1Quad {
+    LaneUInts inc = {}, incStep = {}, pulse = {}, pulseStep = {}, phase = {};
+    const Segment* band[laneCount] = {};
+    LaneOutput out = {};
+
+    // Lane `l` takes the run's state and writes to `output`.
+    void Set(int l, const Osc1Run& r, float* output) {
+        inc[l] = r.inc.value;
+        incStep[l] = r.inc.inc;
+        pulse[l] = r.pulse.value;
+        pulseStep[l] = r.pulse.inc;
+        phase[l] = r.phase;
+        band[l] = r.band->data();
+        out.at[l] = output;
+    }
+
+    void Get(int l, Osc1Run& r) const {
+        r.inc.value = inc[l];
+        r.pulse.value = pulse[l];
+        r.phase = phase[l];
+    }
+
+    template <bool wm>
+    [[gnu::always_inline]] void SampleAs(int i) {
+        inc += incStep;
+        phase = (phase + inc) & phaseMask;
+        Lanes v = PhaseLookUp(band, phase);
+        if constexpr (wm) {
+            v = PhaseLookUp(band, (phase + pulse) & phaseMask) - v;
+            pulse += pulseStep;
+        }
+        Put(out, i, v);
+    }
+};
+
+namespace osc_detail {
+
+template <bool wm, int... j>
+void Osc1QuadLoop(Osc1Quad* quads, int n, std::integer_sequence<int, j...>) {
+    Osc1Quad q[] = {quads[j]...};  // in registers for the loop
+    for (int i = 0; i < n; ++i) (q[j].template SampleAs<wm>(i), ...);
+    ((quads[j] = q[j]), ...);
+}
+
+template <int k>
+void Osc1QuadBlock(Osc1Quad* quads, bool wm, int n) {
+    constexpr auto each = std::make_integer_sequence<int, k>{};
+    if (wm)
+        Osc1QuadLoop<true>(quads, n, each);
+    else
+        Osc1QuadLoop<false>(quads, n, each);
+}
+
+}  // namespace osc_detail
+
+// Samples 0 .. n - 1 of the OSC1 runs of `count` (2 .. 8) voices of one part
+// without sync outputs, in one or two quads. Spare lanes copy voice 0 and
+// write to a spare buffer.
+inline void Osc1QuadBlock(Osc1Run* runs, int count, int n) {
+    float spare[blockFrames];
+    Osc1Quad q[2];
+    const int quads = count > laneCount ? 2 : 1;
+    for (int j = 0; j < quads; ++j)
+        for (int l = 0; l < laneCount; ++l) {
+            const int v = laneCount * j + l;
+            q[j].Set(l, runs[v < count ? v : 0], v < count ? runs[v].out : spare);
+        }
+    if (quads == 2)
+        osc_detail::Osc1QuadBlock<2>(q, runs[0].wm, n);
+    else
+        osc_detail::Osc1QuadBlock<1>(q, runs[0].wm, n);
+    for (int v = 0; v < count; ++v) q[v / laneCount].Get(v % laneCount, runs[v]);
+}
 
 // OSC2 (k = 1) or OSC3 (k = 2). The phase runs on all 32 bits (only the low
 // 24 are read). `fm` null: no FM source (no offset, the depth ramp stays);

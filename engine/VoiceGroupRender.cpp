@@ -85,7 +85,45 @@ struct GroupBlock {
         for (int l = 0; l < count; ++l) StoreFilterVoice(Audio(l), index, f[l]);
     }
 
+    // The amplifiers of two or more voices four voices per vector, adding into
+    // the bus in voice order.
+    void RunAmplifier() {
+        AmplifierRun runs[maxGroupVoices];
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            runs[l] = BeginAmplifier(c, Signals(l, modAmplifier), bus.data(), part.step);
+        }
+        AmplifierQuadBlock(runs, count, n);
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            EndRun(c, runs[l]);
+        }
+    }
+
+    // OSC1 of two or more voices four voices per vector, when no follower
+    // takes its sync.
+    void RunOsc1() {
+        Osc1Run runs[maxGroupVoices];
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            runs[l] = BeginOsc1(c, Signals(l, modOsc1));
+        }
+        Osc1QuadBlock(runs, count, n);
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            EndRun(c, runs[l]);
+        }
+    }
+
     void RunModule(int m) {
+        if (count > 1 && m == modAmplifier) {
+            RunAmplifier();
+            return;
+        }
+        if (count > 1 && m == modOsc1 && !part.osc.osc2Sync && !part.osc.osc3Sync) {
+            RunOsc1();
+            return;
+        }
         for (int l = 0; l < count; ++l) {
             VoiceRenderContext c = Context(l);
             RenderModuleBlock(m, c, Signals(l, m), bus.data(), part.step, n);

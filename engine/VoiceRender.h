@@ -57,6 +57,22 @@ struct VoiceRenderContext {
     VoicePeaks& peaks;
 };
 
+// OSC1 of the voice, with a sync output when a follower takes its sync.
+inline Osc1Run BeginOsc1(VoiceRenderContext& c, const ModuleSignals& s) {
+    const OscPartParams& o = c.part.osc;
+    return Osc1Run(c.va, c.tables, o, s.Out(sigOsc1),
+                   o.osc2Sync || o.osc3Sync ? s.v.sync : nullptr);
+}
+
+// The amplifier run of the voice; it reads its source and overwrites it in
+// place (never one sample late).
+inline AmplifierRun BeginAmplifier(VoiceRenderContext& c, const ModuleSignals& s,
+                                   StereoFrame* frames, int step) {
+    const PartRenderParams& p = c.part;
+    return AmplifierRun(c.va, c.tables, p.amp, !(p.skip & skipOverdrive), s.Out(p.amp.source),
+                        frames, step, c.silence, c.peaks.amp);
+}
+
 // Calls f with the run of module `m` begun for the voice (see Oscillators.h);
 // the amplifier adds voice sample i into frames[(i + 1) * step - 1].
 template <typename F>
@@ -70,8 +86,7 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
     auto run = [&f](auto r) { f(r); };
     switch (m) {
         case modOsc1:
-            run(Osc1Run(va, c.tables, o, s.Out(sigOsc1),
-                        o.osc2Sync || o.osc3Sync ? s.v.sync : nullptr));
+            run(BeginOsc1(c, s));
             break;
         case modOsc2:
             run(FollowerRun(va, 1, c.tables, o.osc2Wm, fm(o.osc2FmSource),
@@ -132,9 +147,7 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
                 run(ResonatorRun(va, s.In(p.formant.source), s.Out(sigFormant)));
             break;
         case modAmplifier:
-            // Reads its source and overwrites it in place (never one sample late).
-            run(AmplifierRun(va, c.tables, p.amp, !(p.skip & skipOverdrive), s.Out(p.amp.source),
-                             frames, step, c.silence, c.peaks.amp));
+            run(BeginAmplifier(c, s, frames, step));
             break;
         default:
             break;
