@@ -85,30 +85,16 @@ struct GroupBlock {
         for (int l = 0; l < count; ++l) StoreFilterVoice(Audio(l), index, f[l]);
     }
 
-    // The amplifiers of two or more voices four voices per vector, adding into
-    // the bus in voice order.
-    void RunAmplifier() {
-        AmplifierRun runs[maxGroupVoices];
+    // Module m of two or more voices side by side: each voice's run begun,
+    // `block` running them together, each ended.
+    template <typename Run, typename Begin, typename Block>
+    void RunSideBySide(int m, Begin begin, Block block) {
+        Run runs[maxGroupVoices];
         for (int l = 0; l < count; ++l) {
             VoiceRenderContext c = Context(l);
-            runs[l] = BeginAmplifier(c, Signals(l, modAmplifier), bus.data(), part.step);
+            runs[l] = begin(c, Signals(l, m));
         }
-        AmplifierQuadBlock(runs, count, n);
-        for (int l = 0; l < count; ++l) {
-            VoiceRenderContext c = Context(l);
-            EndRun(c, runs[l]);
-        }
-    }
-
-    // OSC1 of two or more voices four voices per vector, when no follower
-    // takes its sync.
-    void RunOsc1() {
-        Osc1Run runs[maxGroupVoices];
-        for (int l = 0; l < count; ++l) {
-            VoiceRenderContext c = Context(l);
-            runs[l] = BeginOsc1(c, Signals(l, modOsc1));
-        }
-        Osc1QuadBlock(runs, count, n);
+        block(runs, count, n);
         for (int l = 0; l < count; ++l) {
             VoiceRenderContext c = Context(l);
             EndRun(c, runs[l]);
@@ -116,12 +102,19 @@ struct GroupBlock {
     }
 
     void RunModule(int m) {
+        // The amplifiers four voices per vector, adding into the bus in voice
+        // order; OSC1 likewise when no follower takes its sync.
         if (count > 1 && m == modAmplifier) {
-            RunAmplifier();
+            RunSideBySide<AmplifierRun>(
+                m,
+                [&](VoiceRenderContext& c, const ModuleSignals& s) {
+                    return BeginAmplifier(c, s, bus.data(), part.step);
+                },
+                AmplifierQuadBlock);
             return;
         }
         if (count > 1 && m == modOsc1 && !part.osc.osc2Sync && !part.osc.osc3Sync) {
-            RunOsc1();
+            RunSideBySide<Osc1Run>(m, BeginOsc1, Osc1QuadBlock);
             return;
         }
         for (int l = 0; l < count; ++l) {
