@@ -25,8 +25,8 @@ constexpr int32_t triggerKeySingle = 2;
 constexpr int32_t lfoSyncRandom = 2;
 constexpr int32_t lfoSyncKey = 3;
 
-// "Key priority (monophonic only)" (slot 269).
-constexpr int32_t priorityLast = 0;
+// "Key priority (monophonic only)" (slot 269); 0 is "last", the default
+// branch of the searches below.
 constexpr int32_t priorityLow = 1;
 constexpr int32_t priorityHigh = 2;
 

@@ -12,7 +12,6 @@ namespace zendari {
 namespace {
 
 constexpr double pi = std::numbers::pi;
-constexpr int signalSegments = 4096;
 constexpr int signalX0 = -2048;
 constexpr int chebyshevCount = 128;
 

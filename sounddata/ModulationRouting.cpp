@@ -135,7 +135,6 @@ constexpr int srcAftertouch = 4;
 constexpr int srcEg1 = 5;
 constexpr int srcLfo1 = 9;
 constexpr int srcLfo4 = 12;
-constexpr int srcModWheel = 13;
 constexpr int srcPitchBend = 14;
 constexpr int srcSequencerA = 19;
 

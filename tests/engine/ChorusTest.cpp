@@ -78,9 +78,10 @@ TEST(Chorus, RunningLfosMoveTheDelays) {
         return StereoFrame{s, s};
     });
     for (bool left : {true, false}) {
-        auto rms = test::WindowRms(test::Channel(out, left), 441);
-        rms.erase(rms.begin(), rms.begin() + 3);
-        const auto [lo, hi] = std::minmax_element(rms.begin(), rms.end());
+        const auto rms = test::WindowRms(test::Channel(out, left), 441);
+        ASSERT_GT(rms.size(), 4u);
+        // The first windows hold the delay lines filling up.
+        const auto [lo, hi] = std::minmax_element(rms.begin() + 3, rms.end());
         EXPECT_GT(*hi / *lo, 1.2) << (left ? "left" : "right");
         EXPECT_GT(*hi, 0.1) << (left ? "left" : "right");
     }

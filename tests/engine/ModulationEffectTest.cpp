@@ -81,9 +81,10 @@ TEST(ModulationEffect, RunningLfoSweepsEveryType) {
         for (bool left : {true, false}) {
             SCOPED_TRACE(left ? "left" : "right");
             const auto x = test::Channel(out, left);
-            auto rms = test::WindowRms(x, 441);
-            rms.erase(rms.begin(), rms.begin() + 3);  // the lines fill first
-            const auto [lo, hi] = std::minmax_element(rms.begin(), rms.end());
+            const auto rms = test::WindowRms(x, 441);
+            ASSERT_GT(rms.size(), 4u);
+            // The first windows hold the lines filling up.
+            const auto [lo, hi] = std::minmax_element(rms.begin() + 3, rms.end());
             if (c.moves)
                 EXPECT_GT(*hi / *lo, 1.2);
             else

@@ -24,11 +24,11 @@ void* CountedAllocate(std::size_t size) {
 
 }  // namespace
 
-// The deletes are kept out of line: inlined, GCC pairs the free with the
-// caller's operator new and warns of a mismatch that the replacement pair
-// does not have.
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
+// All of them are kept out of line: inlined, GCC pairs the malloc or free
+// inside with the caller's operator new or delete and warns of a mismatch that
+// the replacement pairs do not have.
+[[gnu::noinline]] void* operator new(std::size_t size) { return CountedAllocate(size); }
+[[gnu::noinline]] void* operator new[](std::size_t size) { return CountedAllocate(size); }
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -50,6 +50,8 @@ TEST(AudioPath, TheCounterSeesAnAllocationInTheAudioScope) {
     {
         AudioScope scope;
         auto* p = new std::vector<int>(3);
+        // The pointer escapes, so the compiler cannot elide the allocations.
+        asm volatile("" : : "g"(p) : "memory");
         delete p;
     }
     EXPECT_EQ(audioAllocations, before + 2);  // the vector and its buffer

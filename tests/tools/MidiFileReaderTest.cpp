@@ -136,12 +136,14 @@ TEST(MidiFileReader, RealFilesMatchTheirCatalogue) {
                       rf.programChanges);
         }
         EXPECT_EQ(count([&](const MidiEvent& e) { return kind(e) == 0xE0; }), rf.pitchBends);
-        for (const auto& [controller, expected] : rf.controllerCounts)
+        for (const auto& [number, expected] : rf.controllerCounts) {
+            const int controller = number;  // a lambda cannot capture a binding in clang 14
             EXPECT_EQ(count([&](const MidiEvent& e) {
                           return kind(e) == 0xB0 && int((e.message >> 8) & 0x7F) == controller;
                       }),
                       expected)
                 << "controller " << controller;
+        }
         uint32_t channels = 0;
         for (const MidiEvent& e : f.events) channels |= 1u << (e.message & 0x0F);
         EXPECT_EQ(channels, rf.channelMask);

@@ -169,8 +169,15 @@ const OptionSpec* FindOption(std::string_view name) {
     return nullptr;
 }
 
+// Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict overlap
+// for a chain of string concatenations starting from a literal.
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('\'');
+    quoted.append(text);
+    quoted.push_back('\'');
+    return quoted;
 }
 
 }  // namespace
@@ -222,14 +229,14 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv) {
 std::string RenderUsage() {
     std::string text = "Usage: zendari-render [options]\n\nOptions:\n";
     for (const OptionSpec& spec : optionTable) {
-        std::string left = "  ";
-        if (!spec.alias.empty()) left += std::string(spec.alias) + ", ";
-        left += std::string(spec.name);
-        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+        std::string left(2, ' ');
+        if (!spec.alias.empty()) left.append(spec.alias).append(", ");
+        left.append(spec.name);
+        if (!spec.valueName.empty()) left.append(" ").append(spec.valueName);
         text += left;
-        text += left.size() < 34 ? std::string(34 - left.size(), ' ')
-                                 : std::string("\n") + std::string(34, ' ');
-        text += std::string(spec.help) + "\n";
+        if (left.size() >= 34) text += '\n';
+        text.append(left.size() < 34 ? 34 - left.size() : 34, ' ');
+        text.append(spec.help).append("\n");
     }
     text +=
         "\nSpaces: 0 sound, 1 part mixer, 2 global, 3..9 and 11 sequencer, 10 8D axes.\n"
