@@ -34,6 +34,7 @@ std::unique_ptr<Synth> CreateSynth(EngineTables& tables) {
     auto synth = std::make_unique<Synth>();
     ZDInit(synth->engine, tables);
     InitControlState(*synth);
+    InitSequencerData(synth->sequencerData);
     return synth;
 }
 

@@ -11,6 +11,7 @@
 
 #include "Engine.h"
 #include "HeldKeyMap.h"
+#include "SequencerData.h"
 #include "TimedEventQueue.h"
 
 namespace zendari {
@@ -55,9 +56,11 @@ struct ControlState {
 struct Synth {
     Engine engine;
     ControlState control;
+    SequencerData sequencerData;  // patterns, per-part sequencer settings, song
 };
 
-// Allocates a synthesizer and initialises it (ZDInit and the control state).
+// Allocates a synthesizer and initialises it (ZDInit, the control state and
+// the sequencer data).
 // `tables` is built on first use and may be shared by several synthesizers.
 std::unique_ptr<Synth> CreateSynth(EngineTables& tables);
 
