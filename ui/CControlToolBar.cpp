@@ -55,7 +55,7 @@ CControlToolBar::CControlToolBar(const MainMenu& menu, QWidget* parent)
     setAllowedAreas(Qt::AllToolBarAreas);
     setMovable(true);
     setFloatable(true);
-    setIconSize(QSize(20, 20));
+    setIconSize(QSize(16, 16));
 
     for (const ToolButtonRow& row : leadingButtons) {
         if (!row.icon) {

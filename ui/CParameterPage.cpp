@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 #include "CZendariBitmapSwitch.h"
 #include "CZendariSelector.h"
@@ -76,8 +78,24 @@ void CParameterPage::Build(const ControlContext& context) {
         entries_.push_back({&row, control, cell});
     }
     for (int r = 0; r < pageGrid->rowCount(); ++r) pageGrid->setRowStretch(r, 1);
+    for (int c = 0; c < pageGrid->columnCount(); ++c) pageGrid->setColumnStretch(c, 1);
     for (QGridLayout* grid : grids)
         for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnStretch(c, 1);
+    SetTabOrder();
+}
+
+// Tab moves through the groups in order and through each group row by row,
+// the way the page reads, not in the order of the table.
+void CParameterPage::SetTabOrder() {
+    std::vector<const Entry*> order;
+    for (const Entry& e : entries_) order.push_back(&e);
+    std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+        const Place& p = a->row->place;
+        const Place& q = b->row->place;
+        return std::tie(p.group, p.row, p.column) < std::tie(q.group, q.row, q.column);
+    });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(&order[i - 1]->control->Widget(), &order[i]->control->Widget());
 }
 
 QWidget* CParameterPage::CreateCell(const ControlRow& row, const ControlContext& context,

@@ -44,6 +44,7 @@ private:
     };
 
     void Build(const ControlContext& context);
+    void SetTabOrder();
     QWidget* CreateCell(const ControlRow& row, const ControlContext& context,
                         CParameterControl*& control);
 

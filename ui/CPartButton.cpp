@@ -45,7 +45,7 @@ void CPartButton::SetImage(PartImage image) {
 }
 
 QSize CPartButton::sizeHint() const {
-    const int side = fontMetrics().height() + 8;
+    const int side = fontMetrics().height() + 5;
     return {side, side};
 }
 

@@ -13,7 +13,7 @@ CZendariSelector::CZendariSelector(const ControlContext& context, QWidget* paren
     : QComboBox(parent), CParameterControl(*this, context) {
     setFocusPolicy(Qt::StrongFocus);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(6);
+    setMinimumContentsLength(3);
     connect(this, &QComboBox::activated, this, [this](int entry) {
         position_ = entry;
         Apply();

@@ -37,6 +37,11 @@ CZendariSlider::CZendariSlider(const ControlContext& context, QWidget* parent)
     setSingleStep(1);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // The style would fill the groove from position 0, the top, which reads
+    // as the opposite of the value; the handle alone shows it.
+    QPalette groove = palette();
+    groove.setColor(QPalette::Highlight, groove.color(QPalette::Window).darker(115));
+    setPalette(groove);
     connect(this, &QSlider::valueChanged, this, [this] { Apply(); });
 }
 

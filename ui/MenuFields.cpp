@@ -1,6 +1,7 @@
 // The edit-based menu fields.
 #include "MenuFields.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,6 +24,10 @@ CZendariMenuField::CZendariMenuField(const ControlContext& context, QWidget* par
     setReadOnly(true);
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    // A drop-down mark that opens the menu too, so the field reads as a choice.
+    QAction* opener = addAction(QIcon(QStringLiteral(":/resources/icons/menu-arrow.svg")),
+                                QLineEdit::TrailingPosition);
+    connect(opener, &QAction::triggered, this, [this] { OpenMenu(false); });
 }
 
 void CZendariMenuField::SetPosition(int position) {

@@ -15,8 +15,8 @@ constexpr GroupRow groups[] = {
     {"Oscillator 1", 0, 0, 1, 3},
     {"Oscillator 2", 0, 3, 1, 4},
     {"Oscillator 3", 0, 7, 1, 3},
-    {"Master pitch && portamento", 1, 0, 1, 4},
-    {"Modulation 1-5", 1, 4, 1, 6},
+    {"Master pitch && portamento", 1, 0, 1, 3},
+    {"Modulation 1-5", 1, 3, 1, 7},
 };
 
 constexpr Place At(int group, int row, int column, int columnSpan = 1) {
@@ -58,9 +58,9 @@ constexpr ControlRow controls[] = {
     SliderRow(1036, "OSC3 pitch fine", 171, 100, 50, 5, 5, "Fine", At(osc3, 2, 1)),
     SliderRow(1037, "OSC3 FM amount", 6, 128, 128, 8, 8, "FM", At(osc3, 2, 2)),
     ListRow(1156, K::selector, "Key priority (monophonic only)", 269, 2, 0, "Key priority",
-            At(common, 0, 1, 3)),
+            At(common, 0, 1, 2)),
     ListRow(1160, K::selector, "Portamento type", 268, 1, 0, "Portamento", At(common, 1, 0, 2)),
-    ListRow(1166, K::selector, "Portamento mode", 267, 1, 0, "Mode", At(common, 1, 2, 2)),
+    ListRow(1166, K::selector, "Portamento mode", 267, 1, 0, "Mode", At(common, 1, 2)),
     ListRow(1810, K::inputSelector, "OSC2 FM source", 238, 15, 0, "FM source",
             At(osc2, 0, 2, 2)),
     ListRow(1821, K::inputSelector, "OSC3 FM source", 239, 15, 0, "FM source",

@@ -39,6 +39,7 @@ CValueField::CValueField(QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignRight);
     setFrame(true);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("+00.000")) + 8);
 }
 
 void CValueField::ShowText(std::string_view text) {

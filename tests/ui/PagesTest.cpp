@@ -80,6 +80,18 @@ TEST_F(PagesTest, TenTabsInOrderWithTheSongBeforeThePartMixer) {
     EXPECT_EQ(tabs.currentWidget()->objectName(), QStringLiteral("page120"));
 }
 
+TEST_F(PagesTest, TabMovesThroughAGroupRowByRow) {
+    frame->View().SelectTab(1);
+    Find<QWidget>(1019)->setFocus();
+    std::vector<int> visited;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget()->objectName().mid(3).toInt());
+    }
+    // Waveform, then Track, Detune, WM, then Coarse, Fine, WM, then Oscillator 2.
+    EXPECT_EQ(visited, (std::vector<int>{1105, 1135, 1108, 1020, 1021, 1022, 1129}));
+}
+
 TEST(MeterImage, TwentyFourImagesOnTheDecibelScale) {
     struct Case {
         float level;
