@@ -11,7 +11,7 @@ namespace {
 
 constexpr int recentCount = 4;
 constexpr const char* controllerKeys[4] = {"MIDI Controller A", "MIDI Controller B",
-                                       "MIDI Controller C", "MIDI Controller D"};
+                                           "MIDI Controller C", "MIDI Controller D"};
 
 int32_t ReadInt(const QSettings& store, const char* key, int32_t fallback) {
     const QVariant value = store.value(QString::fromLatin1(key));
@@ -23,8 +23,7 @@ int32_t ReadInt(const QSettings& store, const char* key, int32_t fallback) {
 
 std::string ReadText(const QSettings& store, const char* key) {
     const QVariant value = store.value(QString::fromLatin1(key));
-    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
-        return {};
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) return {};
     return value.toString().toStdString();
 }
 
@@ -38,8 +37,12 @@ void WriteInt(QSettings& store, const char* key, int32_t number) {
 
 }  // namespace
 
-QString SettingsOrganisation() { return QStringLiteral("Zendari"); }
-QString SettingsApplication() { return QStringLiteral("Zendari"); }
+QString SettingsOrganisation() {
+    return QStringLiteral("Zendari");
+}
+QString SettingsApplication() {
+    return QStringLiteral("Zendari");
+}
 
 AppSettings ReadSettings(QSettings& store) {
     AppSettings s;

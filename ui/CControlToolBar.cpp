@@ -87,8 +87,8 @@ CControlToolBar::CControlToolBar(const MainMenu& menu, QWidget* parent)
     voicesLoad_->setAlignment(Qt::AlignCenter);
     voicesLoad_->setToolTip(QStringLiteral("Number of voices/processor load"));
     voicesLoad_->setStatusTip(QStringLiteral("Number of voices/processor load"));
-    voicesLoad_->setFixedWidth(voicesLoad_->fontMetrics().horizontalAdvance(
-                                   QStringLiteral("64v100%")) + 12);
+    voicesLoad_->setFixedWidth(
+        voicesLoad_->fontMetrics().horizontalAdvance(QStringLiteral("64v100%")) + 12);
     voicesLoad_->setText(VoicesLoadText(0, 0.0));
     addWidget(voicesLoad_);
     addSeparator();

@@ -64,8 +64,8 @@ CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
 
     ConnectOwnCommands();
     connect(menu_.partMenu, &QMenu::aboutToShow, this, [this] { ShowPartItemTexts(); });
-    for (QMenu* m : {menu_.projectMenu, menu_.sequencerMenu, menu_.wavefileMenu,
-                     menu_.midiMenu, menu_.systemMenu})
+    for (QMenu* m : {menu_.projectMenu, menu_.sequencerMenu, menu_.wavefileMenu, menu_.midiMenu,
+                     menu_.systemMenu})
         connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
     UpdateCommandStates();
     RefreshPartButtons();
@@ -107,8 +107,7 @@ void CMainFrame::UpdateCommandStates() {
 
     QAction* paste = Action(command::paste);
     paste->setText(PasteText(clipboard_));
-    paste->setEnabled(handlers_.contains(command::paste) &&
-                      clipboard_ != PatternClipboard::empty);
+    paste->setEnabled(handlers_.contains(command::paste) && clipboard_ != PatternClipboard::empty);
 
     QAction* record = Action(command::recordWave);
     record->setEnabled(handlers_.contains(command::recordWave) && !recording_);
@@ -202,8 +201,8 @@ void CMainFrame::RebuildRecentItems() {
     placeholder->setVisible(recent_.isEmpty());
     for (int i = 0; i < recent_.size(); ++i) {
         const QString path = recent_[i];
-        auto* item = new QAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this);
+        auto* item =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this);
         item->setStatusTip(path);
         connect(item, &QAction::triggered, this, [this, path] {
             if (openRecent_) openRecent_(path);

@@ -19,7 +19,9 @@ namespace zendari {
 
 namespace {
 
-QString Text(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString Text(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 ParameterBinding BindingOf(const ControlRow& row) {
     return {QString::fromUtf8(row.name), row.space, row.index, row.part, row.range,
@@ -53,7 +55,9 @@ CParameterPage::CParameterPage(const PageTable& table, const ControlContext& con
     Build(context);
 }
 
-QString CParameterPage::Title() const { return QString::fromUtf8(table_.title); }
+QString CParameterPage::Title() const {
+    return QString::fromUtf8(table_.title);
+}
 
 void CParameterPage::Build(const ControlContext& context) {
     auto* pageGrid = new QGridLayout(this);
@@ -106,8 +110,7 @@ QWidget* CParameterPage::CreateCell(const ControlRow& row, const ControlContext&
     column->setSpacing(2);
     if (row.label) {
         auto* label = new QLabel(Text(row.label), cell);
-        label->setAlignment(row.kind == PageControlKind::slider ? Qt::AlignHCenter
-                                                                : Qt::AlignLeft);
+        label->setAlignment(row.kind == PageControlKind::slider ? Qt::AlignHCenter : Qt::AlignLeft);
         column->addWidget(label);
     }
     const ParameterBinding binding = BindingOf(row);

@@ -13,8 +13,8 @@ constexpr int selectedBase = 23;
 constexpr int activityBase = 36;
 
 constexpr const char* imageFiles[] = {":/resources/icons/part-off.svg",
-                                     ":/resources/icons/part-selected.svg",
-                                     ":/resources/icons/part-activity.svg"};
+                                      ":/resources/icons/part-selected.svg",
+                                      ":/resources/icons/part-activity.svg"};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "CZendariApp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
@@ -28,6 +29,26 @@ constexpr int splashSide = 256;
 QSettings OpenSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganisation(),
                      SettingsApplication());
+}
+
+// A settings file that cannot be parsed is copied aside before the exit
+// writes over it, and the user is told; its values take their defaults.
+void KeepUnreadableSettings(const QSettings& store) {
+    if (store.status() != QSettings::FormatError) return;
+    const QString file = store.fileName();
+    const QString kept = file + QStringLiteral(".unreadable");
+    QFile::remove(kept);
+    const bool copied = QFile::copy(file, kept);
+    std::fprintf(
+        stderr, "zendari: the settings file \"%s\" cannot be read; defaults are used%s\n",
+        file.toLocal8Bit().constData(),
+        copied ? qPrintable(QStringLiteral(" (the file is kept as \"%1\")").arg(kept)) : "");
+}
+
+void ReportUnwritableSettings(const QSettings& store) {
+    if (store.status() == QSettings::NoError) return;
+    std::fprintf(stderr, "zendari: the settings could not be written to \"%s\"\n",
+                 store.fileName().toLocal8Bit().constData());
 }
 
 MidiPreferences PreferencesFrom(const AppSettings& s) {
@@ -64,6 +85,7 @@ bool CZendariApp::InitInstance() {
 
     QSettings store = OpenSettings();
     settings_ = ReadSettings(store);
+    KeepUnreadableSettings(store);
 
     tables_ = std::make_unique<EngineTables>();
     synth_ = CreateSynth(*tables_);
@@ -114,6 +136,7 @@ void CZendariApp::ExitInstance() {
     settings_.recentProjects = frame_ ? frame_->RecentProjects() : settings_.recentProjects;
     QSettings store = OpenSettings();
     WriteSettings(store, settings_);
+    ReportUnwritableSettings(store);
 }
 
 }  // namespace zendari

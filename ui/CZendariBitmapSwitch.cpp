@@ -18,8 +18,8 @@ CZendariBitmapSwitch::CZendariBitmapSwitch(const ControlContext& context, QWidge
     });
 }
 
-void CZendariBitmapSwitch::BindBitmapSwitch(const ParameterBinding& binding,
-                                            const QString& imageOn, const QString& imageOff) {
+void CZendariBitmapSwitch::BindBitmapSwitch(const ParameterBinding& binding, const QString& imageOn,
+                                            const QString& imageOff) {
     imageOn_ = QIcon(imageOn);
     imageOff_ = QIcon(imageOff);
     Bind(binding, nullptr);
@@ -32,7 +32,9 @@ void CZendariBitmapSwitch::SetPosition(int position) {
     ShowImage();
 }
 
-void CZendariBitmapSwitch::ShowImage() { setIcon(isChecked() ? imageOn_ : imageOff_); }
+void CZendariBitmapSwitch::ShowImage() {
+    setIcon(isChecked() ? imageOn_ : imageOff_);
+}
 
 bool CZendariBitmapSwitch::event(QEvent* event) {
     return HandleControlEvent(event) || QToolButton::event(event);

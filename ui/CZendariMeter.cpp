@@ -23,7 +23,9 @@ void CZendariMeter::SetImage(int image) {
     update();
 }
 
-QSize CZendariMeter::sizeHint() const { return {8, 92}; }
+QSize CZendariMeter::sizeHint() const {
+    return {8, 92};
+}
 
 void CZendariMeter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -31,8 +33,9 @@ void CZendariMeter::paintEvent(QPaintEvent*) {
     const qreal h = height() / qreal(segments);
     for (int s = 0; s < segments; ++s) {
         const bool lit = s >= image_;  // segment 0 at the top
-        QColor colour = s < 3 ? QColor(230, 40, 30) : s < 8 ? QColor(240, 200, 40)
-                                                            : QColor(40, 200, 80);
+        QColor colour = s < 3   ? QColor(230, 40, 30)
+                        : s < 8 ? QColor(240, 200, 40)
+                                : QColor(40, 200, 80);
         if (!lit) colour = colour.darker(400);
         painter.fillRect(QRectF(1, s * h + 1, width() - 2, h - 1), colour);
     }

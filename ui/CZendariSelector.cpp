@@ -40,6 +40,8 @@ bool CZendariSelector::event(QEvent* event) {
     return HandleControlEvent(event) || QComboBox::event(event);
 }
 
-void CZendariSelector::contextMenuEvent(QContextMenuEvent* event) { OpenParameterMenu(*event); }
+void CZendariSelector::contextMenuEvent(QContextMenuEvent* event) {
+    OpenParameterMenu(*event);
+}
 
 }  // namespace zendari

@@ -23,7 +23,7 @@ constexpr int minMarkerHeight = 3;
 constexpr double bandTop = 1.0 / 11.0;
 constexpr double bandBottom = 10.0 / 11.0;
 
-constexpr QRgb markerRising = qRgb(0, 96, 160);   // upper value above the lower
+constexpr QRgb markerRising = qRgb(0, 96, 160);    // upper value above the lower
 constexpr QRgb markerFalling = qRgb(176, 48, 32);  // upper value below the lower
 
 }  // namespace
@@ -108,11 +108,14 @@ void CZendariSlider::paintEvent(QPaintEvent* event) {
     font.setPixelSize(std::max(6, int(labelHeight * scale + 0.5)));
     painter.setFont(font);
     painter.setPen(Qt::black);
-    const QString label = QStringLiteral("%1%2").arg(morphAxis_ / 2 + 1).arg(
-        morphAxis_ % 2 == 0 ? QLatin1Char('x') : QLatin1Char('y'));
+    const QString label = QStringLiteral("%1%2")
+                              .arg(morphAxis_ / 2 + 1)
+                              .arg(morphAxis_ % 2 == 0 ? QLatin1Char('x') : QLatin1Char('y'));
     painter.drawText(QPointF(labelX * scale, labelY + font.pixelSize()), label);
 }
 
-void CZendariSlider::contextMenuEvent(QContextMenuEvent* event) { OpenParameterMenu(*event); }
+void CZendariSlider::contextMenuEvent(QContextMenuEvent* event) {
+    OpenParameterMenu(*event);
+}
 
 }  // namespace zendari

@@ -38,6 +38,8 @@ bool CZendariSwitch::event(QEvent* event) {
     return HandleControlEvent(event) || QCheckBox::event(event);
 }
 
-void CZendariSwitch::contextMenuEvent(QContextMenuEvent* event) { OpenParameterMenu(*event); }
+void CZendariSwitch::contextMenuEvent(QContextMenuEvent* event) {
+    OpenParameterMenu(*event);
+}
 
 }  // namespace zendari

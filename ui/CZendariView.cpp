@@ -36,16 +36,24 @@ struct MeterRow {
 };
 
 constexpr MeterRow meterRows[] = {
-    {partMixerTab, 1893, 0, levelPart},         {partMixerTab, 1895, 1, levelPart},
-    {partMixerTab, 1897, 2, levelPart},         {partMixerTab, 1899, 3, levelPart},
-    {partMixerTab, 1901, 4, levelPart},         {partMixerTab, 1903, 5, levelPart},
-    {partMixerTab, 1905, 6, levelPart},         {partMixerTab, 1907, 7, levelPart},
-    {partMixerTab, 1910, 8, levelPart},         {partMixerTab, 1912, 9, levelPart},
-    {partMixerTab, 1914, 10, levelPart},        {partMixerTab, 1916, 11, levelPart},
+    {partMixerTab, 1893, 0, levelPart},
+    {partMixerTab, 1895, 1, levelPart},
+    {partMixerTab, 1897, 2, levelPart},
+    {partMixerTab, 1899, 3, levelPart},
+    {partMixerTab, 1901, 4, levelPart},
+    {partMixerTab, 1903, 5, levelPart},
+    {partMixerTab, 1905, 6, levelPart},
+    {partMixerTab, 1907, 7, levelPart},
+    {partMixerTab, 1910, 8, levelPart},
+    {partMixerTab, 1912, 9, levelPart},
+    {partMixerTab, 1914, 10, levelPart},
+    {partMixerTab, 1916, 11, levelPart},
     {partMixerTab, 1889, currentPart, masterLeft},
     {partMixerTab, 1891, currentPart, masterRight},
-    {morphTab, 1959, currentPart, levelAmp},    {filterAmpTab, 1898, currentPart, levelFilter1},
-    {filterAmpTab, 1900, currentPart, levelAmp}, {formantTab, 1896, currentPart, levelFilter2},
+    {morphTab, 1959, currentPart, levelAmp},
+    {filterAmpTab, 1898, currentPart, levelFilter1},
+    {filterAmpTab, 1900, currentPart, levelAmp},
+    {formantTab, 1896, currentPart, levelFilter2},
 };
 
 float LevelFor(const MeterRow& row, const LiveLevels& levels, int editedPart) {
@@ -87,7 +95,9 @@ void CZendariView::SelectTab(int tab) {
     if (tab >= 0 && tab < tabCount) tabs_->setCurrentIndex(tab);
 }
 
-void CZendariView::SelectPartSound(int part) { ApplyProgram(*context_.data, part); }
+void CZendariView::SelectPartSound(int part) {
+    ApplyProgram(*context_.data, part);
+}
 
 void CZendariView::RefreshPages() {
     for (CParameterPage* page : pages_) page->ShowRecordPositions();
@@ -125,7 +135,8 @@ void CZendariView::ShowLiveDisplays(const LiveLevels& levels) {
     const int shownTab = tabs_->currentIndex();
     for (const MeterRow& row : meterRows) {
         if (row.tab != shownTab) continue;
-        auto* meter = pages_[row.tab]->findChild<CZendariMeter*>(QStringLiteral("ctl%1").arg(row.id));
+        auto* meter =
+            pages_[row.tab]->findChild<CZendariMeter*>(QStringLiteral("ctl%1").arg(row.id));
         if (meter) meter->SetImage(MeterImage(LevelFor(row, levels, context_.data->editedPart)));
     }
     RefreshPartFlags(false);

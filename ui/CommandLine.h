@@ -9,10 +9,10 @@
 namespace zendari {
 
 struct CommandLineOptions {
-    QString screenshotPath;  // --screenshot FILE.png: render the window and quit
-    int tab = -1;            // --tab N (0..9): the tab shown at start
-    QSize windowSize;        // --size WxH: the window's size instead of 800 x 600
-    bool noAudio = false;    // --no-audio
+    QString screenshotPath;      // --screenshot FILE.png: render the window and quit
+    int tab = -1;                // --tab N (0..9): the tab shown at start
+    QSize windowSize;            // --size WxH: the window's size instead of 800 x 600
+    bool noAudio = false;        // --no-audio
     bool reportStartup = false;  // --report-startup: print the time to a shown window
     bool help = false;
     bool version = false;

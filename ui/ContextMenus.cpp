@@ -27,10 +27,10 @@ QAction* AddItem(QMenu& menu, const QString& text, int command) {
 }
 
 constexpr const char* sourceMenuTexts[sourceCount] = {
-    "OFF",          "Keytrack",     "Pitch",        "Velocity",     "Aftertouch", "EG 1",
-    "EG 2",         "EG 3",         "EG 4",         "LFO 1",        "LFO 2",      "LFO 3",
-    "LFO 4",        "ModWheel",     "Pitchbend",    "Controller A", "Controller B",
-    "Controller C", "Controller D", "Control A",    "Control B",
+    "OFF",          "Keytrack",  "Pitch",     "Velocity",     "Aftertouch",   "EG 1",
+    "EG 2",         "EG 3",      "EG 4",      "LFO 1",        "LFO 2",        "LFO 3",
+    "LFO 4",        "ModWheel",  "Pitchbend", "Controller A", "Controller B", "Controller C",
+    "Controller D", "Control A", "Control B",
 };
 
 // Items of "Module input" in menu order, with the input code each stands for.
@@ -39,12 +39,23 @@ struct InputItem {
     int code;
 };
 constexpr InputItem inputItems[inputCount] = {
-    {"Oscillator 1", 1},   {"Oscillator 2", 2},   {"Oscillator 3", 3},
-    {"Oscillator 1 subharmonic", 11},             {"White noise", 4},
-    {"Pink noise", 5},     {"Ringmodulator", 6},  {"Mixer", 7},
-    {"Submix 1-3", 14},    {"Submix 4-5", 15},    {"Shaper", 8},
-    {"Filter 1", 9},       {"Filter 2", 13},      {"Formant filter", 12},
-    {"WaveDelay", 10},     {"(open)", 0},         {"Multi oscillator", 16},
+    {"Oscillator 1", 1},
+    {"Oscillator 2", 2},
+    {"Oscillator 3", 3},
+    {"Oscillator 1 subharmonic", 11},
+    {"White noise", 4},
+    {"Pink noise", 5},
+    {"Ringmodulator", 6},
+    {"Mixer", 7},
+    {"Submix 1-3", 14},
+    {"Submix 4-5", 15},
+    {"Shaper", 8},
+    {"Filter 1", 9},
+    {"Filter 2", 13},
+    {"Formant filter", 12},
+    {"WaveDelay", 10},
+    {"(open)", 0},
+    {"Multi oscillator", 16},
 };
 
 // The destination sub-menus; a group without a title puts its codes on the
@@ -66,8 +77,8 @@ const DestinationGroup destinationGroups[] = {
     {"WaveDelay", {18, 19, 20, 21}},
     {"Formant filter", {31, 32, 33, 34, 35, 36, 37, 38, 39, 40}},
     {"Amplifier", {22, 23, 77}},
-    {"Envelopes", {24, 25, 58, 59, 26, 60, 27, 61, 62, 28, 63, 64, 65, 66, 67, 68, 69, 70, 71,
-                   72, 73}},
+    {"Envelopes",
+     {24, 25, 58, 59, 26, 60, 27, 61, 62, 28, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73}},
     {"LFOs", {29, 30, 74, 75, 78, 79, 80, 81}},
     {"Modulation amounts", {45, 46, 47, 48, 49, 50, 51, 52, 53, 54}},
     {"Sequencer", {76}},
@@ -79,8 +90,8 @@ constexpr const char* noteLengths[] = {"1/32", "1/16", "1/8", "1/4", "1/2", "1/1
 constexpr const char* noteForms[noteFormCount] = {"standard", "triplet", "dotted"};
 constexpr int noteFormOffset[noteFormCount] = {1, 0, 2};
 
-constexpr std::array<int, 18> voiceCounts = {0,  1,  2,  3,  4,  5,  6,  7,  8,
-                                             9,  10, 11, 12, 16, 20, 24, 28, 32};
+constexpr std::array<int, 18> voiceCounts = {0, 1,  2,  3,  4,  5,  6,  7,  8,
+                                             9, 10, 11, 12, 16, 20, 24, 28, 32};
 
 int Offset(int command, int first, int count) {
     const int code = command - first;
@@ -94,8 +105,7 @@ QString Entry(int space, int index, int code) {
 }  // namespace
 
 void FillParameterMenu(QMenu& menu, const ParameterMenuState& state) {
-    AddItem(menu, QStringLiteral("MIDI Learn"), command::midiLearn)
-        ->setEnabled(state.learnEnabled);
+    AddItem(menu, QStringLiteral("MIDI Learn"), command::midiLearn)->setEnabled(state.learnEnabled);
     AddItem(menu, QStringLiteral("MIDI Forget"), command::midiForget)
         ->setEnabled(state.forgetEnabled);
     menu.addSeparator();
@@ -163,7 +173,9 @@ void FillVoicesMenu(QMenu& menu) {
         AddItem(menu, QString::number(voiceCounts[i]), command::voicesFirst + i);
 }
 
-int SourceCode(int command) { return Offset(command, command::sourceFirst, sourceCount); }
+int SourceCode(int command) {
+    return Offset(command, command::sourceFirst, sourceCount);
+}
 
 int DestinationCode(int command) {
     return Offset(command, command::destinationFirst, destinationCount);
@@ -174,9 +186,13 @@ int InputCode(int command) {
     return item < 0 ? -1 : inputItems[item].code;
 }
 
-int ArpKeyCode(int command) { return Offset(command, command::arpKeyFirst, arpKeyCount); }
+int ArpKeyCode(int command) {
+    return Offset(command, command::arpKeyFirst, arpKeyCount);
+}
 
-int NoteTimeCode(int command) { return Offset(command, command::noteTimeFirst, noteTimeCount); }
+int NoteTimeCode(int command) {
+    return Offset(command, command::noteTimeFirst, noteTimeCount);
+}
 
 int VoicesCount(int command) {
     const int item = Offset(command, command::voicesFirst, static_cast<int>(voiceCounts.size()));

@@ -12,11 +12,10 @@ namespace zendari {
 const RandomPatternCommand randomPatternCommands[7] = {
     {33145, 1}, {33109, 7}, {33110, 8}, {33146, 64}, {33147, 16}, {33111, 128}, {33148, 255}};
 
-const SampleRateCommand sampleRateCommands[4] = {
-    {command::rate48000, 48000},
-    {command::rate44100, 44100},
-    {command::rate32000, 32000},
-    {command::rate22050, 22050}};
+const SampleRateCommand sampleRateCommands[4] = {{command::rate48000, 48000},
+                                                 {command::rate44100, 44100},
+                                                 {command::rate32000, 32000},
+                                                 {command::rate22050, 22050}};
 
 namespace {
 
@@ -111,8 +110,7 @@ const MenuRow menuRows[] = {
          {separator, nullptr, nullptr, nullptr},
          {command::internalSync, "&Internal sync", nullptr,
           "Play from the internal clock\nInternal sync"},
-         {command::externalSync, "External &sync", nullptr,
-          "Follow the MIDI clock\nExternal sync"},
+         {command::externalSync, "External &sync", nullptr, "Follow the MIDI clock\nExternal sync"},
          {command::externalSyncSong, "&External sync song", nullptr,
           "Play the song from the MIDI clock\nExternal sync song"},
          {command::externalSyncPattern, "External sync &pattern", nullptr,
@@ -187,9 +185,8 @@ QMenu* FillMenu(QMenu& menu, const MenuRow& row, QObject& owner, MainMenu& built
         } else if (item.command == partItems) {
             AddPartItems(*target, owner, built);
         } else {
-            QAction* action =
-                MakeAction(owner, item.command, QString::fromUtf8(item.text), item.keys,
-                           item.prompt);
+            QAction* action = MakeAction(owner, item.command, QString::fromUtf8(item.text),
+                                         item.keys, item.prompt);
             target->addAction(action);
             built.actions.insert(item.command, action);
         }
@@ -201,7 +198,7 @@ QMenu* FillMenu(QMenu& menu, const MenuRow& row, QObject& owner, MainMenu& built
 
 MainMenu BuildMainMenu(QMenuBar& bar, QObject& owner) {
     MainMenu built;
-    QMenu** named[] = {&built.projectMenu, &built.partMenu,  &built.sequencerMenu,
+    QMenu** named[] = {&built.projectMenu,  &built.partMenu, &built.sequencerMenu,
                        &built.wavefileMenu, &built.midiMenu, &built.systemMenu};
     int i = 0;
     for (const MenuRow& row : menuRows) {

@@ -89,19 +89,33 @@ void CZendariMenuField::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void CZendariSourceSelector::FillMenu(QMenu& menu) const { FillSourceMenu(menu); }
-int CZendariSourceSelector::PositionFor(int command) const { return SourceCode(command); }
+void CZendariSourceSelector::FillMenu(QMenu& menu) const {
+    FillSourceMenu(menu);
+}
+int CZendariSourceSelector::PositionFor(int command) const {
+    return SourceCode(command);
+}
 
-void CZendariDestinationSelector::FillMenu(QMenu& menu) const { FillDestinationMenu(menu); }
+void CZendariDestinationSelector::FillMenu(QMenu& menu) const {
+    FillDestinationMenu(menu);
+}
 int CZendariDestinationSelector::PositionFor(int command) const {
     return DestinationCode(command);
 }
 
-void CZendariInputSelector::FillMenu(QMenu& menu) const { FillInputMenu(menu); }
-int CZendariInputSelector::PositionFor(int command) const { return InputCode(command); }
+void CZendariInputSelector::FillMenu(QMenu& menu) const {
+    FillInputMenu(menu);
+}
+int CZendariInputSelector::PositionFor(int command) const {
+    return InputCode(command);
+}
 
-void CZendariArpKeyField::FillMenu(QMenu& menu) const { FillArpKeyMenu(menu); }
-int CZendariArpKeyField::PositionFor(int command) const { return ArpKeyCode(command); }
+void CZendariArpKeyField::FillMenu(QMenu& menu) const {
+    FillArpKeyMenu(menu);
+}
+int CZendariArpKeyField::PositionFor(int command) const {
+    return ArpKeyCode(command);
+}
 
 void CZendariArpKeyField::Choose(int position, const ContextTarget& target) {
     if (!target.allSteps) {
@@ -119,11 +133,21 @@ void CZendariArpKeyField::Choose(int position, const ContextTarget& target) {
     }
 }
 
-void CZendariNoteTimeField::FillMenu(QMenu& menu) const { FillNoteTimeMenu(menu); }
-int CZendariNoteTimeField::PositionFor(int command) const { return NoteTimeCode(command); }
+void CZendariNoteTimeField::FillMenu(QMenu& menu) const {
+    FillNoteTimeMenu(menu);
+}
+int CZendariNoteTimeField::PositionFor(int command) const {
+    return NoteTimeCode(command);
+}
 
-void CZendariVoicesField::FillMenu(QMenu& menu) const { FillVoicesMenu(menu); }
-int CZendariVoicesField::PositionFor(int command) const { return VoicesCount(command); }
-QString CZendariVoicesField::TextFor(int position) const { return QString::number(position); }
+void CZendariVoicesField::FillMenu(QMenu& menu) const {
+    FillVoicesMenu(menu);
+}
+int CZendariVoicesField::PositionFor(int command) const {
+    return VoicesCount(command);
+}
+QString CZendariVoicesField::TextFor(int position) const {
+    return QString::number(position);
+}
 
 }  // namespace zendari

@@ -12,10 +12,8 @@ using K = PageControlKind;
 enum Group { osc1 = 0, osc2 = 1, osc3 = 2, common = 3, modulation = 4 };
 
 constexpr GroupRow groups[] = {
-    {"Oscillator 1", 0, 0, 1, 3},
-    {"Oscillator 2", 0, 3, 1, 4},
-    {"Oscillator 3", 0, 7, 1, 3},
-    {"Master pitch && portamento", 1, 0, 1, 3},
+    {"Oscillator 1", 0, 0, 1, 3},   {"Oscillator 2", 0, 3, 1, 4},
+    {"Oscillator 3", 0, 7, 1, 3},   {"Master pitch && portamento", 1, 0, 1, 3},
     {"Modulation 1-5", 1, 3, 1, 7},
 };
 
@@ -61,10 +59,8 @@ constexpr ControlRow controls[] = {
             At(common, 0, 1, 2)),
     ListRow(1160, K::selector, "Portamento type", 268, 1, 0, "Portamento", At(common, 1, 0, 2)),
     ListRow(1166, K::selector, "Portamento mode", 267, 1, 0, "Mode", At(common, 1, 2)),
-    ListRow(1810, K::inputSelector, "OSC2 FM source", 238, 15, 0, "FM source",
-            At(osc2, 0, 2, 2)),
-    ListRow(1821, K::inputSelector, "OSC3 FM source", 239, 15, 0, "FM source",
-            At(osc3, 0, 2)),
+    ListRow(1810, K::inputSelector, "OSC2 FM source", 238, 15, 0, "FM source", At(osc2, 0, 2, 2)),
+    ListRow(1821, K::inputSelector, "OSC3 FM source", 239, 15, 0, "FM source", At(osc3, 0, 2)),
     ListRow(1019, K::selector, "OSC1 waveform", 155, 64, 0, "Waveform", At(osc1, 0, 0, 3)),
     ListRow(1129, K::selector, "OSC2 waveform", 163, 64, 0, "Waveform", At(osc2, 0, 0, 2)),
     ListRow(1034, K::selector, "OSC3 waveform", 172, 64, 0, "Waveform", At(osc3, 0, 0, 2)),
@@ -100,6 +96,8 @@ const PageTable oscillatorPage{"Oscillator", 104, groups, controls, skipGroups};
 
 }  // namespace
 
-const PageTable& OscillatorPageTable() { return oscillatorPage; }
+const PageTable& OscillatorPageTable() {
+    return oscillatorPage;
+}
 
 }  // namespace zendari

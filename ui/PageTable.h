@@ -32,20 +32,20 @@ struct Place {
 };
 
 struct ControlRow {
-    int id;  // the control id; the widget's objectName is "ctl" + id
-    PageControlKind kind;
-    const char* name;  // the tooltip
-    int space;
-    int index;
-    int range;
-    int defaultPosition;
-    int tickFrequency;  // sliders
-    int pageSize;       // sliders
-    const char* off;    // switch caption or bitmap image when off
-    const char* on;     // ... when on
-    int part;           // a fixed part, or -1 for the part being edited
-    const char* label;  // short caption shown with the control (switches show `off`/`on`)
-    Place place;
+    int id = 0;  // the control id; the widget's objectName is "ctl" + id
+    PageControlKind kind = PageControlKind::slider;
+    const char* name = nullptr;  // the tooltip
+    int space = 0;
+    int index = 0;
+    int range = 0;
+    int defaultPosition = 0;
+    int tickFrequency = 0;        // sliders
+    int pageSize = 0;             // sliders
+    const char* off = nullptr;    // switch caption or bitmap image when off
+    const char* on = nullptr;     // ... when on
+    int part = -1;                // a fixed part, or -1 for the part being edited
+    const char* label = nullptr;  // short caption shown with the control
+    Place place{};
 };
 
 struct GroupRow {
@@ -70,21 +70,30 @@ struct PageTable {
     std::span<const SkipGroup> skipGroups;
 };
 
-// Row builders that read like the page tables.
+// Row builders that read like the page tables (sound parameters).
 constexpr ControlRow SliderRow(int id, const char* name, int index, int max, int defaultPosition,
                                int ticks, int page, const char* label, Place place) {
-    return {id, PageControlKind::slider, name, 0, index, max, defaultPosition, ticks, page,
-            nullptr, nullptr, -1, label, place};
+    ControlRow row{id, PageControlKind::slider, name, 0, index, max, defaultPosition};
+    row.tickFrequency = ticks;
+    row.pageSize = page;
+    row.label = label;
+    row.place = place;
+    return row;
 }
 constexpr ControlRow SwitchRow(int id, const char* name, int index, int defaultPosition,
                                const char* off, const char* on, Place place) {
-    return {id,      PageControlKind::switchCaption, name, 0,  index,   127, defaultPosition, 0, 0,
-            off,     on,                             -1,   nullptr, place};
+    ControlRow row{id, PageControlKind::switchCaption, name, 0, index, 127, defaultPosition};
+    row.off = off;
+    row.on = on;
+    row.place = place;
+    return row;
 }
-constexpr ControlRow ListRow(int id, PageControlKind kind, const char* name, int index,
-                             int entries, int defaultPosition, const char* label, Place place) {
-    return {id, kind, name, 0, index, entries, defaultPosition, 0, 0, nullptr, nullptr, -1,
-            label, place};
+constexpr ControlRow ListRow(int id, PageControlKind kind, const char* name, int index, int entries,
+                             int defaultPosition, const char* label, Place place) {
+    ControlRow row{id, kind, name, 0, index, entries, defaultPosition};
+    row.label = label;
+    row.place = place;
+    return row;
 }
 
 }  // namespace zendari

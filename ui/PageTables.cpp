@@ -23,11 +23,14 @@ constexpr int creationOrder[tabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
 
 const PageTable& PageTableForTab(int tab) {
     static const std::array<const PageTable*, tabCount> tables = {
-        &morphPage,    &OscillatorPageTable(), &waveMixerPage, &formantPage,   &filterAmpPage,
-        &envelopePage, &effectPage,            &sequencerPage, &songPage,      &partMixerPage};
+        &morphPage,     &OscillatorPageTable(), &waveMixerPage, &formantPage,
+        &filterAmpPage, &envelopePage,          &effectPage,    &sequencerPage,
+        &songPage,      &partMixerPage};
     return *tables.at(static_cast<std::size_t>(tab));
 }
 
-const int* PageCreationOrder() { return creationOrder; }
+const int* PageCreationOrder() {
+    return creationOrder;
+}
 
 }  // namespace zendari

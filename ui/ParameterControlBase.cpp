@@ -122,8 +122,8 @@ void CParameterControl::OpenParameterMenu(const QContextMenuEvent& event) {
     }
     QMenu menu(&widget_);
     if (context_.router) context_.router->RegisterContextTarget(TargetFor(false));
-    FillParameterMenu(menu, context_.router ? context_.router->MenuStateForTarget()
-                                            : ParameterMenuState{});
+    FillParameterMenu(
+        menu, context_.router ? context_.router->MenuStateForTarget() : ParameterMenuState{});
     int chosen = -1;
     QObject::connect(&menu, &QMenu::triggered,
                      [&chosen](QAction* action) { chosen = CommandOf(action); });

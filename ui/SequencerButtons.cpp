@@ -41,7 +41,9 @@ CZendariGroupButtons::CZendariGroupButtons(int row, int count, QObject* frame, Q
     connect(&group_, &QButtonGroup::idClicked, this, [this](int value) { Choose(value); });
 }
 
-int CZendariGroupButtons::Value() const { return group_.checkedId(); }
+int CZendariGroupButtons::Value() const {
+    return group_.checkedId();
+}
 
 void CZendariGroupButtons::SetValue(int value) {
     if (QAbstractButton* button = group_.button(value)) button->setChecked(true);
@@ -51,7 +53,9 @@ void CZendariGroupButtons::SetChosenHandler(std::function<void(int, int)> handle
     chosen_ = std::move(handler);
 }
 
-QAbstractButton* CZendariGroupButtons::Button(int value) const { return group_.button(value); }
+QAbstractButton* CZendariGroupButtons::Button(int value) const {
+    return group_.button(value);
+}
 
 void CZendariGroupButtons::Choose(int value) {
     if (chosen_) chosen_(row_, value);
@@ -88,7 +92,9 @@ void CZendariStepButton::SetToggledHandler(std::function<void(int, bool)> handle
     toggled_ = std::move(handler);
 }
 
-QSize CZendariStepButton::sizeHint() const { return {18, 18}; }
+QSize CZendariStepButton::sizeHint() const {
+    return {18, 18};
+}
 
 void CZendariStepButton::paintEvent(QPaintEvent*) {
     static const QColor lamp[] = {QColor(48, 64, 64), QColor(40, 200, 80), QColor(250, 210, 40)};
@@ -113,8 +119,8 @@ CZendariGateButton::CZendariGateButton(QWidget* parent) : QPushButton(parent) {
 }
 
 void CZendariGateButton::SetValue(int value) {
-    const bool known = std::find(std::begin(gateSteps), std::end(gateSteps), value) !=
-                       std::end(gateSteps);
+    const bool known =
+        std::find(std::begin(gateSteps), std::end(gateSteps), value) != std::end(gateSteps);
     value_ = known ? value : gateSteps[std::size(gateSteps) - 1];
     setText(QStringLiteral("%1%").arg(value_));
 }

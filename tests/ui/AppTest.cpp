@@ -2,6 +2,7 @@
 // values, the command line, and the program itself taking a screenshot.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
@@ -11,8 +12,8 @@
 #include "CMainFrame.h"
 #include "CZendariApp.h"
 #include "CommandLine.h"
-#include "SoundData.h"
 #include "SlotIds.h"
+#include "SoundData.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -83,15 +84,16 @@ TEST(AppSettings, UnreadableValuesTakeTheirDefaults) {
     const QString path = dir.filePath(QStringLiteral("settings.conf"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Settings]\n"
-               "MIDI%20Output%20enable=2\n"
-               "MIDI%20Controller%20A=abc\n"
-               "MIDI%20Controller%20B=\n"
-               "MIDI%20Controller%20C=21\n"
-               "Pitchbend%20range=12.5\n"
-               "DirectXDelay=a, b\n"
-               "MIDIDeviceIn=one, two\n"
-               "MIDIDeviceOut=\"Port, 1\"\n");
+    file.write(
+        "[Settings]\n"
+        "MIDI%20Output%20enable=2\n"
+        "MIDI%20Controller%20A=abc\n"
+        "MIDI%20Controller%20B=\n"
+        "MIDI%20Controller%20C=21\n"
+        "Pitchbend%20range=12.5\n"
+        "DirectXDelay=a, b\n"
+        "MIDIDeviceIn=one, two\n"
+        "MIDIDeviceOut=\"Port, 1\"\n");
     file.close();
     QSettings store(path, QSettings::IniFormat);
     const AppSettings s = ReadSettings(store);
@@ -101,6 +103,33 @@ TEST(AppSettings, UnreadableValuesTakeTheirDefaults) {
     EXPECT_EQ(s.directXDelay, 8) << "a list is no number";
     EXPECT_EQ(s.midiDeviceIn, "") << "a list is no name";
     EXPECT_EQ(s.midiDeviceOut, "Port, 1");
+}
+
+TEST(AppSettings, AnUnparsableFileIsKeptAsideBeforeTheExitWritesOverIt) {
+    ClearUserSettings();
+    const QString path = UserSettings().fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray broken = "[Settings\nDirectXDelay=9\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    AppSettings atExit;
+    {
+        CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
+        ASSERT_TRUE(app.InitInstance());
+        atExit = app.Settings();
+        app.ExitInstance();
+    }
+    QFile kept(path + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), broken);
+    QSettings store = UserSettings();
+    EXPECT_EQ(store.status(), QSettings::NoError);
+    EXPECT_EQ(ReadSettings(store), atExit);
+    kept.remove();
+    ClearUserSettings();
 }
 
 TEST(CommandLine, OptionsAndErrors) {
@@ -117,9 +146,14 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_TRUE(good.options.noAudio);
     EXPECT_EQ(good.options.windowSize, QSize(1600, 1200));
 
-    for (auto args : {std::initializer_list<const char*>{"--tab", "10"}, {"--tab", "x"}, {"--tab"},
-                      {"--screenshot", "out.jpg"}, {"--size", "80x60"}, {"--size", "big"},
-                      {"--bogus"}, {"project.zdp"}})
+    for (auto args : {std::initializer_list<const char*>{"--tab", "10"},
+                      {"--tab", "x"},
+                      {"--tab"},
+                      {"--screenshot", "out.jpg"},
+                      {"--size", "80x60"},
+                      {"--size", "big"},
+                      {"--bogus"},
+                      {"project.zdp"}})
         EXPECT_FALSE(parse(args).error.isEmpty()) << *args.begin();
 }
 
@@ -134,7 +168,8 @@ TEST(Program, ScreenshotOfATabThenTheNormalExit) {
         const char* scale;
         QStringList extra;
         QSize pixels;
-    } runs[] = {{"1", {}, {800, 600}}, {"2", {}, {1600, 1200}},
+    } runs[] = {{"1", {}, {800, 600}},
+                {"2", {}, {1600, 1200}},
                 {"1", {QStringLiteral("--size"), QStringLiteral("1600x1200")}, {1600, 1200}}};
     int n = 0;
     for (const auto& run : runs) {

@@ -20,8 +20,12 @@ constexpr int osc1WmId = 1022;
 constexpr int osc1WmIndex = 1;
 
 // "OSC1 WM": target (64 - p) * 1.98 / 128 + 1e-12, text "   %6.2f" of v / 1.28.
-float WmTarget(int position) { return float((64 - position) * 1.98 / 128 + 1e-12); }
-QString WmText(int position) { return QString::asprintf("   %6.2f", (128 - position) / 1.28); }
+float WmTarget(int position) {
+    return float((64 - position) * 1.98 / 128 + 1e-12);
+}
+QString WmText(int position) {
+    return QString::asprintf("   %6.2f", (128 - position) / 1.28);
+}
 
 using ControlsTest = UiTest;
 
@@ -68,8 +72,8 @@ TEST_F(ControlsTest, OutsideValuesArriveThroughThePostedEvent) {
         int position;
     };
     const Case cases[] = {
-        {osc1WmId, 1, 127, 1},  {osc1WmId, 1, 0, 128}, {1108, 156, 64, 1}, {1108, 156, 63, 0},
-        {1019, 155, 5, 5},      {1720, 65, 127, 20},   {1667, 85, 127, 54}, {1810, 238, 127, 15},
+        {osc1WmId, 1, 127, 1}, {osc1WmId, 1, 0, 128}, {1108, 156, 64, 1},  {1108, 156, 63, 0},
+        {1019, 155, 5, 5},     {1720, 65, 127, 20},   {1667, 85, 127, 54}, {1810, 238, 127, 15},
     };
     for (const Case& c : cases) {
         CParameterControl* control = ControlById(c.id);
@@ -159,6 +163,24 @@ TEST_F(ControlsTest, ParameterMenuCommandsReachTheControlThatOpenedIt) {
     EXPECT_EQ(actions.learned.control, &mixerSlider);
 }
 
+TEST_F(ControlsTest, FixedPartSliderEditsItsOwnPartWhateverPartIsEdited) {
+    frame->SelectPart(7);
+    CZendariSlider level(ControlContext{data.get(), frame.get(), frame.get()});
+    CValueField field;
+    level.BindSlider({"Part Level 3", spaceMixer, 2, 2, 128, 36}, &field, 8, 8);
+    const float part3 = E().mixTargets[2].F(mixTargetVolume);
+    const float part8 = E().mixTargets[7].F(mixTargetVolume);
+    const QString text = field.text();
+    level.setFocus();
+    QTest::keyClick(&level, Qt::Key_End);
+    EXPECT_NE(E().mixTargets[2].F(mixTargetVolume), part3);
+    EXPECT_EQ(E().mixTargets[7].F(mixTargetVolume), part8);
+    EXPECT_NE(field.text(), text);
+    level.StoreToRecords();
+    EXPECT_EQ(data->mixerSettings[2][2], 128);
+    EXPECT_EQ(data->mixerSettings[7][2], DefaultPosition(spaceMixer, 2, 7));
+}
+
 TEST_F(ControlsTest, MenuFieldsTakeTheChosenEntry) {
     struct Case {
         int id;
@@ -171,7 +193,7 @@ TEST_F(ControlsTest, MenuFieldsTakeTheChosenEntry) {
         {1728, command::sourceFirst + 20, 20, "Sequencer B"},
         {1673, command::destinationFirst + 77, 77, "Amp overdrive"},
         {1673, command::destinationFirst + 0, 0, "Pitch"},
-        {1810, command::inputFirst + 3, 11, "Osc1 sh"},   // "Oscillator 1 subharmonic"
+        {1810, command::inputFirst + 3, 11, "Osc1 sh"},  // "Oscillator 1 subharmonic"
         {1810, command::inputFirst + 15, 0, "(open)"},
         {1810, command::inputFirst + 16, 16, "MultiOsc"},  // "Multi oscillator"
     };
@@ -219,8 +241,8 @@ TEST_F(ControlsTest, ArpKeyWithCtrlGoesToAllSixteenStepsNoteTimeAndVoicesFields)
         const int command = CommandOf(length->actions().at(c.form));
         ChooseInNextMenu(command);
         RightClick(&noteTime);
-        EXPECT_EQ(noteTime.Position(), c.code) << length->title().toStdString() << " form "
-                                               << c.form;
+        EXPECT_EQ(noteTime.Position(), c.code)
+            << length->title().toStdString() << " form " << c.form;
         EXPECT_EQ(noteTime.text(),
                   QString::fromUtf8(EntryName(ValueList(spaceNoteTime, 0), c.code).data()));
     }

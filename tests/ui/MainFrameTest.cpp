@@ -41,6 +41,9 @@ TEST_F(MainFrameTest, CtrlF10EditsPart10AndReloadsThePagesFromItsProgram) {
     EXPECT_EQ(frame->ToolBar().PartButton(9).ImageNumber(), 9 + 23);
     EXPECT_EQ(frame->ToolBar().PartButton(0).ImageNumber(), 0 + 11);
 
+    QTest::mouseClick(&frame->ToolBar().PartButton(4), Qt::LeftButton);
+    EXPECT_EQ(data->editedPart, 4) << "the part buttons select too";
+
     const struct {
         Qt::Key key;
         int part;
@@ -70,8 +73,8 @@ TEST_F(MainFrameTest, VoicesLoadFieldAndPartButtonsFollowThePostedFigures) {
         double load;
         const char* text;
     };
-    for (const Case& c : {Case{16, 42.0, "16v 42%"}, Case{8, 5.4, " 8v  5%"},
-                          Case{64, 100.0, "64v100%"}}) {
+    for (const Case& c :
+         {Case{16, 42.0, "16v 42%"}, Case{8, 5.4, " 8v  5%"}, Case{64, 100.0, "64v100%"}}) {
         EXPECT_EQ(VoicesLoadText(c.limit, c.load), QString::fromLatin1(c.text));
     }
 

@@ -67,9 +67,8 @@ TEST_F(PagesTest, ModuleSkipBitsGreyOnlyTheirOscillator) {
 }
 
 TEST_F(PagesTest, TenTabsInOrderWithTheSongBeforeThePartMixer) {
-    const QStringList titles = {"8D Access", "Oscillator", "Wave mixer", "Formant",
-                                "Filter/Amp", "EG/LFO",    "Effect",     "Sequencer",
-                                "Song",       "Part mixer"};
+    const QStringList titles = {"8D Access", "Oscillator", "Wave mixer", "Formant", "Filter/Amp",
+                                "EG/LFO",    "Effect",     "Sequencer",  "Song",    "Part mixer"};
     QTabWidget& tabs = frame->View().Tabs();
     ASSERT_EQ(tabs.count(), 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(tabs.tabText(i), titles[i]);
@@ -99,12 +98,12 @@ TEST(MeterImage, TwentyFourImagesOnTheDecibelScale) {
     };
     // d = (20 log10 v + 64) / 76, image 24 - trunc(24 d^2) within 0..23.
     const Case cases[] = {
-        {1.0f, 7},  // 24 - trunc(24 * (64/76)^2) = 24 - 17
-        {0.5f, 11},   // d = 0.76289, 24 d^2 = 13.97
-        {0.1f, 16},   // d = 0.57895, 24 d^2 = 8.04
-        {0.001f, 23}, {0.0f, 23}, {-1.0f, 23}, {std::nanf(""), 23},
-        {0.0011f, 23},  // d^2 small: 24 - 0 kept to 23
-        {10.0f, 0},     // d > 1: kept to 0
+        {1.0f, 7},   // 24 - trunc(24 * (64/76)^2) = 24 - 17
+        {0.5f, 11},  // d = 0.76289, 24 d^2 = 13.97
+        {0.1f, 16},  // d = 0.57895, 24 d^2 = 8.04
+        {0.001f, 23},        {0.0f, 23},    {-1.0f, 23},
+        {std::nanf(""), 23}, {0.0011f, 23},  // d^2 small: 24 - 0 kept to 23
+        {10.0f, 0},                          // d > 1: kept to 0
     };
     for (const Case& c : cases) EXPECT_EQ(MeterImage(c.level), c.image) << c.level;
 }
