@@ -1,0 +1,203 @@
+// The application: settings on first run and across an exit, unreadable
+// values, the command line, and the program itself taking a screenshot.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "AppSettings.h"
+#include "CMainFrame.h"
+#include "CZendariApp.h"
+#include "CommandLine.h"
+#include "SlotIds.h"
+#include "SoundData.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace zendari::test {
+namespace {
+
+QSettings UserSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganisation(),
+                     SettingsApplication());
+}
+
+void ClearUserSettings() {
+    QSettings store = UserSettings();
+    store.clear();
+    store.sync();
+}
+
+TEST(AppSettings, FirstRunTakesTheDefaultsAndWhatExitWritesReadsBackTheSame) {
+    ClearUserSettings();
+    AppSettings changed;
+    {
+        CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
+        ASSERT_TRUE(app.InitInstance());
+        const AppSettings& s = app.Settings();
+        EXPECT_EQ(s, AppSettings{});
+        EXPECT_EQ(s.midiControllers, (std::array<int32_t, 4>{10, 11, 12, 13}));
+        EXPECT_EQ(s.pitchbendRange, 12);
+        EXPECT_EQ(s.directXDelay, 8);
+        EXPECT_FALSE(s.midiOutputEnable);
+        EXPECT_TRUE(s.midiDeviceIn.empty() && s.midiDeviceOut.empty() &&
+                    s.dsoundDeviceOut.empty() && s.asioDevice.empty());
+        EXPECT_EQ(app.MainFrame().windowTitle(), QStringLiteral("New project - Zendari"));
+        app.ExitInstance();
+    }
+    {
+        QSettings store = UserSettings();
+        EXPECT_EQ(ReadSettings(store), AppSettings{}) << "defaults written at exit read back";
+    }
+    {
+        CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
+        ASSERT_TRUE(app.InitInstance());
+        AppSettings& s = app.Settings();
+        s.midiDeviceIn = "ALSA: Keystation 49, MIDI 1";
+        s.midiDeviceOut = "JACK: système";
+        s.midiOutputEnable = true;
+        s.midiControllers = {1, 7, 74, 91};
+        s.pitchbendRange = 2;
+        s.dsoundDeviceOut = "Built-in Audio Analog Stereo";
+        s.directXDelay = 12;
+        s.asioDevice = "JACK: system";
+        changed = s;
+        app.ExitInstance();
+    }
+    {
+        CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.Settings(), changed);
+        const Engine& engine = app.Data().synth->engine;
+        EXPECT_EQ(engine.globals.I(globalControllerA + 2), 74) << "controllers reach the engine";
+        EXPECT_FLOAT_EQ(engine.partSlots[5].F(slotPitchBendRange), 2.0f / 192.0f);
+    }
+    ClearUserSettings();
+}
+
+TEST(AppSettings, UnreadableValuesTakeTheirDefaults) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.conf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[Settings]\n"
+        "MIDI%20Output%20enable=2\n"
+        "MIDI%20Controller%20A=abc\n"
+        "MIDI%20Controller%20B=\n"
+        "MIDI%20Controller%20C=21\n"
+        "Pitchbend%20range=12.5\n"
+        "DirectXDelay=a, b\n"
+        "MIDIDeviceIn=one, two\n"
+        "MIDIDeviceOut=\"Port, 1\"\n");
+    file.close();
+    QSettings store(path, QSettings::IniFormat);
+    const AppSettings s = ReadSettings(store);
+    EXPECT_FALSE(s.midiOutputEnable) << "enabled only by the value 1";
+    EXPECT_EQ(s.midiControllers, (std::array<int32_t, 4>{10, 11, 21, 13}));
+    EXPECT_EQ(s.pitchbendRange, 12);
+    EXPECT_EQ(s.directXDelay, 8) << "a list is no number";
+    EXPECT_EQ(s.midiDeviceIn, "") << "a list is no name";
+    EXPECT_EQ(s.midiDeviceOut, "Port, 1");
+}
+
+TEST(AppSettings, AnUnparsableFileIsKeptAsideBeforeTheExitWritesOverIt) {
+    ClearUserSettings();
+    const QString path = UserSettings().fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray broken = "[Settings\nDirectXDelay=9\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    AppSettings atExit;
+    {
+        CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
+        ASSERT_TRUE(app.InitInstance());
+        atExit = app.Settings();
+        app.ExitInstance();
+    }
+    QFile kept(path + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), broken);
+    QSettings store = UserSettings();
+    EXPECT_EQ(store.status(), QSettings::NoError);
+    EXPECT_EQ(ReadSettings(store), atExit);
+    kept.remove();
+    ClearUserSettings();
+}
+
+TEST(CommandLine, OptionsAndErrors) {
+    const auto parse = [](std::initializer_list<const char*> args) {
+        QStringList list;
+        for (const char* a : args) list << QString::fromLatin1(a);
+        return ParseCommandLine(list);
+    };
+    const CommandLineOutcome good =
+        parse({"--screenshot", "out.png", "--tab", "9", "--no-audio", "--size", "1600x1200"});
+    EXPECT_TRUE(good.error.isEmpty()) << good.error.toStdString();
+    EXPECT_EQ(good.options.screenshotPath, QStringLiteral("out.png"));
+    EXPECT_EQ(good.options.tab, 9);
+    EXPECT_TRUE(good.options.noAudio);
+    EXPECT_EQ(good.options.windowSize, QSize(1600, 1200));
+
+    for (auto args : {std::initializer_list<const char*>{"--tab", "10"},
+                      {"--tab", "x"},
+                      {"--tab"},
+                      {"--screenshot", "out.jpg"},
+                      {"--size", "80x60"},
+                      {"--size", "big"},
+                      {"--bogus"},
+                      {"project.zdp"}})
+        EXPECT_FALSE(parse(args).error.isEmpty()) << *args.begin();
+}
+
+// The real program: a screenshot of each size, then the normal exit writes
+// the settings into the private configuration folder.
+TEST(Program, ScreenshotOfATabThenTheNormalExit) {
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    const struct {
+        const char* scale;
+        QStringList extra;
+        QSize pixels;
+    } runs[] = {{"1", {}, {800, 600}},
+                {"2", {}, {1600, 1200}},
+                {"1", {QStringLiteral("--size"), QStringLiteral("1600x1200")}, {1600, 1200}}};
+    int n = 0;
+    for (const auto& run : runs) {
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(run.scale));
+        const QString picture = dir.filePath(QStringLiteral("shot%1.png").arg(n++));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ZENDARI_PROGRAM),
+                      QStringList{QStringLiteral("--screenshot"), picture, QStringLiteral("--tab"),
+                                  QStringLiteral("1"), QStringLiteral("--no-audio")} +
+                          run.extra);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_EQ(QImage(picture).size(), run.pixels) << run.scale;
+    }
+    const QString settings = dir.filePath(QStringLiteral("config/Zendari/Zendari.conf"));
+    QSettings written(settings, QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Settings/MIDI Controller A")).toInt(), 10);
+    EXPECT_EQ(written.value(QStringLiteral("Settings/DirectXDelay")).toInt(), 8);
+
+    QProcess bad;
+    bad.setProcessEnvironment(env);
+    bad.start(QStringLiteral(ZENDARI_PROGRAM), {QStringLiteral("--tab"), QStringLiteral("12")});
+    ASSERT_TRUE(bad.waitForFinished(30000));
+    EXPECT_EQ(bad.exitCode(), 2);
+    EXPECT_TRUE(bad.readAllStandardError().contains("--tab"));
+}
+
+}  // namespace
+}  // namespace zendari::test

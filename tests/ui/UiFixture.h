@@ -1,0 +1,78 @@
+// A synthesizer with its sound-data store and a real, shown main window, as
+// the UI tests drive it; plus helpers to find controls by their ids and to
+// answer the next pop-up menu.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "CMainFrame.h"
+#include "CZendariView.h"
+#include "ContextMenus.h"
+#include "ParameterControlBase.h"
+#include "SlotIds.h"
+#include "SoundData.h"
+#include "TestSupport.h"
+
+namespace zendari::test {
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitSoundData(*data, *synth);
+        frame = std::make_unique<CMainFrame>(*data);
+        // Every module in use, so no control is greyed unless a test says so.
+        E().partSlots[0].SetU(slotSkipMask, 0);
+        frame->View().RefreshPartFlags(true);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    void TearDown() override {
+        frame.reset();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    template <typename T>
+    T* Find(int id) const {
+        return frame->findChild<T*>(QStringLiteral("ctl%1").arg(id));
+    }
+    CParameterControl* ControlById(int id) const { return frame->View().Control(id); }
+    QString ValueText(int id) const {
+        auto* field = frame->findChild<QLineEdit*>(QStringLiteral("value%1").arg(id));
+        return field ? field->text() : QString();
+    }
+    Engine& E() { return synth->engine; }
+
+    std::unique_ptr<Synth> synth = MakeSynth();
+    std::unique_ptr<SoundData> data = std::make_unique<SoundData>();
+    std::unique_ptr<CMainFrame> frame;
+};
+
+// When the next pop-up menu opens, triggers its item with `command` (if the
+// item is enabled) and closes it. `shown` tells whether a menu opened.
+inline void ChooseInNextMenu(int command, bool* shown = nullptr) {
+    if (shown) *shown = false;
+    QTimer::singleShot(0, [command, shown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        if (shown) *shown = true;
+        if (QAction* item = FindCommand(*menu, command)) item->trigger();
+        menu->close();
+    });
+}
+
+// Right button on a widget, as the window system reports it.
+inline void RightClick(QWidget* widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at), modifiers);
+    QApplication::sendEvent(widget, &event);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace zendari::test

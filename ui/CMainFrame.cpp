@@ -1,0 +1,256 @@
+// The main window.
+#include "CMainFrame.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "CControlToolBar.h"
+#include "CPartButton.h"
+#include "CZendariView.h"
+#include "ParameterControlBase.h"
+#include "PartEvents.h"
+#include "SlotIds.h"
+#include "SoundData.h"
+#include "UiEvents.h"
+#include "VoiceRequests.h"
+
+namespace zendari {
+
+namespace {
+
+constexpr int initialWidth = 800;
+constexpr int initialHeight = 600;
+constexpr int recentCount = 4;
+constexpr int midiChannelMask = 15;
+
+QString PasteText(PatternClipboard kind) {
+    switch (kind) {
+        case PatternClipboard::pattern:
+            return QStringLiteral("&Paste pattern\tCtrl+V");
+        case PatternClipboard::part:
+            return QStringLiteral("&Paste part\tCtrl+V");
+        case PatternClipboard::patternMeasure:
+            return QStringLiteral("&Paste pattern measure\tCtrl+V");
+        case PatternClipboard::partMeasure:
+            return QStringLiteral("&Paste part measure\tCtrl+V");
+        default:
+            return QStringLiteral("&Paste\tCtrl+V");
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
+    : QMainWindow(parent), data_(soundData), context_{&soundData, this, this} {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QStringLiteral("New project - Zendari"));
+    setWindowIcon(QIcon(QStringLiteral(":/resources/zendari.svg")));
+    resize(initialWidth, initialHeight);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    menu_ = BuildMainMenu(*menuBar(), *this);
+    addAction(menu_.actions.value(command::helpHere));
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    toolBar_ = new CControlToolBar(menu_, this);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+
+    view_ = new CZendariView(context_, this);
+    setCentralWidget(view_);
+
+    ConnectOwnCommands();
+    connect(menu_.partMenu, &QMenu::aboutToShow, this, [this] { ShowPartItemTexts(); });
+    for (QMenu* m : {menu_.projectMenu, menu_.sequencerMenu, menu_.wavefileMenu, menu_.midiMenu,
+                     menu_.systemMenu})
+        connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    UpdateCommandStates();
+    RefreshPartButtons();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::ConnectOwnCommands() {
+    for (const auto& [id, action] : menu_.actions.asKeyValueRange()) {
+        connect(action, &QAction::triggered, this, [this, id = id] {
+            const auto handler = handlers_.constFind(id);
+            if (handler != handlers_.constEnd() && *handler) (*handler)();
+            UpdateCommandStates();
+        });
+    }
+    handlers_.insert(command::exitApp, [this] { close(); });
+    handlers_.insert(command::panic, [this] { Panic(); });
+    for (int part = 0; part < numParts; ++part)
+        handlers_.insert(command::selectPart[part], [this, part] { SelectPart(part); });
+    handlers_.insert(command::internalSync, [this] { SetSync(false, false, false); });
+    handlers_.insert(command::externalSync, [this] { SetSync(true, false, false); });
+    handlers_.insert(command::externalSyncSong, [this] { SetSync(true, true, false); });
+    handlers_.insert(command::externalSyncPattern, [this] { SetSync(true, false, true); });
+    for (int id : {command::internalSync, command::externalSync, command::externalSyncSong,
+                   command::externalSyncPattern, command::recordWave, command::stopRecording})
+        Action(id)->setCheckable(true);
+    for (const SampleRateCommand& rate : sampleRateCommands)
+        Action(rate.command)->setCheckable(true);
+}
+
+void CMainFrame::ConnectCommand(int command, std::function<void()> handler) {
+    handlers_.insert(command, std::move(handler));
+    UpdateCommandStates();
+}
+
+void CMainFrame::UpdateCommandStates() {
+    for (const auto& [id, action] : menu_.actions.asKeyValueRange())
+        action->setEnabled(handlers_.contains(id));
+
+    QAction* paste = Action(command::paste);
+    paste->setText(PasteText(clipboard_));
+    paste->setEnabled(handlers_.contains(command::paste) && clipboard_ != PatternClipboard::empty);
+
+    QAction* record = Action(command::recordWave);
+    record->setEnabled(handlers_.contains(command::recordWave) && !recording_);
+    record->setChecked(recording_);
+    QAction* stop = Action(command::stopRecording);
+    stop->setEnabled(handlers_.contains(command::stopRecording) && recording_);
+    stop->setChecked(!recording_);
+
+    const bool external = sync_.external.load(std::memory_order_relaxed);
+    const bool song = sync_.song.load(std::memory_order_relaxed);
+    const bool pattern = sync_.pattern.load(std::memory_order_relaxed);
+    Action(command::internalSync)->setChecked(!external);
+    Action(command::externalSync)->setChecked(external && !song && !pattern);
+    Action(command::externalSyncSong)->setChecked(external && song);
+    Action(command::externalSyncPattern)->setChecked(external && pattern);
+
+    const int rate = data_.synth->engine.sampleRate;
+    for (const SampleRateCommand& r : sampleRateCommands)
+        Action(r.command)->setChecked(r.rate == rate);
+
+    Action(command::recentProjects)->setEnabled(false);
+    for (QAction* item : recentItems_) item->setEnabled(bool(openRecent_));
+}
+
+void CMainFrame::SetSync(bool external, bool song, bool pattern) {
+    sync_.external.store(external, std::memory_order_relaxed);
+    sync_.song.store(song, std::memory_order_relaxed);
+    sync_.pattern.store(pattern, std::memory_order_relaxed);
+}
+
+void CMainFrame::Panic() {
+    for (int part = 0; part < numParts; ++part)
+        PostVoiceRequest(data_.synth->engine, part, requestRelease);
+}
+
+void CMainFrame::ShowPartItemTexts() {
+    for (int part = 0; part < numParts; ++part)
+        Action(command::selectPart[part])->setText(PartItemText(part, part == data_.editedPart));
+}
+
+void CMainFrame::SelectPart(int part) {
+    if (part < 0 || part >= numParts) return;
+    view_->StorePages();
+    data_.editedPart = part;
+    SetEngineWritesSuppressed(data_, true);
+    view_->RefreshPages();
+    SetEngineWritesSuppressed(data_, false);
+    view_->RefreshPartFlags(false);
+    RefreshPartButtons();
+}
+
+void CMainFrame::PostVoicesLoad(int voiceLimit, double loadPercent) {
+    QCoreApplication::postEvent(this, new VoicesLoadEvent(voiceLimit, loadPercent));
+}
+
+void CMainFrame::RefreshPartButtons() {
+    const uint16_t activity = TakeMidiActivity(data_.synth->control);
+    const Engine& engine = data_.synth->engine;
+    for (int part = 0; part < numParts; ++part) {
+        const int channel = engine.partMix[part].I(mixChannel) & midiChannelMask;
+        PartImage image = part == data_.editedPart ? PartImage::selected : PartImage::notSelected;
+        if (activity & (1u << channel)) image = PartImage::activity;
+        toolBar_->PartButton(part).SetImage(image);
+    }
+}
+
+void CMainFrame::SetPatternClipboard(PatternClipboard kind) {
+    clipboard_ = kind;
+    UpdateCommandStates();
+}
+
+void CMainFrame::SetRecording(bool recording) {
+    recording_ = recording;
+    UpdateCommandStates();
+}
+
+void CMainFrame::SetRecentProjects(const QStringList& paths) {
+    recent_ = paths.mid(0, recentCount);
+    RebuildRecentItems();
+}
+
+void CMainFrame::ConnectRecentProject(std::function<void(const QString&)> open) {
+    openRecent_ = std::move(open);
+    UpdateCommandStates();
+}
+
+void CMainFrame::RebuildRecentItems() {
+    qDeleteAll(recentItems_);
+    recentItems_.clear();
+    QAction* placeholder = Action(command::recentProjects);
+    placeholder->setVisible(recent_.isEmpty());
+    for (int i = 0; i < recent_.size(); ++i) {
+        const QString path = recent_[i];
+        auto* item =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this);
+        item->setStatusTip(path);
+        connect(item, &QAction::triggered, this, [this, path] {
+            if (openRecent_) openRecent_(path);
+        });
+        menu_.projectMenu->insertAction(placeholder, item);
+        recentItems_.push_back(item);
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::RegisterContextTarget(const ContextTarget& target) {
+    target_ = target;
+    targetWidget_ = target.control ? &target.control->Widget() : nullptr;
+}
+
+ParameterMenuState CMainFrame::MenuStateForTarget() const {
+    if (!menuActions_ || !targetWidget_) return {};
+    return menuActions_->StateFor(target_);
+}
+
+void CMainFrame::RouteContextCommand(int command) {
+    if (!targetWidget_ || !target_.control) return;
+    if (command == command::midiLearn || command == command::midiForget) {
+        if (!menuActions_) return;
+        if (command == command::midiLearn)
+            menuActions_->Learn(target_);
+        else
+            menuActions_->Forget(target_);
+        return;
+    }
+    if (command >= command::morphFirst && command <= command::morphLast) {
+        if (!menuActions_) return;
+        const int offset = command - command::morphFirst;
+        menuActions_->AssignMorph(target_, offset / morphOperations,
+                                  static_cast<MorphOperation>(offset % morphOperations));
+        return;
+    }
+    target_.control->OnContextCommand(command, target_);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == EventType(UiMessage::voicesLoad)) {
+        const auto* e = static_cast<VoicesLoadEvent*>(event);
+        toolBar_->VoicesLoadField().setText(VoicesLoadText(e->VoiceLimit(), e->LoadPercent()));
+        RefreshPartButtons();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+}  // namespace zendari

@@ -1,0 +1,97 @@
+// The main window: menu bar and accelerators, the dockable toolbar, the
+// status bar with the commands' prompts, and the editor view. It selects the
+// part being edited, shows the voices/load figures the monitor posts, keeps
+// the state that the menu's enable rules and check marks follow, and routes
+// the controls' context-menu commands back to the control that opened the
+// menu. Commands whose work lives elsewhere are connected with ConnectCommand
+// and stay disabled until then. User-interface thread, except PostVoicesLoad.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <atomic>
+#include <functional>
+
+#include "ControlContext.h"
+#include "MainMenu.h"
+
+namespace zendari {
+
+class CControlToolBar;
+class CZendariView;
+
+enum class PatternClipboard { empty, pattern, part, patternMeasure, partMeasure };
+
+// External sync flags, read by the sequencer runtime on the audio thread.
+struct SyncFlags {
+    std::atomic<bool> external{false};
+    std::atomic<bool> song{false};
+    std::atomic<bool> pattern{false};
+};
+
+class CMainFrame final : public QMainWindow, public ContextMenuRouter {
+public:
+    explicit CMainFrame(SoundData& soundData, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CZendariView& View() const { return *view_; }
+    CControlToolBar& ToolBar() const { return *toolBar_; }
+    QAction* Action(int command) const { return menu_.actions.value(command); }
+    // The work of a command; until connected the command is disabled.
+    void ConnectCommand(int command, std::function<void()> handler);
+
+    // Makes `part` the part being edited: the pages store into the outgoing
+    // part's program and reload from the new part's without applying (the
+    // engine already holds its sound), then greying and part buttons follow.
+    void SelectPart(int part);
+    // Any thread: posts the voice limit and the load in percent; the field
+    // and the part buttons are refreshed when the event arrives.
+    void PostVoicesLoad(int voiceLimit, double loadPercent);
+    void RefreshPartButtons();
+
+    // State that the enable rules and check marks follow.
+    void SetPatternClipboard(PatternClipboard kind);
+    void SetRecording(bool recording);
+    SyncFlags& Sync() { return sync_; }
+    void SetParameterMenuActions(ParameterMenuActions* actions) { menuActions_ = actions; }
+    // The recent-project entries of the "&Project" menu (at most 4); a chosen
+    // entry goes to `open` (entries are disabled without one).
+    void SetRecentProjects(const QStringList& paths);
+    void ConnectRecentProject(std::function<void(const QString&)> open);
+    const QStringList& RecentProjects() const { return recent_; }
+    // Enable states, texts and check marks of every command, from the state.
+    void UpdateCommandStates();
+
+    // ContextMenuRouter.
+    void RegisterContextTarget(const ContextTarget& target) override;
+    ParameterMenuState MenuStateForTarget() const override;
+    void RouteContextCommand(int command) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void ConnectOwnCommands();
+    void SetSync(bool external, bool song, bool pattern);
+    void ShowPartItemTexts();
+    void Panic();
+    void RebuildRecentItems();
+
+    SoundData& data_;
+    ControlContext context_;
+    MainMenu menu_;
+    CControlToolBar* toolBar_ = nullptr;
+    CZendariView* view_ = nullptr;
+    QHash<int, std::function<void()>> handlers_;
+    PatternClipboard clipboard_ = PatternClipboard::empty;
+    bool recording_ = false;
+    SyncFlags sync_;
+    ParameterMenuActions* menuActions_ = nullptr;
+    ContextTarget target_;
+    QPointer<QWidget> targetWidget_;
+    QStringList recent_;
+    QList<QAction*> recentItems_;
+    std::function<void(const QString&)> openRecent_;
+};
+
+}  // namespace zendari

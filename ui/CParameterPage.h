@@ -1,0 +1,55 @@
+// A tab page built from its table: one parameter control per binding, placed
+// in the grid of its group box, with its caption and value field. Loading,
+// storing, greying by the module-skip mask and the tooltips are loops over the
+// bindings, the same for every page. User-interface thread.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "ControlContext.h"
+#include "PageTable.h"
+
+namespace zendari {
+
+class CParameterControl;
+
+class CParameterPage final : public QWidget {
+public:
+    // Builds and binds every control; each applies its default once.
+    CParameterPage(const PageTable& table, const ControlContext& context,
+                   QWidget* parent = nullptr);
+
+    const PageTable& Table() const { return table_; }
+    QString Title() const;
+
+    // Moves every control to its record byte without applying.
+    void ShowRecordPositions();
+    // Every control: position from its record byte, then apply.
+    void LoadFromRecords();
+    void StoreToRecords() const;
+    // Greys (bit set) or enables the controls of every skip group whose bit
+    // is in `changed`.
+    void UpdatePartFlags(uint32_t mask, uint32_t changed);
+
+    CParameterControl* Control(int id) const;
+    int ControlCount() const { return static_cast<int>(entries_.size()); }
+
+private:
+    struct Entry {
+        const ControlRow* row;
+        CParameterControl* control;
+        QWidget* cell;  // the control with its caption and value field
+    };
+
+    void Build(const ControlContext& context);
+    void SetTabOrder();
+    QWidget* CreateCell(const ControlRow& row, const ControlContext& context,
+                        CParameterControl*& control);
+
+    const PageTable& table_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace zendari

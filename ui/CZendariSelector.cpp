@@ -1,0 +1,47 @@
+// The selector control. Only a choice the user makes applies (`activated`);
+// moving the selection from code does not.
+#include "CZendariSelector.h"
+
+#include <QContextMenuEvent>
+#include <QSignalBlocker>
+
+#include "ParameterCatalogue.h"
+
+namespace zendari {
+
+CZendariSelector::CZendariSelector(const ControlContext& context, QWidget* parent)
+    : QComboBox(parent), CParameterControl(*this, context) {
+    setFocusPolicy(Qt::StrongFocus);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(3);
+    connect(this, &QComboBox::activated, this, [this](int entry) {
+        position_ = entry;
+        Apply();
+    });
+}
+
+void CZendariSelector::BindSelector(const ParameterBinding& binding) {
+    {
+        const QSignalBlocker quiet(this);
+        clear();
+        for (const char* entry : ValueList(binding.space, binding.index))
+            addItem(QString::fromUtf8(entry));
+    }
+    Bind(binding, nullptr);
+}
+
+void CZendariSelector::SetPosition(int position) {
+    position_ = position;
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(position >= 0 && position < count() ? position : -1);
+}
+
+bool CZendariSelector::event(QEvent* event) {
+    return HandleControlEvent(event) || QComboBox::event(event);
+}
+
+void CZendariSelector::contextMenuEvent(QContextMenuEvent* event) {
+    OpenParameterMenu(*event);
+}
+
+}  // namespace zendari

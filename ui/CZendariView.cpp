@@ -1,0 +1,145 @@
+// The editor view. The meters are found by their control ids on the visible
+// page; the pages that hold them are filled in later work.
+#include "CZendariView.h"
+
+#include <QCoreApplication>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ApplyOperations.h"
+#include "CParameterPage.h"
+#include "CZendariMeter.h"
+#include "LiveLevels.h"
+#include "SlotIds.h"
+#include "SoundData.h"
+#include "UiEvents.h"
+
+namespace zendari {
+
+namespace {
+
+constexpr int morphTab = 0;
+constexpr int formantTab = 3;
+constexpr int filterAmpTab = 4;
+constexpr int partMixerTab = 9;
+constexpr int masterLeft = -1;
+constexpr int masterRight = -2;
+constexpr int currentPart = -1;
+
+// Which level each meter image control shows: a part (or the current part)
+// and its level, or a master side.
+struct MeterRow {
+    int tab;
+    int id;
+    int part;
+    int level;
+};
+
+constexpr MeterRow meterRows[] = {
+    {partMixerTab, 1893, 0, levelPart},
+    {partMixerTab, 1895, 1, levelPart},
+    {partMixerTab, 1897, 2, levelPart},
+    {partMixerTab, 1899, 3, levelPart},
+    {partMixerTab, 1901, 4, levelPart},
+    {partMixerTab, 1903, 5, levelPart},
+    {partMixerTab, 1905, 6, levelPart},
+    {partMixerTab, 1907, 7, levelPart},
+    {partMixerTab, 1910, 8, levelPart},
+    {partMixerTab, 1912, 9, levelPart},
+    {partMixerTab, 1914, 10, levelPart},
+    {partMixerTab, 1916, 11, levelPart},
+    {partMixerTab, 1889, currentPart, masterLeft},
+    {partMixerTab, 1891, currentPart, masterRight},
+    {morphTab, 1959, currentPart, levelAmp},
+    {filterAmpTab, 1898, currentPart, levelFilter1},
+    {filterAmpTab, 1900, currentPart, levelAmp},
+    {formantTab, 1896, currentPart, levelFilter2},
+};
+
+float LevelFor(const MeterRow& row, const LiveLevels& levels, int editedPart) {
+    if (row.level == masterLeft) return levels.masterLeft;
+    if (row.level == masterRight) return levels.masterRight;
+    const int part = row.part == currentPart ? editedPart : row.part;
+    return levels.part[part][row.level];
+}
+
+}  // namespace
+
+CZendariView::CZendariView(const ControlContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), tabs_(new QTabWidget(this)) {
+    tabs_->setObjectName(QStringLiteral("ctl1000"));
+    tabs_->setDocumentMode(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs_);
+
+    const int* order = PageCreationOrder();
+    for (int i = 0; i < tabCount; ++i) {
+        const int tab = order[i];
+        pages_[tab] = new CParameterPage(PageTableForTab(tab), context_, tabs_);
+    }
+    for (int tab = 0; tab < tabCount; ++tab) tabs_->addTab(pages_[tab], pages_[tab]->Title());
+    tabs_->setCurrentIndex(morphTab);
+
+    StorePages();
+    RefreshPartFlags(true);
+}
+
+CParameterControl* CZendariView::Control(int id) const {
+    for (const CParameterPage* page : pages_)
+        if (CParameterControl* control = page->Control(id)) return control;
+    return nullptr;
+}
+
+void CZendariView::SelectTab(int tab) {
+    if (tab >= 0 && tab < tabCount) tabs_->setCurrentIndex(tab);
+}
+
+void CZendariView::SelectPartSound(int part) {
+    ApplyProgram(*context_.data, part);
+}
+
+void CZendariView::RefreshPages() {
+    for (CParameterPage* page : pages_) page->ShowRecordPositions();
+    for (CParameterPage* page : pages_) page->LoadFromRecords();
+}
+
+void CZendariView::StorePages() {
+    for (const CParameterPage* page : pages_) page->StoreToRecords();
+}
+
+void CZendariView::RefreshPartFlags(bool all) {
+    const SoundData& sound = *context_.data;
+    const uint32_t mask = sound.synth->engine.partSlots[sound.editedPart].U(slotSkipMask);
+    const uint32_t changed = all ? ~0u : mask ^ shownSkipMask_;
+    shownSkipMask_ = mask;
+    if (changed == 0) return;
+    for (CParameterPage* page : pages_) page->UpdatePartFlags(mask, changed);
+}
+
+void CZendariView::RefreshLiveDisplays() {
+    Engine& engine = context_.data->synth->engine;
+    if (engine.running.load(std::memory_order_acquire) == 0) return;
+    QCoreApplication::postEvent(this, new LiveDisplayEvent(TakeLiveLevels(engine)));
+}
+
+bool CZendariView::event(QEvent* event) {
+    if (event->type() == EventType(UiMessage::liveDisplays)) {
+        ShowLiveDisplays(static_cast<LiveDisplayEvent*>(event)->Levels());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CZendariView::ShowLiveDisplays(const LiveLevels& levels) {
+    const int shownTab = tabs_->currentIndex();
+    for (const MeterRow& row : meterRows) {
+        if (row.tab != shownTab) continue;
+        auto* meter =
+            pages_[row.tab]->findChild<CZendariMeter*>(QStringLiteral("ctl%1").arg(row.id));
+        if (meter) meter->SetImage(MeterImage(LevelFor(row, levels, context_.data->editedPart)));
+    }
+    RefreshPartFlags(false);
+}
+
+}  // namespace zendari

@@ -1,0 +1,64 @@
+// The editor view: the tab control with its ten pages, and the hub that keeps
+// the pages in step with the engine — part sounds into the engine, pages
+// from and into the current part's program, greying from the module-skip
+// mask, and the live displays that the monitor thread asks for.
+// User-interface thread, except RefreshLiveDisplays.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "ControlContext.h"
+#include "LiveLevels.h"
+#include "PageTables.h"
+
+class QTabWidget;
+
+namespace zendari {
+
+class CParameterPage;
+class CParameterControl;
+
+class CZendariView final : public QWidget {
+public:
+    // Initial update: the ten tabs, the pages in their creation order, the
+    // 8D page shown, and the pages' default positions stored into the
+    // current part's program.
+    CZendariView(const ControlContext& context, QWidget* parent = nullptr);
+
+    QTabWidget& Tabs() const { return *tabs_; }
+    CParameterPage& Page(int tab) const { return *pages_.at(static_cast<std::size_t>(tab)); }
+    // The control with this id on any page, or null.
+    CParameterControl* Control(int id) const;
+    void SelectTab(int tab);
+
+    // Loads the part's current program into the engine (whole-program apply).
+    void SelectPartSound(int part);
+    // Every page reloads from the current part's program and the project's
+    // records; each control applies unless suppression is set.
+    void RefreshPages();
+    // Every page stores into the current part's program.
+    void StorePages();
+    // Greys and enables from the current part's module-skip mask: only the
+    // bits that changed since the last refresh, or all of them.
+    void RefreshPartFlags(bool all);
+
+    // Monitor thread, every pass: takes the level peaks and posts them with
+    // a refresh request to the view; touches no widget. Nothing while the
+    // engine is not running.
+    void RefreshLiveDisplays();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void ShowLiveDisplays(const LiveLevels& levels);
+
+    ControlContext context_;
+    QTabWidget* tabs_;
+    std::array<CParameterPage*, tabCount> pages_{};
+    uint32_t shownSkipMask_ = 0;
+};
+
+}  // namespace zendari

@@ -1,0 +1,90 @@
+// Command-line parsing.
+#include "CommandLine.h"
+
+#include <QRegularExpression>
+
+namespace zendari {
+
+namespace {
+
+constexpr int tabs = 10;
+constexpr int smallestSide = 200;
+constexpr int largestSide = 8192;
+
+bool TakeValue(const QStringList& args, qsizetype& i, QString& value, QString& error) {
+    if (i + 1 >= args.size()) {
+        error = QStringLiteral("%1 needs a value").arg(args[i]);
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool ParseTab(const QString& text, int& tab, QString& error) {
+    bool ok = false;
+    tab = text.toInt(&ok);
+    if (ok && tab >= 0 && tab < tabs) return true;
+    error = QStringLiteral("--tab takes a tab number from 0 to 9, not \"%1\"").arg(text);
+    return false;
+}
+
+bool ParseSize(const QString& text, QSize& size, QString& error) {
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (m.hasMatch()) {
+        size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+        const auto inRange = [](int side) { return side >= smallestSide && side <= largestSide; };
+        if (inRange(size.width()) && inRange(size.height())) return true;
+    }
+    error = QStringLiteral("--size takes WIDTHxHEIGHT with sides from %1 to %2, not \"%3\"")
+                .arg(smallestSide)
+                .arg(largestSide)
+                .arg(text);
+    return false;
+}
+
+}  // namespace
+
+CommandLineOutcome ParseCommandLine(const QStringList& args) {
+    CommandLineOutcome out;
+    CommandLineOptions& o = out.options;
+    QString value;
+    for (qsizetype i = 0; i < args.size() && out.error.isEmpty(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--screenshot")) {
+            if (TakeValue(args, i, value, out.error)) o.screenshotPath = value;
+        } else if (a == QLatin1String("--tab")) {
+            if (TakeValue(args, i, value, out.error)) ParseTab(value, o.tab, out.error);
+        } else if (a == QLatin1String("--size")) {
+            if (TakeValue(args, i, value, out.error)) ParseSize(value, o.windowSize, out.error);
+        } else if (a == QLatin1String("--no-audio")) {
+            o.noAudio = true;
+        } else if (a == QLatin1String("--report-startup")) {
+            o.reportStartup = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
+        } else {
+            out.error = QStringLiteral("unknown option \"%1\"").arg(a);
+        }
+    }
+    if (out.error.isEmpty() && !o.screenshotPath.isEmpty() &&
+        !o.screenshotPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        out.error = QStringLiteral("--screenshot writes a PNG file (FILE.png)");
+    return out;
+}
+
+QString CommandLineUsage() {
+    return QStringLiteral(
+        "Usage: zendari [options]\n"
+        "  --screenshot FILE.png  show the window, save a picture of it and quit\n"
+        "  --tab N                show tab N (0 8D Access ... 9 Part mixer) at start\n"
+        "  --size WxH             window size instead of 800x600\n"
+        "  --no-audio             start without audio output\n"
+        "  --report-startup       print the time from start to the shown window\n"
+        "  --version              print the version\n"
+        "  --help                 this text\n");
+}
+
+}  // namespace zendari

@@ -1,0 +1,30 @@
+// The program's command line: options after Qt has taken its own. An
+// unknown option or a malformed value is an error with a clear message.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace zendari {
+
+struct CommandLineOptions {
+    QString screenshotPath;      // --screenshot FILE.png: render the window and quit
+    int tab = -1;                // --tab N (0..9): the tab shown at start
+    QSize windowSize;            // --size WxH: the window's size instead of 800 x 600
+    bool noAudio = false;        // --no-audio
+    bool reportStartup = false;  // --report-startup: print the time to a shown window
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineOutcome {
+    CommandLineOptions options;
+    QString error;  // empty when the line is good
+};
+
+// `arguments` without the program name.
+CommandLineOutcome ParseCommandLine(const QStringList& arguments);
+QString CommandLineUsage();
+
+}  // namespace zendari

@@ -1,0 +1,20 @@
+// The tables of the ten tab pages. The pages that other work fills later are
+// titled tables without bindings for now.
+#pragma once
+
+#include "PageTable.h"
+
+namespace zendari {
+
+constexpr int tabCount = 10;
+
+// Tab order: "8D Access", "Oscillator", "Wave mixer", "Formant",
+// "Filter/Amp", "EG/LFO", "Effect", "Sequencer", "Song", "Part mixer".
+const PageTable& PageTableForTab(int tab);
+// The tabs in the order their pages are created (the part mixer before the
+// song page).
+const int* PageCreationOrder();
+
+const PageTable& OscillatorPageTable();
+
+}  // namespace zendari

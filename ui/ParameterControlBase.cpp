@@ -1,0 +1,156 @@
+// The common contract of the parameter controls.
+#include "ParameterControlBase.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMenu>
+
+#include "ApplyOperations.h"
+#include "ContextMenus.h"
+#include "ParameterCatalogue.h"
+#include "SoundData.h"
+#include "UiEvents.h"
+
+namespace zendari {
+
+namespace {
+
+// The stored byte of a parameter in the current records, or null for the
+// spaces whose data live elsewhere (sequencer, axis labels).
+uint8_t* RecordByte(SoundData& data, int space, int index, int part) {
+    switch (space) {
+        case spaceSound:
+            return index >= 0 && index < programRecordBytes
+                       ? &data.currentProgram[data.editedPart][index]
+                       : nullptr;
+        case spaceMixer:
+            return index >= 0 && index < partMixWords ? &data.mixerSettings[part][index] : nullptr;
+        case spaceGlobal:
+            return index >= 0 && index < globalSlotCount ? &data.globalSettings[index] : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+CValueField::CValueField(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignRight);
+    setFrame(true);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("+00.000")) + 8);
+}
+
+void CValueField::ShowText(std::string_view text) {
+    setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    setCursorPosition(0);
+}
+
+CParameterControl::CParameterControl(QWidget& widget, const ControlContext& context)
+    : widget_(widget), context_(context) {}
+
+CParameterControl::~CParameterControl() {
+    if (bound_ && ControlFor(*context_.data, binding_.space, binding_.index) == this)
+        BindControl(*context_.data, binding_.space, binding_.index, nullptr, nullptr);
+}
+
+void CParameterControl::Bind(const ParameterBinding& binding, CValueField* field) {
+    binding_ = binding;
+    field_ = field;
+    bound_ = true;
+    widget_.setToolTip(binding.name);
+    if (field_) field_->setToolTip(binding.name);
+    SetPosition(binding.defaultPosition);
+    BindControl(*context_.data, binding.space, binding.index, this, field);
+    Apply();
+}
+
+int CParameterControl::EditedPart() const {
+    return binding_.part >= 0 ? binding_.part : context_.data->editedPart;
+}
+
+void CParameterControl::Apply() {
+    if (!bound_) return;
+    const std::string_view text =
+        ApplyParam(*context_.data, EditedPart(), binding_.space, binding_.index, Position(), true);
+    if (field_) field_->ShowText(text);
+}
+
+void CParameterControl::LoadFromRecords() {
+    if (const uint8_t* byte =
+            RecordByte(*context_.data, binding_.space, binding_.index, EditedPart())) {
+        SetPosition(*byte);
+        Apply();
+    }
+}
+
+void CParameterControl::ShowRecordPosition() {
+    if (const uint8_t* byte =
+            RecordByte(*context_.data, binding_.space, binding_.index, EditedPart()))
+        SetPosition(*byte);
+}
+
+void CParameterControl::StoreToRecords() const {
+    if (uint8_t* byte = RecordByte(*context_.data, binding_.space, binding_.index, EditedPart()))
+        *byte = static_cast<uint8_t>(Position());
+}
+
+void CParameterControl::PostPosition(int position) {
+    QCoreApplication::postEvent(&widget_, new ValueEvent(UiMessage::externalValue, position));
+}
+
+void CParameterControl::OnContextCommand(int, const ContextTarget&) {}
+
+bool CParameterControl::HandleControlEvent(QEvent* event) {
+    if (event->type() != EventType(UiMessage::externalValue)) return false;
+    SetPosition(static_cast<ValueEvent*>(event)->Value());
+    Apply();
+    return true;
+}
+
+ContextTarget CParameterControl::TargetFor(bool allSteps) {
+    return {this, binding_.space, binding_.index, ContextValue(), binding_.range, allSteps};
+}
+
+void CParameterControl::OpenParameterMenu(const QContextMenuEvent& event) {
+    if (!bound_) return;
+    if (binding_.space != spaceSound) {
+        // Registered for MIDI learn, but only sound parameters have the menu.
+        if (context_.router) context_.router->RegisterContextTarget(TargetFor(false));
+        return;
+    }
+    QMenu menu(&widget_);
+    if (context_.router) context_.router->RegisterContextTarget(TargetFor(false));
+    FillParameterMenu(
+        menu, context_.router ? context_.router->MenuStateForTarget() : ParameterMenuState{});
+    int chosen = -1;
+    QObject::connect(&menu, &QMenu::triggered,
+                     [&chosen](QAction* action) { chosen = CommandOf(action); });
+    menu.exec(event.globalPos());
+    if (chosen >= 0 && context_.router) context_.router->RouteContextCommand(chosen);
+}
+
+void CParameterControl::RunMenu(QMenu& menu, const QPoint& globalPos, bool allSteps) {
+    if (!bound_) return;
+    const ContextTarget target = TargetFor(allSteps);
+    if (context_.router) context_.router->RegisterContextTarget(target);
+    int chosen = -1;
+    QObject::connect(&menu, &QMenu::triggered,
+                     [&chosen](QAction* action) { chosen = CommandOf(action); });
+    menu.exec(globalPos);
+    if (chosen >= 0) RouteCommand(chosen, target);
+}
+
+void CParameterControl::RouteCommand(int command, const ContextTarget& target) {
+    if (context_.router)
+        context_.router->RouteContextCommand(command);
+    else
+        OnContextCommand(command, target);
+}
+
+CParameterControl* ParameterControlOf(QWidget* widget) {
+    return dynamic_cast<CParameterControl*>(widget);
+}
+
+}  // namespace zendari

@@ -1,0 +1,102 @@
+// The common contract of every parameter control: its binding (name, space,
+// index, part, range, default), applying its position through the apply
+// operations and showing the text in its value field, loading and storing its
+// byte in the records, the posted path for values from outside, and the
+// context menu registration. Each control kind is a Qt widget that also
+// derives from CParameterControl. User-interface thread, except PostPosition.
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <string_view>
+
+#include "ControlContext.h"
+#include "ControlRegistry.h"
+
+class QContextMenuEvent;
+class QMenu;
+class QEvent;
+class QPoint;
+
+namespace zendari {
+
+struct ParameterBinding {
+    QString name;  // tooltip, and the controller map's name
+    int space = 0;
+    int index = 0;
+    int part = -1;  // a fixed part (the part mixer's columns); -1: the part being edited
+    int range = 0;  // sliders: the largest position; selectors: the entries; switches: 127
+    int defaultPosition = 0;
+};
+
+// The read-only text box beside a control that shows its value text.
+class CValueField final : public QLineEdit, public ValueField {
+public:
+    explicit CValueField(QWidget* parent = nullptr);
+    void ShowText(std::string_view text) override;
+};
+
+class CParameterControl : public ParameterControl {
+public:
+    CParameterControl(QWidget& widget, const ControlContext& context);
+    ~CParameterControl() override;
+    CParameterControl(const CParameterControl&) = delete;
+    CParameterControl& operator=(const CParameterControl&) = delete;
+
+    // Stores the binding, moves to the default, registers the control and its
+    // field (BindControl) and applies once.
+    void Bind(const ParameterBinding& binding, CValueField* field);
+    // Hands the position to the apply operation of the control's space and
+    // shows the returned text.
+    void Apply();
+    // Position from the byte of the current records (sound: the edited part's
+    // program; mixer: the bound part's settings; global), then Apply.
+    void LoadFromRecords();
+    // Only moves to the record's byte, applying nothing: a page reload moves
+    // every control first, so that a modulation amount's text is formed with
+    // its slot's new source and destination.
+    void ShowRecordPosition();
+    void StoreToRecords() const;
+    // Any thread: a position from outside for the part being edited; the
+    // control shows and applies it when the posted event arrives.
+    void PostPosition(int position) override;
+    // A command of the control's own menu, passed back by the main window
+    // with the target registered when the menu opened.
+    virtual void OnContextCommand(int command, const ContextTarget& target);
+    // The value the context menu commands work with.
+    virtual int ContextValue() const { return Position(); }
+
+    const ParameterBinding& Binding() const { return binding_; }
+    QWidget& Widget() const { return widget_; }
+    CValueField* Field() const { return field_; }
+    SoundData& Data() const { return *context_.data; }
+    const ControlContext& Context() const { return context_; }
+    // The part this control edits now.
+    int EditedPart() const;
+    bool IsBound() const { return bound_; }
+
+protected:
+    // Handles the posted position of an outside value; true when it did.
+    bool HandleControlEvent(QEvent* event);
+    // Right button or menu key: registers the control as the context target;
+    // sound parameters also get the MIDI learn and 8D menu.
+    void OpenParameterMenu(const QContextMenuEvent& event);
+    // Registers the target, shows `menu` and routes the chosen command
+    // through the main window.
+    void RunMenu(QMenu& menu, const QPoint& globalPos, bool allSteps);
+    ContextTarget TargetFor(bool allSteps);
+
+private:
+    void RouteCommand(int command, const ContextTarget& target);
+
+    QWidget& widget_;
+    ControlContext context_;
+    ParameterBinding binding_;
+    CValueField* field_ = nullptr;
+    bool bound_ = false;
+};
+
+// The control behind a widget, or null.
+CParameterControl* ParameterControlOf(QWidget* widget);
+
+}  // namespace zendari
