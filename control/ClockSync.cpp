@@ -79,8 +79,9 @@ void ClockTick(Synth& s, uint32_t t) {
     ++c.clockCount;
 }
 
-// A clock left over from before the start must not advance the freshly
-// started sequencer: the first clock after a start only stores its stamp.
+// A clock that came before a start or continue must not advance the
+// sequencer it sets going: the clocks after the message do. The first clock
+// after a start only stores its stamp.
 void ClockStart(Synth& s) {
     if (!External(s)) return;
     s.sync.clockCount = 0;
@@ -92,6 +93,7 @@ void ClockStart(Synth& s) {
 void ClockContinue(Synth& s) {
     if (!External(s)) return;
     s.sync.continueFlag = 1;
+    s.sync.clockSeen = 0;
     s.sync.playState = 1;
 }
 

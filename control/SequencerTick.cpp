@@ -192,13 +192,16 @@ void EndSongAtMarker(Synth& s) {
 
 }  // namespace
 
+// The starts scheduled in the previous tick run before the transport, so a
+// step played by a start in this tick also waits its tick for the restart
+// mark to fade the voice.
 void SequencerTick(Synth& s) {
+    RunScheduledStarts(s);
     RunTransportRequest(s);
     RunExternalTransport(s);
     SequencerRuntime& q = s.sequencer;
     if (SequencerRunning(s)) {
         q.sampleCounter += blockFrames;
-        RunScheduledStarts(s);
         UpdateFollowing(s);
         q.part1StartedPattern = false;
         for (int p = 0; p < numParts; ++p) TickPart(s, p);
