@@ -44,6 +44,22 @@ TEST(SequencerTempo, LinkedAndRelativeTempos) {
     EXPECT_FLOAT_EQ(rig.s.control.tempoIncrement.load(), 16777216.0f * 32.0f / 459.0f);
 }
 
+// "Sequencer tempo" modulation of the part's first voice multiplies the unit
+// length by 1 + its value (the matrix writes it every tick; here the test does).
+TEST(SequencerTempo, TheTempoModulationStretchesThePartsUnits) {
+    SequencerRig rig({{0, 0, 2}, {1, 1, 0}});
+    rig.Start();
+    for (int i = 0; i < 2000; ++i) {
+        rig.s.engine.voiceControl[0][vc::sequencerTempoOffset] = 1.0f;
+        rig.Tick();
+    }
+    const double samples = double(rig.s.sequencer.sampleCounter);
+    EXPECT_NEAR(rig.Play(0).unitCounter, samples / 458.0, 1.0);
+    EXPECT_NEAR(rig.Play(1).unitCounter, samples / 229.0, 1.0) << "a part without voices: factor 1";
+    // The LFO tempo follows part 1's modulated unit.
+    EXPECT_FLOAT_EQ(rig.s.control.tempoIncrement.load(), 16777216.0f * 32.0f / 458.0f);
+}
+
 TEST(SequencerSteps, SixteenthStepsAtTheUnitsTheirLengthsGive) {
     SequencerRig rig;
     rig.FillNotes(0, 60);
