@@ -29,8 +29,12 @@ void RunTicks(benchmark::State& state, bool playing) {
     state.SetItemsProcessed(state.iterations());  // items = ticks
 }
 
-void BM_SequencerTickTwelvePartsPlaying(benchmark::State& state) { RunTicks(state, true); }
-void BM_SequencerTickNoPartPlaying(benchmark::State& state) { RunTicks(state, false); }
+void BM_SequencerTickTwelvePartsPlaying(benchmark::State& state) {
+    RunTicks(state, true);
+}
+void BM_SequencerTickNoPartPlaying(benchmark::State& state) {
+    RunTicks(state, false);
+}
 BENCHMARK(BM_SequencerTickTwelvePartsPlaying);
 BENCHMARK(BM_SequencerTickNoPartPlaying);
 

@@ -49,7 +49,8 @@ ChordNotes FourNote(int index) {
 }  // namespace
 
 ChordNotes ChordIntervals(int code) {
-    if (code >= firstFourNoteCode && code < chordCodeCount) return FourNote(code - firstFourNoteCode);
+    if (code >= firstFourNoteCode && code < chordCodeCount)
+        return FourNote(code - firstFourNoteCode);
     if (code >= firstTriadCode && code < firstFourNoteCode) return Triad(code - firstTriadCode);
     return {};
 }

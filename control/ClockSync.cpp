@@ -13,7 +13,7 @@ namespace zendari {
 namespace {
 
 constexpr int32_t clocksPerEstimate = 16;
-constexpr float tempoHysteresis = 5.0f;  // samples per unit
+constexpr float tempoHysteresis = 5.0f;        // samples per unit
 constexpr float msPerSecondPerUnit = 4000.0f;  // 1000 ms x 4 units per clock
 constexpr int slowestBpm = 40;
 constexpr int fastestBpm = 295;

@@ -36,13 +36,13 @@ struct PartPlay {
     int32_t currentPattern = 0;  // audio thread writes, any thread reads
     int32_t noteStep = 0;        // audio thread writes, any thread reads
     int32_t controlStep = 0;
-    int32_t unitCounter = 0;     // units since the start
-    int32_t patternStart = 0;    // unit counter at the start of the current pattern
-    int64_t sampleTime = 0;      // sample counter at the last unit
-    bool keyLatched = false;     // "Key restart": a key has started the pattern
+    int32_t unitCounter = 0;   // units since the start
+    int32_t patternStart = 0;  // unit counter at the start of the current pattern
+    int64_t sampleTime = 0;    // sample counter at the last unit
+    bool keyLatched = false;   // "Key restart": a key has started the pattern
     bool muteToggleRequest = false;
-    bool songMuted = false;      // muted by the song entry that plays
-    bool following = false;      // the part sounds the running sequencer
+    bool songMuted = false;  // muted by the song entry that plays
+    bool following = false;  // the part sounds the running sequencer
 };
 
 // Transport commands of the user interface; the tick carries them out.

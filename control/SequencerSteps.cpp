@@ -17,7 +17,7 @@ namespace zendari {
 
 namespace {
 
-constexpr int32_t unitsByNoteTime[] = {8,  12, 18, 16,  24,  36,  32,  48,  72,
+constexpr int32_t unitsByNoteTime[] = {8,  12, 18,  16,  24,  36,  32,  48,  72,
                                        64, 96, 144, 128, 192, 288, 256, 384, 576};
 constexpr int32_t otherNoteTimeUnits = 24;
 constexpr int32_t noteTimeShortest = 0;  // 1/32 triplet: always half a step
@@ -26,7 +26,7 @@ constexpr int32_t keyFunctionLiveRecord = 1;
 constexpr int32_t keyFunctionArpeggiate = 2;
 constexpr int32_t keyModeHold = 1;
 constexpr int32_t arpKeyNext = 0;
-constexpr int32_t arpKeyAll = 9;  // not offered by the menu: every key, one voice each
+constexpr int32_t arpKeyAll = 9;    // not offered by the menu: every key, one voice each
 constexpr int32_t arpKeyRoot = 48;  // the step note that plays the found key itself
 constexpr int32_t recordedNoteLowest = 24;
 constexpr int32_t recordedNoteHighest = 96;
@@ -49,7 +49,8 @@ bool Skipped(const SequencerData& d, int part, int32_t pattern, int step) {
 }
 
 int32_t SelectedPattern(const PartSequence& ps) {
-    return PatternCode(std::clamp(SharedLoad(ps.group), 0, 3), std::clamp(SharedLoad(ps.bank), 0, 7),
+    return PatternCode(std::clamp(SharedLoad(ps.group), 0, 3),
+                       std::clamp(SharedLoad(ps.bank), 0, 7),
                        std::clamp(SharedLoad(ps.number), 0, 7));
 }
 
@@ -71,7 +72,7 @@ struct StepKeys {
     }
 };
 
-void ArpeggioKeys(Synth& s, int part, int stepNote, int arpKey, StepKeys& out) {
+void ArpeggiatedKeys(Synth& s, int part, int stepNote, int arpKey, StepKeys& out) {
     PartKeys& keys = s.control.heldKeys.parts[part];
     const bool includeReleased = SharedLoad(s.sequencerData.parts[part].keyMode) == keyModeHold;
     const int shift = stepNote - arpKeyRoot;
@@ -82,9 +83,8 @@ void ArpeggioKeys(Synth& s, int part, int stepNote, int arpKey, StepKeys& out) {
         for (int i = 0; i < n; ++i) add(all[i]);
         return;
     }
-    const std::optional<int> found = arpKey == arpKeyNext
-                                         ? NextKey(keys, includeReleased)
-                                         : NthKey(keys, arpKey, includeReleased);
+    const std::optional<int> found = arpKey == arpKeyNext ? NextKey(keys, includeReleased)
+                                                          : NthKey(keys, arpKey, includeReleased);
     if (found) add(*found);
 }
 
@@ -135,7 +135,8 @@ StepTimes CurrentStepTimes(const Synth& s, int part) {
             t.start += NoteTimeUnits(StepValue(d, part, pattern, i, stepNoteTime));
     const int32_t noteTime = StepValue(d, part, pattern, current, stepNoteTime);
     const int32_t length = NoteTimeUnits(noteTime);
-    const bool half = StepValue(d, part, pattern, current, stepMute) != 0 || noteTime == noteTimeShortest;
+    const bool half =
+        StepValue(d, part, pattern, current, stepMute) != 0 || noteTime == noteTimeShortest;
     t.noteOff = half ? t.start + length / 2
                      : t.start + length * StepValue(d, part, pattern, current, stepGate) / 100;
     t.end = t.start + length;
@@ -176,6 +177,7 @@ void EndPattern(Synth& s, int part) {
         const std::optional<SongEntry> entry = NextSongEntry(s);
         q.songPattern = entry ? entry->patternCode : songEndMarker;
         if (entry) ApplySongMutes(s, static_cast<uint32_t>(entry->playMask));
+        q.refreshRequest.store(1, std::memory_order_relaxed);
     }
     PartPlay& pp = q.parts[part];
     if (pp.muteToggleRequest) {
@@ -186,7 +188,8 @@ void EndPattern(Synth& s, int part) {
     if (next != pp.currentPattern) SharedStore(pp.controlStep, 0);
     pp.patternStart = pp.unitCounter;
     SharedStore(pp.currentPattern, next);
-    SharedStore(pp.noteStep, IsPatternCode(next) ? FirstPlayableStep(s.sequencerData, part, next) : 0);
+    SharedStore(pp.noteStep,
+                IsPatternCode(next) ? FirstPlayableStep(s.sequencerData, part, next) : 0);
 }
 
 void PlayStep(Synth& s, int part, bool legato) {
@@ -200,15 +203,16 @@ void PlayStep(Synth& s, int part, bool legato) {
     StepKeys keys;
     const int32_t function = SharedLoad(d.parts[part].keyFunction);
     if (function == keyFunctionArpeggiate) {
-        ArpeggioKeys(s, part, StepValue(d, part, pattern, step, stepNote),
-                     StepValue(d, part, pattern, step, stepArpKey), keys);
+        ArpeggiatedKeys(s, part, StepValue(d, part, pattern, step, stepNote),
+                        StepValue(d, part, pattern, step, stepArpKey), keys);
     } else if (function == keyFunctionLiveRecord) {
         keys.Add(RecordedNote(s, part, pattern, step), sequencerVelocity);
     } else {
         keys.Add(StepValue(d, part, pattern, step, stepNote), sequencerVelocity);
     }
 
-    const float controlA = static_cast<float>(StepValue(d, part, pattern, step, stepControlA)) * controlScale;
+    const float controlA =
+        static_cast<float>(StepValue(d, part, pattern, step, stepControlA)) * controlScale;
     const float controlB =
         static_cast<float>(StepValue(d, part, pattern, ClampStep(pp.controlStep), stepControlB)) *
         controlScale;

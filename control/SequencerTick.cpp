@@ -33,10 +33,10 @@ struct PatternKey {
     int value;
 };
 constexpr PatternKey patternKeys[semitones] = {
-    {KeyPick::pattern, 0}, {KeyPick::patternStep, -1}, {KeyPick::pattern, 1},
-    {KeyPick::patternStep, 1}, {KeyPick::pattern, 2}, {KeyPick::pattern, 3},
-    {KeyPick::bankStep, -1}, {KeyPick::pattern, 4}, {KeyPick::bankStep, 1},
-    {KeyPick::pattern, 5}, {KeyPick::pattern, 6}, {KeyPick::pattern, 7}};
+    {KeyPick::pattern, 0},     {KeyPick::patternStep, -1}, {KeyPick::pattern, 1},
+    {KeyPick::patternStep, 1}, {KeyPick::pattern, 2},      {KeyPick::pattern, 3},
+    {KeyPick::bankStep, -1},   {KeyPick::pattern, 4},      {KeyPick::bankStep, 1},
+    {KeyPick::pattern, 5},     {KeyPick::pattern, 6},      {KeyPick::pattern, 7}};
 
 void RunScheduledStarts(Synth& s) {
     for (int v = 0; v < numVoices; ++v) {
@@ -58,7 +58,8 @@ double TempoFactor(const Synth& s, int part) {
 bool ClockDriven(const Synth& s, int part) {
     const SyncState& c = s.sync;
     if (c.external.load(std::memory_order_relaxed) == 0) return false;
-    if (c.pattern.load(std::memory_order_relaxed) == 0 && c.song.load(std::memory_order_relaxed) == 0)
+    if (c.pattern.load(std::memory_order_relaxed) == 0 &&
+        c.song.load(std::memory_order_relaxed) == 0)
         return false;
     return part == 0 || SharedLoad(s.sequencerData.parts[part].tempoLink) != 0;
 }
@@ -75,7 +76,8 @@ bool UnitPassed(Synth& s, int part) {
     double length = static_cast<double>(SharedLoad(pp.samplesPerUnit)) * TempoFactor(s, part);
     if (!(length >= 1.0)) length = 1.0;  // also a modulation gone NaN
     length = std::min(length, longestUnitSamples);
-    if (static_cast<double>(q.sampleCounter) < static_cast<double>(pp.sampleTime) + length) return false;
+    if (static_cast<double>(q.sampleCounter) < static_cast<double>(pp.sampleTime) + length)
+        return false;
     const auto step = static_cast<int64_t>(length);
     pp.sampleTime += step;
     SharedStore(pp.unitCounter, pp.unitCounter + 1);
@@ -107,7 +109,8 @@ bool PassesKeyGate(Synth& s, int part) {
     pp.patternStart = pp.unitCounter;
     SharedStore(pp.controlStep, 0);
     const int32_t pattern = pp.currentPattern;
-    SharedStore(pp.noteStep, IsPatternCode(pattern) ? FirstPlayableStep(s.sequencerData, part, pattern) : 0);
+    SharedStore(pp.noteStep,
+                IsPatternCode(pattern) ? FirstPlayableStep(s.sequencerData, part, pattern) : 0);
     keys.arpeggioCursor = arpeggioCursorReset;
     PlayStep(s, part, false);
     return true;

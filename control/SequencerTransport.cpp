@@ -68,7 +68,8 @@ void BeginPlay(Synth& s, bool song) {
         SharedStore(pp.controlStep, 0);
         const int32_t pattern = NextPatternOf(s, p);
         SharedStore(pp.currentPattern, pattern);
-        SharedStore(pp.noteStep, IsPatternCode(pattern) ? FirstPlayableStep(s.sequencerData, p, pattern) : 0);
+        SharedStore(pp.noteStep,
+                    IsPatternCode(pattern) ? FirstPlayableStep(s.sequencerData, p, pattern) : 0);
         pp.following = ShouldFollow(s, p);
         if (pp.following) ReleasePart(s, p);
     }
@@ -177,8 +178,10 @@ void RunExternalTransport(Synth& s) {
             StartSequencer(s);
         }
     } else if (running && c.playState == 0) {
-        if (song) StopSong(s);
-        else if (pattern) StopSequencer(s);
+        if (song)
+            StopSong(s);
+        else if (pattern)
+            StopSequencer(s);
     }
 }
 

@@ -53,7 +53,8 @@ std::optional<SongEntry> NextSongEntry(Synth& s) {
     const int position = SharedLoad(song.current);
     if (position >= 0 && position < SongLength(song)) {
         const SongEntry entry = EntryAt(song, position);
-        if (IsPatternCode(entry.patternCode) && s.sequencer.songPlays < std::max(1, entry.repeats)) {
+        if (IsPatternCode(entry.patternCode) &&
+            s.sequencer.songPlays < std::max(1, entry.repeats)) {
             ++s.sequencer.songPlays;
             return entry;
         }

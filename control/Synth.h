@@ -49,8 +49,9 @@ struct ControlState {
     // allotment moved the voice (EndNotesOfReassignedVoices).
     std::array<int32_t, numVoices> voiceOwner{};
     ControllerLearnHook controllerLearn;
-    // LFO phase increment per tick for one cycle per sequencer unit (Clock
-    // sync writes it; the tempo setting may from the user-interface thread).
+    // LFO phase increment per tick for one cycle per sequencer unit, written
+    // by the clock sync on the audio thread and by tempo changes on the
+    // user-interface thread.
     std::atomic<float> tempoIncrement{0.0f};
     // Generator for "Random" LFO start phases.
     uint32_t randomState = 1;

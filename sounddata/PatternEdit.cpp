@@ -85,7 +85,8 @@ void Copy(SoundData& d, PatternScope kind) {
     clip.part = d.editedPart;
     clip.measure = SharedLoad(data.parts[d.editedPart].measure);
     for (int p = 0; p < numParts; ++p) {
-        for (int i = 0; i < stepsPerPattern; ++i) clip.steps[p][i] = LoadStep(StepOf(data, p, pattern, i));
+        for (int i = 0; i < stepsPerPattern; ++i)
+            clip.steps[p][i] = LoadStep(StepOf(data, p, pattern, i));
         clip.noteLength[p] = SharedLoad(data.parts[p].rows[pattern].noteLength);
         clip.controlLength[p] = SharedLoad(data.parts[p].rows[pattern].controlLength);
     }
@@ -135,7 +136,8 @@ void Clear(SoundData& d, PatternScope kind) {
     if (kind == PatternScope::none) return;
     SequencerData& data = Data(d);
     const int32_t pattern = EditedPattern(d, d.editedPart);
-    ForSteps(d, kind, [&](int p, int step) { StoreStep(StepOf(data, p, pattern, step), defaultStep); });
+    ForSteps(d, kind,
+             [&](int p, int step) { StoreStep(StepOf(data, p, pattern, step), defaultStep); });
     if (kind != PatternScope::pattern && kind != PatternScope::part) return;
     for (int p = 0; p < numParts; ++p)
         if (kind == PatternScope::pattern || p == d.editedPart)

@@ -35,7 +35,8 @@ EditedSteps Edited(SoundData& d) {
     SequencerData& data = d.synth->sequencerData;
     const int part = d.editedPart;
     const int32_t pattern = EditedPattern(d, part);
-    const int count = std::clamp(SharedLoad(data.parts[part].rows[pattern].noteLength), 0, stepsPerPattern);
+    const int count =
+        std::clamp(SharedLoad(data.parts[part].rows[pattern].noteLength), 0, stepsPerPattern);
     return {data, part, pattern, count};
 }
 

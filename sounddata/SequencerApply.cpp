@@ -21,7 +21,8 @@ constexpr int arpeggioRoot = 48;
 constexpr int32_t keyFunctionArpeggiate = 2;
 constexpr int tempoOffsetBpm = 295;
 
-constexpr const char* pitchNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+constexpr const char* pitchNames[] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                      "F#", "G",  "G#", "A",  "A#", "B"};
 constexpr const char* triadNames[] = {"Major", "minor", "sus4", "b5", "minb5", "#5", "add2"};
 constexpr const char* fourNoteNames[] = {"6",   "min6", "07",   "7",    "min7", "7sus4",
                                          "7b5", "7#5",  "m7b5", "Maj7", "mMaj7"};

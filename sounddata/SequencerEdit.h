@@ -59,12 +59,12 @@ constexpr int randomSkip = 32;
 constexpr int randomMute = 64;
 constexpr int randomArpKey = 128;
 // The commands of the "&Random pattern" menu.
-constexpr int randomSteps = randomNote;                                         // "Steps"
+constexpr int randomSteps = randomNote;  // "Steps"
 constexpr int randomStepsAndControls = randomNote | randomControlA | randomControlB;
-constexpr int randomRhythm = randomNoteTime;                                    // "Rhythm"
-constexpr int randomGateTimes = randomGate;                                     // "Gate times"
-constexpr int randomArpeggioKeys = randomArpKey;                                // "Arpeggio keys"
-constexpr int randomAllParameters = 255;                                        // "All parameters"
+constexpr int randomRhythm = randomNoteTime;      // "Rhythm"
+constexpr int randomGateTimes = randomGate;       // "Gate times"
+constexpr int randomArpeggioKeys = randomArpKey;  // "Arpeggio keys"
+constexpr int randomAllParameters = 255;          // "All parameters"
 
 // The pattern code (first row) a part edits: its group, bank and number.
 int32_t EditedPattern(const SoundData& data, int part);

@@ -22,8 +22,8 @@ constexpr std::array<int, 14> songListTabStops = {48,  94,  133, 149, 165, 181, 
 
 struct SongChange {
     bool changed = false;
-    int selectedLine = 0;       // the list line to select afterwards
-    std::string_view message;   // for a message box, or empty
+    int selectedLine = 0;      // the list line to select afterwards
+    std::string_view message;  // for a message box, or empty
 };
 
 // Lines 0 .. length + 1.

@@ -40,8 +40,8 @@ struct SoundData {
     std::array<MixerSettings, numParts> mixerSettings{};
     GlobalSettings globalSettings{};
     ControlRegistry registry;
-    SequencerApplyHook sequencer;       // installed by InitSequencerEdit
-    SequencerEditState sequencerEdit;   // clipboard, random generator, read-only flag
+    SequencerApplyHook sequencer;      // installed by InitSequencerEdit
+    SequencerEditState sequencerEdit;  // clipboard, random generator, read-only flag
 };
 
 // Binds the store to a synthesizer and fills every current program with the

@@ -38,7 +38,8 @@ TEST(ClockSync, SeventeenClocksMeasureTheTempoForLfosAndSyncedEchoes) {
 
     Clocks(rig, 0, 16);
     rig.Settle();
-    EXPECT_FLOAT_EQ(rig.s.sync.measuredSamplesPerUnit.load(), 459.0f) << "15 intervals: no estimate";
+    EXPECT_FLOAT_EQ(rig.s.sync.measuredSamplesPerUnit.load(), 459.0f)
+        << "15 intervals: no estimate";
     Clocks(rig, 16, 17);
     rig.Settle();
     // The time stamps are whole milliseconds: 16 intervals of 333 ms in all.
@@ -116,7 +117,8 @@ TEST(ClockSync, PlainExternalSyncLeavesTheTransportAloneAndInternalIgnoresTheClo
     rig.At(rig.EngineMs(), stop);
     rig.Settle();
     EXPECT_TRUE(SequencerRunning(rig.s));
-    EXPECT_NEAR(double(rig.Play(0).unitCounter), double(rig.s.sequencer.sampleCounter) / 459.0, 1.0);
+    EXPECT_NEAR(double(rig.Play(0).unitCounter), double(rig.s.sequencer.sampleCounter) / 459.0,
+                1.0);
     // Changing the mode changes only the flags.
     SetSyncMode(rig.s, SyncMode::internal);
     rig.Tick();

@@ -80,7 +80,8 @@ struct SequencerRig {
             const int part = s.engine.voicePart.I(v);
             const ScheduledStart& st = s.sequencer.starts[v];
             if (st.countdown == 1)
-                starts.push_back({st.part, Play(st.part).unitCounter, v, st.key, st.velocity, st.legato});
+                starts.push_back(
+                    {st.part, Play(st.part).unitCounter, v, st.key, st.velocity, st.legato});
             const int gate = Gate(s, v);
             if (lastGate[v] == 1 && gate == 0 && part >= 0)
                 releases.push_back({part, Play(part).unitCounter, v});

@@ -13,8 +13,8 @@ namespace {
 using test::SequencerRig;
 using test::SongRig;
 
-constexpr int sixteenth = 4;          // note time code of 1/16 (24 units)
-constexpr int quarter = 10;           // 96 units
+constexpr int sixteenth = 4;            // note time code of 1/16 (24 units)
+constexpr int quarter = 10;             // 96 units
 constexpr int thirtySecondTriplet = 0;  // 8 units, always half a step
 
 TEST(SequencerTempo, LinkedAndRelativeTempos) {
@@ -154,16 +154,16 @@ TEST(SequencerChords, IntervalsOfTriadsFourNoteChordsAndTheirInversions) {
         std::vector<int> intervals;
     } cases[] = {
         {0, {0}},
-        {1, {0, 4, 7}},       // Major
-        {2, {4, 7, 12}},      // Major, first inversion
-        {3, {7, 12, 16}},     // Major, second inversion
-        {21, {7, 12, 14}},    // add2, second inversion
-        {22, {0, 4, 7, 9}},   // 6
-        {23, {4, 7, 9, 12}},  // 6, first inversion
-        {24, {-5, -3, 0, 4}}, // 6, second inversion
-        {25, {-3, 0, 4, 7}},  // 6, third inversion
-        {65, {-1, 0, 3, 7}},  // mMaj7, third inversion
-        {66, {0}},            // no such chord: the note alone
+        {1, {0, 4, 7}},        // Major
+        {2, {4, 7, 12}},       // Major, first inversion
+        {3, {7, 12, 16}},      // Major, second inversion
+        {21, {7, 12, 14}},     // add2, second inversion
+        {22, {0, 4, 7, 9}},    // 6
+        {23, {4, 7, 9, 12}},   // 6, first inversion
+        {24, {-5, -3, 0, 4}},  // 6, second inversion
+        {25, {-3, 0, 4, 7}},   // 6, third inversion
+        {65, {-1, 0, 3, 7}},   // mMaj7, third inversion
+        {66, {0}},             // no such chord: the note alone
     };
     for (const Case& c : cases) {
         const ChordNotes chord = ChordIntervals(c.code);

@@ -161,7 +161,8 @@ TEST_F(PatternEditTest, PasteOfPatternsPartsAndPatternMeasures) {
                 if (c.kind == PatternScope::patternMeasure && i >= 48) expected = Marked(p, i - 32);
                 ASSERT_EQ(StepAt(p, target, i), expected) << "part " << p << " step " << i;
             }
-            const bool lengths = c.kind == PatternScope::pattern || (c.kind == PatternScope::part && p == 9);
+            const bool lengths =
+                c.kind == PatternScope::pattern || (c.kind == PatternScope::part && p == 9);
             const int copiedPart = c.kind == PatternScope::part ? 2 : p;
             EXPECT_EQ(Seq().parts[p].rows[target].noteLength, lengths ? 10 + copiedPart : 16);
             EXPECT_EQ(Seq().parts[p].rows[target].controlLength, lengths ? 30 + copiedPart : 16);
@@ -234,7 +235,8 @@ TEST_F(PatternEditTest, RandomStepsTouchOnlyTheFirstNoteLengthSteps) {
         rest[stepNote] = 48;
         EXPECT_EQ(rest, defaultStep) << "only the note changes";
     }
-    for (int i = 20; i < stepsPerPattern; ++i) ASSERT_EQ(StepAt(0, 0, i), defaultStep) << "step " << i;
+    for (int i = 20; i < stepsPerPattern; ++i)
+        ASSERT_EQ(StepAt(0, 0, i), defaultStep) << "step " << i;
 }
 
 // The 21st draw is 32391: r(12) = trunc(11.86 - 6) = 5, and 94 + 5 wraps to

@@ -15,7 +15,9 @@ using test::InstrumentTest;
 
 constexpr int inputOsc1 = 1;
 
-double KeyHz(int key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
+double KeyHz(int key) {
+    return 440.0 * std::pow(2.0, (key - 69) / 12.0);
+}
 
 // Common tempo in beats per minute through the "Sequencer Tempo" control.
 void SetBpm(Instrument& in, int bpm) {
@@ -54,7 +56,9 @@ TEST_F(InstrumentTest, ASyncedEchoRepeatsAQuarterNoteLaterAtTheSequencerTempo) {
     } cases[] = {{120, 96 * 229}, {180, 96 * 153}};
     for (const Case& c : cases) {
         Instrument inst = CreateInstrument(44100, 0, &test::SharedTables());
-        auto edit = [&](int index, int position) { EditParameter(*inst.data, 0, spaceSound, index, position); };
+        auto edit = [&](int index, int position) {
+            EditParameter(*inst.data, 0, spaceSound, index, position);
+        };
         edit(slotAmpSource, inputOsc1);
         edit(slotEchoOn, 1);
         edit(slotEchoSync, 1);
@@ -70,8 +74,10 @@ TEST_F(InstrumentTest, ASyncedEchoRepeatsAQuarterNoteLaterAtTheSequencerTempo) {
         std::vector<float> left(frames), right(frames);
         for (int f = 0; f < frames; f += 256) {
             if (f == 16384) {
-                PushEvent(s.control.queue, s.engine.tickCounter.load(), test::ShortMessage(0x90, 69, 100), 0);
-                PushEvent(s.control.queue, s.engine.tickCounter.load(), test::ShortMessage(0x80, 69, 0), 20);
+                PushEvent(s.control.queue, s.engine.tickCounter.load(),
+                          test::ShortMessage(0x90, 69, 100), 0);
+                PushEvent(s.control.queue, s.engine.tickCounter.load(),
+                          test::ShortMessage(0x80, 69, 0), 20);
             }
             RenderFloat(s, left.data() + f, right.data() + f, 256);
         }

@@ -43,7 +43,7 @@ void RunParamSession(const RenderOptions& options, std::FILE* out) {
     ApplyStoredInstrument(*data);
 
     if (const std::string error = ApplyCommandLineEdits(*data, options); !error.empty())
-        std::fprintf(out, "%s\n", error.c_str());
+        std::fprintf(stderr, "zendari-render: %s\n", error.c_str());
     for (const ParamQuery& q : options.describes) {
         data->text.Clear();
         const std::string_view text =

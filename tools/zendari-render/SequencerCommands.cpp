@@ -54,7 +54,8 @@ std::string Run(SoundData& data, const SequencerEdit& e) {
             if (e.values[1] > 0) SetControlLength(data, e.part, e.values[1]);
             break;
         case SequencerEditKind::step:
-            for (const auto& [field, value] : e.fields) SetStepField(data, e.part, e.values[0], field, value);
+            for (const auto& [field, value] : e.fields)
+                SetStepField(data, e.part, e.values[0], field, value);
             break;
         case SequencerEditKind::songEntry:
             return AddSongEntry(data, e);
@@ -111,7 +112,8 @@ std::optional<double> AddClockEvents(const RenderOptions& o, std::vector<MidiEve
     if (q.clock) {
         events.push_back({q.clock->startSeconds * 1000.0, midiStartByte});
         const double intervalMs = 60000.0 / (q.clock->bpm * clocksPerBeat);
-        for (int k = 0; k * intervalMs < endMs; ++k) events.push_back({k * intervalMs, midiClockByte});
+        for (int k = 0; k * intervalMs < endMs; ++k)
+            events.push_back({k * intervalMs, midiClockByte});
     }
     if (q.clockStopSeconds) events.push_back({*q.clockStopSeconds * 1000.0, midiStopByte});
     return endMs / 1000.0;

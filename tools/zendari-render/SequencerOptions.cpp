@@ -19,7 +19,8 @@ bool Int(std::string_view text, int low, int high, int& out) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) return false;
+    if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high)
+        return false;
     out = value;
     return true;
 }
@@ -78,9 +79,9 @@ struct FieldName {
 };
 
 constexpr FieldName stepFields[] = {
-    {"note", stepNote, 0, 127},  {"chord", stepChord, 0, 65}, {"a", stepControlA, 0, 128},
+    {"note", stepNote, 0, 127},  {"chord", stepChord, 0, 65},   {"a", stepControlA, 0, 128},
     {"b", stepControlB, 0, 128}, {"time", stepNoteTime, 0, 17}, {"gate", stepGate, 1, 100},
-    {"skip", stepSkip, 0, 1},    {"mute", stepMute, 0, 1},     {"arp", stepArpKey, 0, 9},
+    {"skip", stepSkip, 0, 1},    {"mute", stepMute, 0, 1},      {"arp", stepArpKey, 0, 9},
 };
 
 bool StepAssignment(std::string_view text, SequencerEdit& edit) {
@@ -113,10 +114,11 @@ bool MutedParts(std::string_view text, int& playMask) {
 }  // namespace
 
 bool ParseSync(RenderOptions& o, std::string_view value) {
-    constexpr std::pair<std::string_view, SyncMode> modes[] = {{"internal", SyncMode::internal},
-                                                               {"external", SyncMode::external},
-                                                               {"pattern", SyncMode::externalPattern},
-                                                               {"song", SyncMode::externalSong}};
+    constexpr std::pair<std::string_view, SyncMode> modes[] = {
+        {"internal", SyncMode::internal},
+        {"external", SyncMode::external},
+        {"pattern", SyncMode::externalPattern},
+        {"song", SyncMode::externalSong}};
     for (const auto& [name, mode] : modes) {
         if (name != value) continue;
         o.sequencer.sync = mode;
@@ -159,7 +161,8 @@ bool ParseSelect(RenderOptions& o, std::string_view value) {
 bool ParseSeqSwitch(RenderOptions& o, std::string_view value) {
     std::string_view f[3];
     SequencerEdit e = EditOf(SequencerEditKind::seqSwitch);
-    if (Split(value, f, 3, 3) < 0 || !Int(f[0], 0, lastPart, e.part) || !Int(f[2], 0, 1, e.values[1]))
+    if (Split(value, f, 3, 3) < 0 || !Int(f[0], 0, lastPart, e.part) ||
+        !Int(f[2], 0, 1, e.values[1]))
         return false;
     constexpr std::string_view names[] = {"on", "restart", "link"};
     for (int i = 0; i < 3; ++i)

@@ -30,7 +30,7 @@ struct SequencerEdit {
     SequencerEditKind kind = SequencerEditKind::select;
     std::size_t afterSettings = 0;  // --set options given before it
     int part = 0;
-    int values[4] = {};                          // kind-specific, see the parsers
+    int values[4] = {};                             // kind-specific, see the parsers
     std::vector<std::pair<StepField, int>> fields;  // --step
 };
 

@@ -31,7 +31,8 @@ std::vector<float> RenderLeft(const std::string& arguments) {
     const Bytes b = LoadBytes(out);
     std::remove(out.c_str());
     std::vector<float> left;
-    for (std::size_t i = 56; i + 3 < b.size(); i += 4) left.push_back(float(int16_t(U16(b, i))) / 32768.0f);
+    for (std::size_t i = 56; i + 3 < b.size(); i += 4)
+        left.push_back(float(int16_t(U16(b, i))) / 32768.0f);
     return left;
 }
 
@@ -65,7 +66,9 @@ double PitchAfter(const std::vector<float>& x, long onset) {
     return count < 2 ? 0.0 : rate * (count - 1) / (last - first);
 }
 
-double KeyHz(int key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
+double KeyHz(int key) {
+    return 440.0 * std::pow(2.0, (key - 69) / 12.0);
+}
 
 // Spacing of the onsets after the first (the first note meets the start-up
 // of the render): each within a tick and a little of `expected`, and on
@@ -81,7 +84,8 @@ void ExpectSpacing(const std::vector<long>& onsets, double expected, double mean
 // 120 beats per minute: 44100 x 60 / (120 x 96) = 229 samples per unit in
 // whole samples, 24 units per sixteenth: 5,496 samples.
 TEST(RenderSequencerCli, SixteenthsAt120BpmAre5496SamplesApart) {
-    const std::vector<float> left = RenderLeft(std::string(sequenced) + "--tempo 120 --pattern --seconds 2.2");
+    const std::vector<float> left =
+        RenderLeft(std::string(sequenced) + "--tempo 120 --pattern --seconds 2.2");
     const std::vector<long> onsets = Onsets(left);
     EXPECT_EQ(onsets.size(), 18u);
     ExpectSpacing(onsets, 5496.0, 2.0);
@@ -120,7 +124,8 @@ TEST(RenderSequencerCli, ASongPlaysItsEntriesAndStopsAtItsEnd) {
     const std::vector<float> left = RenderLeft(
         std::string(sequenced) +
         "--tempo 120 --select 1A1 --length 0:1 --step 0:0:note=60 --select 1A2 --length 0:2 "
-        "--step 0:0:note=72 --step 0:1:note=67,chord=0 --song-entry 1A1:2 --song-entry 1A2:1 --song "
+        "--step 0:0:note=72 --step 0:1:note=67,chord=0 --song-entry 1A1:2 --song-entry 1A2:1 "
+        "--song "
         "--seconds 1.2");
     const std::vector<long> onsets = Onsets(left);
     ASSERT_EQ(onsets.size(), 4u) << "1A1 twice, then 1A2's two steps, then the end";
@@ -132,14 +137,12 @@ TEST(RenderSequencerCli, ASongPlaysItsEntriesAndStopsAtItsEnd) {
 }
 
 TEST(RenderSequencerCli, MalformedSequencerOptionsAreUsageErrors) {
-    const char* cases[] = {"--sync fast",          "--clock 10",
-                           "--clock 120:-1",       "--select 5A1",
-                           "--select 1I1",         "--select 1A1:5",
-                           "--step 0:64:note=60",  "--step 0:0:volume=3",
-                           "--step 0:0:gate=0",    "--step 0:0:note=60,",
-                           "--song-entry 1A1",     "--song-entry 1A1:2:12",
-                           "--seq-switch 0:off:1", "--length 0:65",
-                           "--tempo 300",          "--clock-stop x"};
+    const char* cases[] = {"--sync fast",          "--clock 10",          "--clock 120:-1",
+                           "--select 5A1",         "--select 1I1",        "--select 1A1:5",
+                           "--step 0:64:note=60",  "--step 0:0:volume=3", "--step 0:0:gate=0",
+                           "--step 0:0:note=60,",  "--song-entry 1A1",    "--song-entry 1A1:2:12",
+                           "--seq-switch 0:off:1", "--length 0:65",       "--tempo 300",
+                           "--clock-stop x"};
     for (const char* c : cases) {
         const RunResult r = RunRender(std::string(c) + " -o x.wav", true);
         EXPECT_EQ(r.status, 2) << c;
