@@ -1,11 +1,10 @@
-// The sequencer's step of the control tick: transport, scheduled voice
-// starts, then each part in order — unit advance (samples or MIDI clock), the
-// "Key restart" gate, "Pattern select" and "Mute part", the restart with
-// part 1, note-off and step end — and the song's end. A part advances at
-// most one unit per tick, so units shorter than a tick run slow rather than
-// being skipped.
+// The sequencer's step of the control tick: the voice starts scheduled in
+// the previous tick, the transport, then each part in order — unit advance
+// (samples or MIDI clock), the "Key restart" gate, "Pattern select" and
+// "Mute part", the restart with part 1, note-off and step end — and the
+// song's end. A part advances at most one unit per tick, so units shorter
+// than a tick run slow rather than being skipped.
 #include <algorithm>
-#include <cmath>
 
 #include "ArpeggioKeys.h"
 #include "ClockSync.h"
