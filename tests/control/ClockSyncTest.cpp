@@ -46,6 +46,7 @@ TEST(ClockSync, SeventeenClocksMeasureTheTempoForLfosAndSyncedEchoes) {
     const float measured = rig.s.sync.measuredSamplesPerUnit.load();
     EXPECT_NEAR(measured, samplesPerUnit120, 0.5);
     EXPECT_NEAR(rig.s.control.tempoIncrement.load(), 2337000.0, 2337000.0 * 0.002);
+    EXPECT_EQ(ExternalTempoBpm(rig.s), 120) << "the tempo the sequencer page shows";
     // A synced quarter-note echo at 120 beats per minute: half a second.
     EXPECT_NEAR(rig.s.engine.partEffects[0].echo.time[0], 22050, 60);
 }

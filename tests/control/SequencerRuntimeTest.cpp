@@ -290,9 +290,12 @@ TEST(SequencerKeys, PatternSelectByPitchClassTakesEffectAtThePatternEnd) {
     rig.Part(0).keyFunction = 3;
     rig.Part(0).keyMode = 1;
     rig.Start();
+    EXPECT_TRUE(TakeSequencerRefresh(rig.s)) << "the start asks the page to reload";
+    EXPECT_FALSE(TakeSequencerRefresh(rig.s));
     rig.Key(0, 61, 100);
     rig.RunUnits(1);
     EXPECT_EQ(rig.Part(0).number, 7);
+    EXPECT_TRUE(TakeSequencerRefresh(rig.s)) << "and so does a pattern chosen by key";
 }
 
 TEST(SequencerKeys, MutePartTogglesThatPartAtItsOwnPatternEnd) {
