@@ -16,6 +16,7 @@ struct ChordNotes {
     int count = 1;  // code 0 and unknown codes: the note itself
 };
 
+// Any thread (constant data).
 ChordNotes ChordIntervals(int code);
 
 }  // namespace zendari

@@ -106,7 +106,8 @@ void ApplySongMutes(Synth& synth, uint32_t playMask);
 void SetPartTempo(Synth& synth, int part);
 // All parts in order 1..12: after a rate change or loading a project.
 void SetAllPartTempos(Synth& synth);
-// The text factor of an unlinked part: (255 - position) / 255 + 0.5.
+// The tempo factor of an unlinked part, (255 - position) / 255 + 0.5. Any
+// thread.
 double RelativeTempoFactor(int tempoPosition);
 
 }  // namespace zendari
