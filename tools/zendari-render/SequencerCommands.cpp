@@ -84,6 +84,15 @@ std::string ApplyCommandLineEdits(SoundData& data, const RenderOptions& o) {
     return runUpTo(o.settings.size());
 }
 
+std::string SequencerUsageError(const RenderOptions& o) {
+    const SequencerOptions& q = o.sequencer;
+    if (q.clock && q.sync.value_or(SyncMode::internal) == SyncMode::internal)
+        return "--clock needs --sync external, pattern or song";
+    const bool plays = o.startPattern || o.startSong || q.clock || q.clockStopSeconds;
+    if (plays && o.output.empty()) return "playing the sequencer needs an output file (-o FILE)";
+    return {};
+}
+
 void PrepareSequencer(Synth& synth, const RenderOptions& o) {
     if (o.sequencer.sync) SetSyncMode(synth, *o.sequencer.sync);
     if (o.startSong) {

@@ -47,6 +47,10 @@ struct SequencerOptions {
     std::vector<SequencerEdit> edits;
 };
 
+// A combination of sequencer options that cannot work, as a one-line
+// message, or an empty text.
+std::string SequencerUsageError(const RenderOptions& options);
+
 // Option parsers (table rows of RenderOptions.cpp).
 bool ParseSync(RenderOptions& options, std::string_view value);
 bool ParseClock(RenderOptions& options, std::string_view value);

@@ -148,6 +148,13 @@ TEST(RenderSequencerCli, MalformedSequencerOptionsAreUsageErrors) {
         EXPECT_EQ(r.status, 2) << c;
         EXPECT_EQ(Lines(r.output).size(), 1u) << c << ": " << r.output;
     }
+    // Options that parse but cannot work together.
+    for (const char* c : {"--clock 120 -o x.wav", "--sync internal --clock 120 -o x.wav",
+                          "--pattern", "--sync song --clock 100"}) {
+        const RunResult r = RunRender(c, true);
+        EXPECT_EQ(r.status, 2) << c;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << c << ": " << r.output;
+    }
 }
 
 }  // namespace
