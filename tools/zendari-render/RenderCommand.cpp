@@ -10,7 +10,6 @@
 #include "Instrument.h"
 #include "MidiFileReader.h"
 #include "OfflineRender.h"
-#include "ParameterEdit.h"
 #include "SequencerOptions.h"
 
 namespace zendari::render {
