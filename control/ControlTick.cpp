@@ -7,6 +7,7 @@
 #include "ModulationMatrix.h"
 #include "NoteHandling.h"
 #include "ParameterSmoothing.h"
+#include "SequencerRuntime.h"
 #include "VoiceRequests.h"
 
 namespace zendari {
@@ -39,6 +40,7 @@ void ControlTick(Synth& s) {
     const uint32_t tick = e.tickCounter.fetch_add(1, std::memory_order_relaxed) + 1;
     ServiceVoiceRequests(s);
     RunDueEvents(s, tick);
+    SequencerTick(s);
     SmoothParameters(e);
     UpdateModulation(s);
     UpdateLfosAndEnvelopes(s);

@@ -55,7 +55,8 @@ EgWords EnvelopeWords(int n) {
 int32_t LfoIncrement(const Synth& s, const PartSlotArray& slots, const VoiceControl& w, int n) {
     const float rate = w[vc::lfoRate + n];
     if (slots.I(slotLfoSync + lfoSlotStride * n) == lfoSyncMidi)
-        return std::max(0, RoundToInt(rate * s.control.tempoIncrement));
+        return std::max(
+            0, RoundToInt(rate * s.control.tempoIncrement.load(std::memory_order_relaxed)));
     return RoundToInt(LookUp(s.engine.tables->pitchToIncrement, rate * lfoRateScale));
 }
 

@@ -6,6 +6,7 @@
 #include "NoteHandling.h"
 
 #include "PartEvents.h"
+#include "SequencerRuntime.h"
 #include "SlotIds.h"
 #include "VoiceReset.h"
 
@@ -126,7 +127,7 @@ std::optional<int> SearchHeldKey(const PartKeys& keys, int32_t priority, int exc
 bool AcceptsNote(const Synth& s, int part, const MidiMessage& m) {
     const Engine& e = s.engine;
     return e.partMix[part].I(mixChannel) == m.Channel() && InKeyRange(e, part, m.data1) &&
-           !PartFollowsRunningSequencer(s, part);
+           !IsPartSequenced(s, part);
 }
 
 void MarkRestart(Synth& s, int voice) {
@@ -231,10 +232,6 @@ bool InKeyRange(const Engine& e, int part, int key) {
     const int32_t lower = e.partMix[part].I(mixKeyLow);
     const int32_t upper = e.partMix[part].I(mixKeyHigh);
     return lower >= upper || (lower < key && key <= upper);
-}
-
-bool PartFollowsRunningSequencer(const Synth&, int) {
-    return false;
 }
 
 void UpdateHeldKeys(Synth& s, uint32_t message) {

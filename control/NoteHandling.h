@@ -71,8 +71,4 @@ void KillPartVoices(Synth& synth, int part);
 // none); none for polyphonic parts.
 std::optional<int> FindFallbackKey(const Synth& synth, int part);
 
-// Whether the running sequencer plays the part, so that its channel's notes
-// do not reach it. No sequencer runs yet: always false.
-bool PartFollowsRunningSequencer(const Synth& synth, int part);
-
 }  // namespace zendari

@@ -3,6 +3,7 @@
 // smooths them into the working slots. Audio thread unless noted.
 #include "PartEvents.h"
 
+#include "ClockSync.h"
 #include "NoteHandling.h"
 #include "SlotIds.h"
 
@@ -68,11 +69,22 @@ float PitchBendValue(int lsb, int msb) {
            1.0f;
 }
 
-// System messages, handled once. The MIDI clock follower hooks in here: clock
-// ticks (midiClock, with the event's time stamp), midiStart, midiContinue and
-// midiStop. Until it exists they are consumed without effect, like every
-// other system message.
-void SystemEvent(Synth&, uint8_t, uint32_t) {}
+// System messages, handled once: the real-time clock, start, continue and
+// stop go to the clock sync; every other system message is ignored.
+void SystemEvent(Synth& s, uint8_t status, uint32_t timeStamp) {
+    switch (status) {
+        case midiClock:
+            return ClockTick(s, timeStamp);
+        case midiStart:
+            return ClockStart(s);
+        case midiContinue:
+            return ClockContinue(s);
+        case midiStop:
+            return ClockStop(s);
+        default:
+            return;
+    }
+}
 
 }  // namespace
 

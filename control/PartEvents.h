@@ -2,7 +2,8 @@
 // aftertouch, controllers (bank select, sustain, all notes off, mod wheel and
 // the assignable controllers A-D), program-change requests and pitch bend are
 // handled here, with the per-channel activity flags. System messages arrive
-// once, for part 0. Controller and bend values become PartTargets 56-61.
+// once, for part 0: the real-time clock, start, continue and stop go to the
+// clock sync. Controller and bend values become PartTargets 56-61.
 #pragma once
 
 #include <cstdint>

@@ -70,7 +70,8 @@ struct Song {
     std::array<SongEntry, songCapacity> entries{};
     int32_t length = 0;
     int32_t current = 0;  // entry being edited or played
-    SongEntry edit;       // filled by the song page's selectors
+    // Filled by the song page's selectors; a new entry lets every part play.
+    SongEntry edit{0, 0x0FFF, 0};
 };
 
 struct SequencerData {

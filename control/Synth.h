@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "ClockSync.h"
 #include "Engine.h"
 #include "HeldKeyMap.h"
 #include "SequencerData.h"
+#include "SequencerRuntime.h"
 #include "TimedEventQueue.h"
 
 namespace zendari {
@@ -47,8 +49,10 @@ struct ControlState {
     // allotment moved the voice (EndNotesOfReassignedVoices).
     std::array<int32_t, numVoices> voiceOwner{};
     ControllerLearnHook controllerLearn;
-    // LFO phase increment per tick for one cycle per sequencer unit.
-    float tempoIncrement = 0.0f;
+    // LFO phase increment per tick for one cycle per sequencer unit, written
+    // by the clock sync on the audio thread and by tempo changes on the
+    // user-interface thread.
+    std::atomic<float> tempoIncrement{0.0f};
     // Generator for "Random" LFO start phases.
     uint32_t randomState = 1;
 };
@@ -57,17 +61,20 @@ struct Synth {
     Engine engine;
     ControlState control;
     SequencerData sequencerData;  // patterns, per-part sequencer settings, song
+    SequencerRuntime sequencer;   // the running sequencer and arpeggiator
+    SyncState sync;               // sync mode and MIDI clock
 };
 
-// Allocates a synthesizer and initialises it (ZDInit, the control state and
-// the sequencer data).
+// Allocates a synthesizer and initialises it (ZDInit, the control state, the
+// sequencer data, the sync state and the stopped sequencer with its tempos).
 // `tables` is built on first use and may be shared by several synthesizers.
 std::unique_ptr<Synth> CreateSynth(EngineTables& tables);
 
-// Initial control state (last voices, pending bank, tempo increment).
+// Initial control state (last voices, pending bank).
 void InitControlState(Synth& synth);
 
-// Rate change for the engine and the event queue. User-interface thread.
+// Rate change for the engine, the event queue and the sequencer tempos.
+// User-interface thread.
 void SetSynthSampleRate(Synth& synth, int rate);
 
 }  // namespace zendari

@@ -3,6 +3,7 @@
 #include "SoundData.h"
 
 #include "ParameterCatalogue.h"
+#include "SequencerApply.h"
 
 namespace zendari {
 
@@ -28,7 +29,7 @@ void InitSoundData(SoundData& data, Synth& synth) {
     for (int i = 0; i < globalSlotCount; ++i)
         data.globalSettings[i] = static_cast<uint8_t>(DefaultPosition(spaceGlobal, i));
     data.registry = ControlRegistry{};
-    data.sequencer = SequencerApplyHook{};
+    InitSequencerEdit(data);
 }
 
 void SetEngineWritesSuppressed(SoundData& data, bool on) {

@@ -10,6 +10,7 @@
 
 #include "ControlRegistry.h"
 #include "EngineDimensions.h"
+#include "SequencerEdit.h"
 #include "Synth.h"
 #include "TextBuffer.h"
 
@@ -39,7 +40,8 @@ struct SoundData {
     std::array<MixerSettings, numParts> mixerSettings{};
     GlobalSettings globalSettings{};
     ControlRegistry registry;
-    SequencerApplyHook sequencer;
+    SequencerApplyHook sequencer;      // installed by InitSequencerEdit
+    SequencerEditState sequencerEdit;  // clipboard, random generator, read-only flag
 };
 
 // Binds the store to a synthesizer and fills every current program with the

@@ -87,5 +87,44 @@ TEST(AudioPath, AScriptedSessionAllocatesNothingWhileRendering) {
     EXPECT_EQ(audioAllocations, 0u);
 }
 
+// The sequencer and the clock sync on the audio path: a song of chord steps
+// started by MIDI start and driven by MIDI clock, an arpeggiating part fed
+// with keys, and a stop.
+TEST(AudioPath, ASequencedSessionAllocatesNothingWhileRendering) {
+    auto synth = test::MakeSynth();
+    Synth& s = *synth;
+    SequencerData& d = s.sequencerData;
+    for (int p : {0, 1}) d.parts[p].sequencerOn = 1;
+    d.parts[1].keyFunction = 2;
+    for (int i = 0; i < 16; ++i) d.parts[0].rows[0].steps[i][stepChord] = i;
+    d.song.entries[0] = {0, 0x0FFF, 2};
+    d.song.entries[1] = {4, 0x0001, 1};
+    d.song.length = 2;
+    s.sync.external = 1;
+    s.sync.song = 1;
+    std::vector<float> left(256), right(256);
+    uint32_t ms = 0;
+    auto push = [&](int status, int d1, int d2) {
+        PushEvent(s.control.queue, s.engine.tickCounter.load(), Message(status, d1, d2), ms);
+    };
+    push(0xFA, 0, 0);
+    bool ran = false;
+    for (int segment = 0; segment < 400; ++segment) {
+        ms += 6;
+        if (segment % 3 == 0) push(0xF8, 0, 0);
+        if (segment % 40 == 5) push(0x91, 60 + segment % 12, 100);
+        if (segment % 40 == 25) push(0x81, 60 + (segment - 20) % 12, 0);
+        if (segment == 300) push(0xFC, 0, 0);
+        {
+            AudioScope scope;
+            RenderFloat(s, left.data(), right.data(), 256);
+        }
+        ran = ran || SequencerRunning(s);
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(SequencerRunning(s)) << "stopped by the song's end or the MIDI stop";
+    EXPECT_EQ(audioAllocations, 0u);
+}
+
 }  // namespace
 }  // namespace zendari

@@ -8,6 +8,7 @@
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
 #include "PlainControls.h"
+#include "SequencerOptions.h"
 #include "SlotIds.h"
 #include "SoundData.h"
 #include "StoredInstrument.h"
@@ -41,8 +42,8 @@ void RunParamSession(const RenderOptions& options, std::FILE* out) {
     BindPlainControls(*data, *controls);
     ApplyStoredInstrument(*data);
 
-    for (const ParamSetting& s : options.settings)
-        EditParameter(*data, s.part, s.space, s.index, s.position);
+    if (const std::string error = ApplyCommandLineEdits(*data, options); !error.empty())
+        std::fprintf(stderr, "zendari-render: %s\n", error.c_str());
     for (const ParamQuery& q : options.describes) {
         data->text.Clear();
         const std::string_view text =

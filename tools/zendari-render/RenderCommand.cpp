@@ -10,7 +10,7 @@
 #include "Instrument.h"
 #include "MidiFileReader.h"
 #include "OfflineRender.h"
-#include "ParameterEdit.h"
+#include "SequencerOptions.h"
 
 namespace zendari::render {
 
@@ -50,17 +50,21 @@ int RunRender(const RenderOptions& o) {
         events = std::move(midi.file.events);
     }
     AddNotes(o.notes, events);
+    const std::optional<double> clockedSeconds = AddClockEvents(o, events);
     std::stable_sort(events.begin(), events.end(),
                      [](const MidiEvent& a, const MidiEvent& b) { return a.timeMs < b.timeMs; });
 
     Instrument instrument = CreateInstrument(o.rate, o.part);
-    for (const ParamSetting& s : o.settings)
-        EditParameter(*instrument.data, s.part, s.space, s.index, s.position);
+    if (const std::string error = ApplyCommandLineEdits(*instrument.data, o); !error.empty()) {
+        std::fprintf(stderr, "zendari-render: %s\n", error.c_str());
+        return exitFailure;
+    }
+    PrepareSequencer(*instrument.synth, o);
 
     OfflineRenderOptions render;
     render.sampleRate = o.rate;
     render.format = o.floatOutput ? WaveSampleFormat::float32 : WaveSampleFormat::pcm16;
-    render.seconds = o.seconds;
+    render.seconds = clockedSeconds ? clockedSeconds : o.seconds;
     render.tailSeconds = o.tailSeconds;
     if (isatty(fileno(stderr))) render.progress = ShowProgress;
 

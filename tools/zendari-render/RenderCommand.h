@@ -1,6 +1,7 @@
 // The audio rendering of zendari-render: an instrument with every part on
-// its default program, the --set options applied, then the MIDI file and the
-// --note notes played into a WAV file faster than real time.
+// its default program, the --set options and sequencer edits applied, then
+// the MIDI file, the --note notes and the MIDI clock played (the sequencer
+// started if asked) into a WAV file faster than real time.
 #pragma once
 
 #include <cstdio>

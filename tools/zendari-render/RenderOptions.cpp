@@ -161,6 +161,36 @@ constexpr OptionSpec optionTable[] = {
     {"--tail", "", "SECONDS", "render this long after the last event (default 2)", ParseTail,
      nullptr},
     {"--seconds", "", "S", "render exactly this long instead", ParseLength, nullptr},
+    {"--pattern", "", "", "start the pattern sequencer at time 0", nullptr,
+     &RenderOptions::startPattern},
+    {"--song", "", "", "start the song at time 0 (wins over --pattern)", nullptr,
+     &RenderOptions::startSong},
+    {"--sync", "", "MODE",
+     "internal (default), external (tempo only), pattern or song (MIDI clock and transport)",
+     ParseSync, nullptr},
+    {"--clock", "", "BPM[:START]",
+     "feed MIDI clock (24 per beat) from time 0 and a MIDI start at START seconds (default 0); "
+     "needs --sync other than internal",
+     ParseClock, nullptr},
+    {"--clock-stop", "", "SECONDS", "send a MIDI stop at that time", ParseClockStop, nullptr},
+    {"--tempo", "", "BPM", "common sequencer tempo 40..295 (default 101)", ParseTempo, nullptr},
+    {"--select", "", "PATTERN[:MEASURE]",
+     "pattern (and measure 1..4) that every part plays and edits, named as 3C5: group 1-4, bank "
+     "A-H, pattern 1-8",
+     ParseSelect, nullptr},
+    {"--seq-switch", "", "PART:on|restart|link:0|1",
+     "a part's sequencer-on, restart-with-part-1 or tempo-link switch (sequencers start off)",
+     ParseSeqSwitch, nullptr},
+    {"--length", "", "PART:NOTES[:CONTROLS]",
+     "note and control length (1..64 steps) of the part's pattern being edited", ParseLengths,
+     nullptr},
+    {"--step", "", "PART:STEP:FIELD=VALUE[,...]",
+     "set fields of pattern step 0..63 of the part's pattern being edited: note 0-127, chord 0-65, "
+     "a 0-128, b 0-128, time 0-17, gate 1-100, skip 0-1, mute 0-1, arp 0-9",
+     ParseStep, nullptr},
+    {"--song-entry", "", "PATTERN:REPEATS[:MUTED]",
+     "append a song entry; MUTED lists the parts that do not play (e.g. 1,4)", ParseSongEntry,
+     nullptr},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -240,7 +270,9 @@ std::string RenderUsage() {
     }
     text +=
         "\nSpaces: 0 sound, 1 part mixer, 2 global, 3..9 and 11 sequencer, 10 8D axes.\n"
-        "Positions are control positions 0..255 (sliders: 0 is the top).\n";
+        "Positions are control positions 0..255 (sliders: 0 is the top).\n"
+        "Sequencer edits (--select, --seq-switch, --length, --step, --song-entry, --tempo) run\n"
+        "in order with --set; spaces 3..9 and 11 act on the pattern and measure selected.\n";
     return text;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "SequencerOptions.h"
+
 namespace zendari::render {
 
 constexpr int defaultRate = 44100;
@@ -51,6 +53,11 @@ struct RenderOptions {
     std::vector<NoteSpec> notes;
     double tailSeconds = 2.0;
     std::optional<double> seconds;
+    // Sequencer: --pattern / --song start at time 0 (--song wins), the rest
+    // in SequencerOptions.h.
+    bool startPattern = false;
+    bool startSong = false;
+    SequencerOptions sequencer;
 };
 
 struct ParseOutcome {

@@ -7,6 +7,7 @@
 #include "ParamCommands.h"
 #include "RenderCommand.h"
 #include "RenderOptions.h"
+#include "SequencerOptions.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ int Run(int argc, const char* const* argv) {
         return exitUsage;
     }
     const RenderOptions& o = parsed.options;
+    if (const std::string error = SequencerUsageError(o); !error.empty()) {
+        std::fprintf(stderr, "zendari-render: %s\n", error.c_str());
+        return exitUsage;
+    }
     if (o.help || argc < 2) {
         std::fputs(RenderUsage().c_str(), stdout);
         return 0;
