@@ -54,8 +54,7 @@ int RunRender(const RenderOptions& o) {
                      [](const MidiEvent& a, const MidiEvent& b) { return a.timeMs < b.timeMs; });
 
     Instrument instrument = CreateInstrument(o.rate, o.part);
-    for (const ParamSetting& s : o.settings)
-        EditParameter(*instrument.data, s.part, s.space, s.index, s.position);
+    ApplyParamSettings(*instrument.data, o.settings);
 
     OfflineRenderOptions render;
     render.sampleRate = o.rate;
