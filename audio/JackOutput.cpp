@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "EngineSetup.h"
 #include "JackSupport.h"
@@ -30,8 +31,10 @@ struct JackClientHandles {
     jack_client_t* client = nullptr;
     std::array<jack_port_t*, 2> outputs{};
     jack_port_t* midiInput = nullptr;
-    // JACK's microseconds plus this are microseconds on the MIDI clock.
-    int64_t jackToMidiClockUs = 0;
+    // The MIDI clock's milliseconds at `startFrame`: messages are stamped from
+    // their frame position, the time line the engine renders on.
+    double startMs = 0.0;
+    jack_nframes_t startFrame = 0;
     int rate = 0;
     int bufferFrames = 0;
 };
@@ -40,10 +43,6 @@ namespace {
 
 bool SupportedRate(int rate) {
     return TimerPeriodForRate(rate) != 0;
-}
-
-int64_t MicrosecondsOf(Clock::duration d) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
 }
 
 // Pushes the MIDI port's messages of this cycle with their frame times as
@@ -61,9 +60,9 @@ void ReadMidiPort(JackOutput& o, jack_nframes_t frames) {
         if (jack_midi_event_get(&event, buffer, i) != 0) continue;
         const std::optional<uint32_t> packed = PackShortMessage(event.buffer, event.size);
         if (!packed) continue;
-        const auto jackUs = static_cast<int64_t>(jack_frames_to_time(h.client, cycleStart + event.time));
-        const int64_t ms = (jackUs + h.jackToMidiClockUs) / 1000;
-        PushEvent(synth.control.queue, now, *packed, static_cast<uint32_t>(std::max<int64_t>(0, ms)));
+        const jack_nframes_t sinceStart = cycleStart + event.time - h.startFrame;
+        const double ms = h.startMs + 1000.0 * static_cast<double>(sinceStart) / h.rate;
+        PushEvent(synth.control.queue, now, *packed, static_cast<uint32_t>(std::llround(ms)));
     }
 }
 
@@ -156,9 +155,8 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
     if (!RegisterPorts(h))
         return Failure(h, "failed to create ASIO buffer", "JACK refused the ports of " + o.clientName);
     FollowRate(o, h.rate);
-    h.jackToMidiClockUs = MicrosecondsOf(Clock::now().time_since_epoch()) -
-                          static_cast<int64_t>(jack_get_time());
-    if (o.midi) h.jackToMidiClockUs -= MicrosecondsOf(o.midi->clock.origin.time_since_epoch());
+    h.startFrame = jack_frame_time(h.client);
+    h.startMs = o.midi ? std::max(0.0, MidiClockMs(o.midi->clock, Clock::now())) : 0.0;
     o.serverLost.store(false, std::memory_order_relaxed);
     jack_set_process_callback(h.client, Process, &o);
     jack_on_info_shutdown(h.client, OnShutdown, &o);

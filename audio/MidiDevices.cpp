@@ -182,7 +182,7 @@ void CloseMidiInput(MidiDevices& m) {
 }
 
 bool OpenMidiOutput(MidiDevices& m, std::string& errorText) {
-    if (m.ports->output) return true;
+    if (!m.openOutput || m.ports->output) return true;
     const std::vector<PortEntry> list = ListPorts<RtMidiOut>();
     const PortEntry* entry = Choose(list, m.outputName);
     if (!entry) {

@@ -48,6 +48,7 @@ struct MidiDevices {
     std::string inputName;   // "MIDIDeviceIn"
     std::string outputName;  // "MIDIDeviceOut"
     bool openDeviceInput = true;  // false: only the "Zendari MIDI In" port
+    bool openOutput = true;       // false: no MIDI output device
     bool virtualInput = true;
     // The JACK output path has its own MIDI port; "Zendari MIDI In" then
     // goes on JACK only when the ALSA sequencer is missing and this is true.

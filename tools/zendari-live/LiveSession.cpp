@@ -64,7 +64,8 @@ void ConfigureAudio(AudioSystem& audio, const LiveOptions& o) {
     }
     audio.midi.openDeviceInput = o.midiIn != "none";
     if (audio.midi.openDeviceInput) SelectMidiInputName(audio.midi, o.midiIn);
-    SelectMidiOutputName(audio.midi, o.midiOut == "none" ? "" : o.midiOut);
+    audio.midi.openOutput = o.midiOut != "none";
+    if (audio.midi.openOutput) SelectMidiOutputName(audio.midi, o.midiOut);
 }
 
 void ReportProblem(void*, const std::string& text) {
