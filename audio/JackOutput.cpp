@@ -174,10 +174,6 @@ void StopJackOutput(JackOutput& o) {
     CloseClient(h);
 }
 
-bool JackOutputRunning(const JackOutput& o) {
-    return o.handles->client != nullptr && !o.serverLost.load(std::memory_order_acquire);
-}
-
 JackPollOutcome PollJackOutput(JackOutput& o) {
     const Clock::time_point now = Clock::now();
     if (o.handles->client && o.serverLost.load(std::memory_order_acquire)) {

@@ -54,10 +54,10 @@ struct JackStartOutcome {
 // The driver-list name of the JACK path: "JACK: " and the server name.
 std::string JackDriverName();
 
-// User-interface thread. Sets the engine rate to the server's first.
+// User-interface thread, both. Starting sets the engine rate to the
+// server's first.
 JackStartOutcome StartJackOutput(JackOutput& jack);
 void StopJackOutput(JackOutput& jack);
-bool JackOutputRunning(const JackOutput& jack);
 
 enum class JackEvent { none, serverLost, serverBack, cannotStart };
 
@@ -71,7 +71,8 @@ struct JackPollOutcome {
 // again; `waiting` set by the caller makes it wait for a first server too.
 JackPollOutcome PollJackOutput(JackOutput& jack);
 
-// The sample rate and buffer size the server runs at (0 when not running).
+// User-interface thread: the sample rate and buffer size the server runs at
+// (0 when not running).
 int JackOutputRate(const JackOutput& jack);
 int JackOutputBufferFrames(const JackOutput& jack);
 

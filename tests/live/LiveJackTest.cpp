@@ -14,6 +14,7 @@
 #include <map>
 #include <numbers>
 
+#include "AudioStartup.h"
 #include "Instrument.h"
 #include "JackTestSupport.h"
 #include "MidiFileReader.h"
@@ -276,6 +277,28 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
     EXPECT_EQ(test::U32(bytes, 4), bytes.size() - 8);
     EXPECT_EQ(test::U32(bytes, 52), bytes.size() - 56);
     std::filesystem::remove(recording);
+}
+
+TEST(JackOutput, AServerRateTheEngineCannotPlayIsRefusedWithAMessage) {
+    const std::string serverName = "zendari-96k-" + std::to_string(getpid());
+    test::JackServer server(serverName);
+    ASSERT_TRUE(server.Start(96000)) << server.Log();
+    setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+    auto synth = test::MakeSynth();
+    auto trace = std::make_unique<DebugTrace>();
+    auto audio = std::make_unique<AudioSystem>(*synth, *trace);
+    SetAsioDriverName(*audio, JackDriverName());
+    audio->fallBackToStream = false;
+    audio->midi.openDeviceInput = false;
+    audio->midi.openOutput = false;
+    EXPECT_FALSE(StartAsio(*audio));
+    const std::vector<AudioMessage> messages = TakeAudioMessages(*audio);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "failed to set ASIO samplerate");
+    EXPECT_EQ(messages[0].detail, "the JACK server runs at 96000 Hz; Zendari plays at 22050, 32000, 44100 or 48000 Hz");
+    EXPECT_EQ(synth->engine.sampleRate, 44100) << "the engine keeps its rate";
+    EXPECT_EQ(synth->engine.running.load(), 0);
+    unsetenv("JACK_DEFAULT_SERVER");
 }
 
 }  // namespace

@@ -95,6 +95,12 @@ public:
     // had to be killed.
     int Stop(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
         if (Running()) kill(pid_, SIGTERM);
+        return Wait(limit);
+    }
+
+    // Waits up to `limit` for the process to end by itself; the exit status,
+    // or -1 when it had to be killed.
+    int Wait(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
         if (!WaitFor([this] { return !Running(); }, limit)) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);

@@ -63,6 +63,7 @@ TEST(StreamPathOnPulseAudio, PlaysMidiNotesThroughTheStreamBuffer) {
     SawThroughLowpass(*instrument.data, 0);
     Synth& synth = *instrument.synth;
     auto trace = std::make_unique<DebugTrace>();
+    SetTraceEnabled(*trace, true);
     auto recorder = std::make_unique<WaveRecorder>();
     ConnectRecorder(*recorder, synth.engine);
     auto audio = std::make_unique<AudioSystem>(synth, *trace);
@@ -80,6 +81,8 @@ TEST(StreamPathOnPulseAudio, PlaysMidiNotesThroughTheStreamBuffer) {
     for (const AudioMessage& m : TakeAudioMessages(*audio)) ADD_FAILURE() << m.caption << ": " << m.text;
     EXPECT_FALSE(audio->asioActive);
     EXPECT_EQ(synth.engine.running.load(), 1);
+    const char* startLines[] = {"InitDSound", "SetupStreamBuffer", "InitTimer", "Engine started", "Init MIDI"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(TraceEntryText(*trace, i), startLines[i]);
 
     auto monitor = std::make_unique<Monitor>();
     monitor->synth = &synth;
@@ -101,6 +104,14 @@ TEST(StreamPathOnPulseAudio, PlaysMidiNotesThroughTheStreamBuffer) {
     StopMonitorThread(*monitor);
     EXPECT_TRUE(audio->stream.buffer.cursorsValid.load()) << "the device took frames";
     const double latencyMs = MeasuredLatencyMs(*audio);
+
+    // A rate change keeps the path running: a 10 ms period and a new stream
+    // buffer at 48,000 Hz that the device plays and the fill passes fill.
+    ChangeSampleRate(*audio, 48000);
+    EXPECT_EQ(audio->stream.periodMs.load(), 10);
+    EXPECT_EQ(synth.engine.sampleRate, 48000);
+    const uint32_t afterChange = synth.engine.tickCounter.load();
+    EXPECT_TRUE(test::WaitFor([&] { return synth.engine.tickCounter.load() - afterChange >= 100; }, 20s));
     StopAudio(*audio);
     unsetenv("PULSE_SERVER");
 

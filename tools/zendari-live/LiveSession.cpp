@@ -179,6 +179,8 @@ int RunLiveSession(const LiveOptions& o) {
                     o.recordPath.c_str());
     }
     if (recording->failed) status = 1;
+    if (!o.recordPath.empty() && !recording->started && !recording->failed)
+        std::fprintf(stderr, "zendari-live: nothing was recorded: no output path ran\n");
     StopMonitorThread(*monitor);
     StopAudio(*audio);
     std::printf("stopped\n");
