@@ -141,12 +141,14 @@ void StartAudio(AudioSystem& a) {
 void StopAudio(AudioSystem& a) {
     if (a.asioActive || a.jack.waiting) {
         StopAsio(a);
-    } else {
-        StopStreamTimer(a.stream);
-        ReleaseStreamDevice(a.stream);
+        CloseMidiInput(a.midi);
+        CloseMidiOutput(a.midi);
+        return;
     }
+    StopStreamTimer(a.stream);
     CloseMidiInput(a.midi);
     CloseMidiOutput(a.midi);
+    ReleaseStreamDevice(a.stream);
 }
 
 void ChangeSampleRate(AudioSystem& a, int rate) {
