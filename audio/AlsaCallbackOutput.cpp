@@ -90,7 +90,8 @@ std::vector<std::string> AlsaDriverNames() {
         const unsigned count = audio->getDeviceCount();
         for (unsigned id = 0; id < count; ++id) {
             const RtAudio::DeviceInfo info = audio->getDeviceInfo(id);
-            if (info.probed && info.outputChannels >= 2) names.push_back(alsaDriverPrefix + info.name);
+            if (info.probed && info.outputChannels >= 2)
+                names.push_back(alsaDriverPrefix + info.name);
         }
     } catch (const RtAudioError&) {
         // No ALSA: no drivers of this kind.
@@ -115,14 +116,16 @@ AlsaStartOutcome StartAlsaOutput(AlsaCallbackOutput& a, const std::string& drive
             return {AlsaStart::noDevice, {}, "no ALSA device named " + driverName};
         }
         if (info.outputChannels < 2)
-            return Failure(a, "failed to init ASIO driver info", driverName + " has fewer than two outputs");
+            return Failure(a, "failed to init ASIO driver info",
+                           driverName + " has fewer than two outputs");
         Synth& synth = *a.path->synth;
         const int rate = ChooseRate(info, synth.engine.sampleRate);
         if (rate == 0)
             return Failure(a, "failed to set ASIO samplerate",
                            driverName + " takes none of 22050, 32000, 44100 and 48000 Hz");
-        const auto choice = std::find_if(formatChoices.begin(), formatChoices.end(),
-                                         [&](const FormatChoice& c) { return (info.nativeFormats & c.format) != 0; });
+        const auto choice = std::find_if(
+            formatChoices.begin(), formatChoices.end(),
+            [&](const FormatChoice& c) { return (info.nativeFormats & c.format) != 0; });
         const FormatChoice format = choice != formatChoices.end() ? *choice : formatChoices.front();
         if (synth.engine.sampleRate != rate) SetSynthSampleRate(synth, rate);
         a.path->periodMs.store(TimerPeriodForRate(rate), std::memory_order_relaxed);
@@ -134,8 +137,8 @@ AlsaStartOutcome StartAlsaOutput(AlsaCallbackOutput& a, const std::string& drive
         options.flags = RTAUDIO_NONINTERLEAVED | RTAUDIO_SCHEDULE_REALTIME;
         options.streamName = "Zendari";
         auto frames = static_cast<unsigned>(std::clamp(a.bufferFrames, 1, asioLargestBuffer));
-        audio.openStream(&out, nullptr, format.format, static_cast<unsigned>(rate), &frames, Callback,
-                         &a, &options);
+        audio.openStream(&out, nullptr, format.format, static_cast<unsigned>(rate), &frames,
+                         Callback, &a, &options);
         if (static_cast<int>(frames) > asioLargestBuffer)
             return Failure(a, "failed to create ASIO buffer", "the device buffer is too long");
         audio.startStream();

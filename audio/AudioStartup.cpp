@@ -102,7 +102,8 @@ bool StartAsio(AudioSystem& a) {
         detail = o.detail;
         if (o.result == JackStart::noServer && !a.fallBackToStream) {
             a.jack.waiting = true;
-            Message(a, audioOutportCaption, "no JACK server is running; Zendari waits for one", detail);
+            Message(a, audioOutportCaption, "no JACK server is running; Zendari waits for one",
+                    detail);
         }
     } else if (IsAlsaDriver(a.asioDriverName)) {
         const AlsaStartOutcome o = StartAlsaOutput(a.alsa, a.asioDriverName);

@@ -91,8 +91,8 @@ void CloseClient(JackClientHandles& h) {
 }
 
 void ConnectToPlayback(JackClientHandles& h) {
-    const char** playback =
-        jack_get_ports(h.client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
+    const char** playback = jack_get_ports(h.client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                           JackPortIsPhysical | JackPortIsInput);
     if (!playback) return;
     for (std::size_t i = 0; i < h.outputs.size() && playback[i]; ++i)
         jack_connect(h.client, jack_port_name(h.outputs[i]), playback[i]);
@@ -108,7 +108,8 @@ bool RegisterPorts(JackClientHandles& h) {
     for (std::size_t i = 0; i < h.outputs.size(); ++i)
         h.outputs[i] = jack_port_register(h.client, outputPortNames[i], JACK_DEFAULT_AUDIO_TYPE,
                                           JackPortIsOutput, 0);
-    h.midiInput = jack_port_register(h.client, midiPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    h.midiInput =
+        jack_port_register(h.client, midiPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     return h.outputs[0] && h.outputs[1] && h.midiInput;
 }
 
@@ -136,7 +137,8 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
     JackClientHandles& h = *o.handles;
     jack_status_t status{};
     h.client = jack_client_open(o.clientName.c_str(),
-                                static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status);
+                                static_cast<jack_options_t>(JackNoStartServer | JackUseExactName),
+                                &status);
     if (!h.client) {
         if (status & JackNameNotUnique)
             return Failure(h, "failed to initialize ASIO driver",
@@ -150,10 +152,12 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
                        "the JACK server runs at " + std::to_string(h.rate) +
                            " Hz; Zendari plays at 22050, 32000, 44100 or 48000 Hz");
     if (h.bufferFrames > asioLargestBuffer)
-        return Failure(h, "failed to create ASIO buffer",
-                       "the JACK period of " + std::to_string(h.bufferFrames) + " frames is too long");
+        return Failure(
+            h, "failed to create ASIO buffer",
+            "the JACK period of " + std::to_string(h.bufferFrames) + " frames is too long");
     if (!RegisterPorts(h))
-        return Failure(h, "failed to create ASIO buffer", "JACK refused the ports of " + o.clientName);
+        return Failure(h, "failed to create ASIO buffer",
+                       "JACK refused the ports of " + o.clientName);
     FollowRate(o, h.rate);
     h.startFrame = jack_frame_time(h.client);
     h.startMs = o.midi ? std::max(0.0, MidiClockMs(o.midi->clock, Clock::now())) : 0.0;
@@ -181,8 +185,9 @@ JackPollOutcome PollJackOutput(JackOutput& o) {
         o.waiting = true;
         o.failureReported = false;
         o.nextAttempt = now + retryInterval;
-        return {JackEvent::serverLost, "the JACK server has stopped; Zendari keeps running and "
-                                       "reconnects when it returns"};
+        return {JackEvent::serverLost,
+                "the JACK server has stopped; Zendari keeps running and "
+                "reconnects when it returns"};
     }
     if (!o.waiting || now < o.nextAttempt) return {};
     o.nextAttempt = now + retryInterval;
@@ -194,9 +199,8 @@ JackPollOutcome PollJackOutput(JackOutput& o) {
     }
     if (started.result == JackStart::failed && !o.failureReported) {
         o.failureReported = true;
-        return {JackEvent::cannotStart, started.message.empty()
-                                            ? started.detail
-                                            : started.message + ": " + started.detail};
+        return {JackEvent::cannotStart,
+                started.message.empty() ? started.detail : started.message + ": " + started.detail};
     }
     return {};
 }

@@ -85,8 +85,8 @@ std::vector<std::string> NamesOf(const std::vector<PortEntry>& list) {
 // The entry named `name`, else the first one (whose name replaces `name`).
 const PortEntry* Choose(const std::vector<PortEntry>& list, std::string& name) {
     if (list.empty()) return nullptr;
-    const auto match = std::find_if(list.begin(), list.end(),
-                                    [&](const PortEntry& e) { return e.name == name; });
+    const auto match =
+        std::find_if(list.begin(), list.end(), [&](const PortEntry& e) { return e.name == name; });
     if (match != list.end()) return &*match;
     name = list.front().name;
     return &list.front();
@@ -232,7 +232,8 @@ void HandleMidiInputMessage(MidiInputTiming& t, double deltaSeconds, const uint8
     if (!t.started || t.timeMs > arrival || arrival - t.timeMs > driftLimitMs) t.timeMs = arrival;
     t.started = true;
     if (const std::optional<uint32_t> packed = PackShortMessage(bytes, size))
-        PostToInlet(*t.inlet, *packed, static_cast<uint32_t>(std::llround(std::max(0.0, t.timeMs))));
+        PostToInlet(*t.inlet, *packed,
+                    static_cast<uint32_t>(std::llround(std::max(0.0, t.timeMs))));
 }
 
 void DrainMidiInputs(MidiDevices& m, Synth& synth) {

@@ -45,8 +45,8 @@ struct MidiDevices {
     MidiDevices(const MidiDevices&) = delete;
     MidiDevices& operator=(const MidiDevices&) = delete;
 
-    std::string inputName;   // "MIDIDeviceIn"
-    std::string outputName;  // "MIDIDeviceOut"
+    std::string inputName;        // "MIDIDeviceIn"
+    std::string outputName;       // "MIDIDeviceOut"
     bool openDeviceInput = true;  // false: only the "Zendari MIDI In" port
     bool openOutput = true;       // false: no MIDI output device
     bool virtualInput = true;

@@ -52,8 +52,9 @@ void RunMonitorPass(Monitor& m) {
     if (m.passes % voicesAndLoadEveryPasses == 0) {
         Engine& e = m.synth->engine;
         if (m.hooks.voicesAndLoad)
-            m.hooks.voicesAndLoad(m.hooks.context, e.voiceLimit.load(std::memory_order_relaxed),
-                                  m.reportedLoad ? m.reportedLoad->load(std::memory_order_relaxed) : 0);
+            m.hooks.voicesAndLoad(
+                m.hooks.context, e.voiceLimit.load(std::memory_order_relaxed),
+                m.reportedLoad ? m.reportedLoad->load(std::memory_order_relaxed) : 0);
         RecomputeAllotmentKeepLimit(e);
     }
     if (m.recorder) Report(m, FlushFullHalves(*m.recorder));

@@ -41,8 +41,8 @@ struct MonitorHooks {
 
 struct Monitor {
     Synth* synth = nullptr;
-    WaveRecorder* recorder = nullptr;       // may be null
-    DebugTrace* trace = nullptr;            // may be null
+    WaveRecorder* recorder = nullptr;  // may be null
+    DebugTrace* trace = nullptr;       // may be null
     std::filesystem::path traceFolder = ".";
     std::atomic<int32_t>* reportedLoad = nullptr;
     MonitorHooks hooks;

@@ -27,7 +27,9 @@ int32_t To16(float x) {
     return Saturated(x, scale16, std::numeric_limits<int16_t>::min(),
                      std::numeric_limits<int16_t>::max());
 }
-int32_t To24(float x) { return Saturated(x, scale24, -max24 - 1, max24); }
+int32_t To24(float x) {
+    return Saturated(x, scale24, -max24 - 1, max24);
+}
 int32_t To32(float x) {
     return Saturated(x, scale32, std::numeric_limits<int32_t>::min(),
                      std::numeric_limits<int32_t>::max());
@@ -47,11 +49,21 @@ void ConvertAll(const float* source, int count, uint8_t* out, int bytes, bool bi
     for (int i = 0; i < count; ++i) StoreBytes(out + i * bytes, value(source[i]), bytes, bigEndian);
 }
 
-uint64_t Word16(float x) { return static_cast<uint32_t>(To16(x)); }
-uint64_t Word24(float x) { return static_cast<uint32_t>(To24(x)); }
-uint64_t Word32(float x) { return static_cast<uint32_t>(To32(x)); }
-uint64_t WordFloat(float x) { return std::bit_cast<uint32_t>(x); }
-uint64_t WordDouble(float x) { return std::bit_cast<uint64_t>(static_cast<double>(x)); }
+uint64_t Word16(float x) {
+    return static_cast<uint32_t>(To16(x));
+}
+uint64_t Word24(float x) {
+    return static_cast<uint32_t>(To24(x));
+}
+uint64_t Word32(float x) {
+    return static_cast<uint32_t>(To32(x));
+}
+uint64_t WordFloat(float x) {
+    return std::bit_cast<uint32_t>(x);
+}
+uint64_t WordDouble(float x) {
+    return std::bit_cast<uint64_t>(static_cast<double>(x));
+}
 
 // The 32-bit types whose data sits in the low bits: codes 8..11 and 24..27
 // shift by 16, 14, 12, 8.
@@ -124,8 +136,9 @@ void ConvertAsioSamples(int type, const float* source, int count, uint8_t* out) 
         case ASIOSTInt32LSB20:
         case ASIOSTInt32LSB24: {
             const int shift = RightShiftOf(type);
-            ConvertAll(source, count, out, bytes, big,
-                       [shift](float x) { return uint64_t{static_cast<uint32_t>(To32(x)) >> shift}; });
+            ConvertAll(source, count, out, bytes, big, [shift](float x) {
+                return uint64_t{static_cast<uint32_t>(To32(x)) >> shift};
+            });
             break;
         }
         default:

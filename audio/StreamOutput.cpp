@@ -83,7 +83,8 @@ bool OpenStream(StreamPath& p, RtAudio::Api api, std::optional<unsigned> id) {
         options.streamName = "Zendari";
         options.numberOfBuffers = deviceBuffers;
         const auto rate = static_cast<unsigned>(p.synth->engine.sampleRate);
-        audio->openStream(&out, nullptr, RTAUDIO_SINT16, rate, &frames, StreamCallback, &p, &options);
+        audio->openStream(&out, nullptr, RTAUDIO_SINT16, rate, &frames, StreamCallback, &p,
+                          &options);
         p.device->audio = std::move(audio);
         p.device->deviceId = out.deviceId;
         p.device->openRate = static_cast<int>(rate);
@@ -217,7 +218,8 @@ void RunTimerCallback(StreamPath& p) {
     if (!BeginTimerCallback(p.monitor, *p.reportedLoad)) return;
     const Clock::time_point start = Clock::now();
     RunFillPass(p.fill, p.buffer, SegmentRenderer{RenderSegment, &p});
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     EndTimerCallback(p.monitor, static_cast<int>(elapsed.count()),
                      p.periodMs.load(std::memory_order_relaxed), p.synth->engine.voiceLimit);
 }

@@ -39,7 +39,8 @@ void BM_CallbackPath(benchmark::State& state, int sampleType) {
     path->synth = &s;
     path->reportedLoad = &reportedLoad;
     std::vector<uint8_t> left(static_cast<std::size_t>(frames) * 8), right(left.size());
-    for (int i = 0; i < 100; ++i) ProcessAsioBuffers(*path, left.data(), right.data(), frames, sampleType);
+    for (int i = 0; i < 100; ++i)
+        ProcessAsioBuffers(*path, left.data(), right.data(), frames, sampleType);
     int sounding = 0;
     for (int v = 0; v < numVoices; ++v)
         if (s.engine.voicePart.I(v) >= 0 && s.engine.voiceControl[v].I(vc::gate) == 1) ++sounding;
@@ -49,8 +50,9 @@ void BM_CallbackPath(benchmark::State& state, int sampleType) {
         benchmark::DoNotOptimize(left.data());
     }
     const double bufferSeconds = static_cast<double>(frames) / rate;
-    state.counters["of_buffer"] = benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["of_buffer"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_CAPTURE(BM_CallbackPath, Float32, int{ASIOSTFloat32LSB})->Arg(64)->Arg(100)->Arg(256);
 BENCHMARK_CAPTURE(BM_CallbackPath, Int16, int{ASIOSTInt16LSB})->Arg(64);

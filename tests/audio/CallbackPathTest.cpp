@@ -19,7 +19,9 @@
 namespace zendari {
 namespace {
 
-uint32_t Message(int status, int d1, int d2) { return uint32_t(status | d1 << 8 | d2 << 16); }
+uint32_t Message(int status, int d1, int d2) {
+    return uint32_t(status | d1 << 8 | d2 << 16);
+}
 
 // An instrument playing a sawtooth chord, its engine marked running.
 Instrument SoundingInstrument() {
@@ -86,14 +88,17 @@ TEST(CallbackPath, AnyBufferSizeGivesTheStraightRenderFrameForFrame) {
     constexpr int total = 2048;
     std::vector<float> refRight;
     const std::vector<float> refLeft = StraightRender(total, &refRight);
-    ASSERT_GT(test::Rms(refLeft), 0.01) << "the reference must sound for the comparison to mean anything";
+    ASSERT_GT(test::Rms(refLeft), 0.01)
+        << "the reference must sound for the comparison to mean anything";
     for (int frames : {256, 100, 64, 33, 10, 1}) {
         PathRig rig;
         std::vector<float> left, right;
         while (static_cast<int>(left.size()) + frames <= total) rig.Switch(frames, left, right);
         ASSERT_FALSE(left.empty());
-        EXPECT_TRUE(std::equal(left.begin(), left.end(), refLeft.begin())) << frames << "-frame buffers, left";
-        EXPECT_TRUE(std::equal(right.begin(), right.end(), refRight.begin())) << frames << "-frame buffers, right";
+        EXPECT_TRUE(std::equal(left.begin(), left.end(), refLeft.begin()))
+            << frames << "-frame buffers, left";
+        EXPECT_TRUE(std::equal(right.begin(), right.end(), refRight.begin()))
+            << frames << "-frame buffers, right";
         EXPECT_LT(rig.path->renderer.pendingFrames, blockFrames);
     }
 }
@@ -108,8 +113,10 @@ TEST(CallbackPath, SilentEngineWritesZerosAndLeavesTheCarryAlone) {
         std::vector<uint8_t> l(1000, 0xAB), r(1000, 0xAB);
         ProcessAsioBuffers(*rig.path, l.data(), r.data(), 100, type);
         const std::size_t bytes = 100u * AsioSampleBytes(type);
-        EXPECT_TRUE(std::all_of(l.begin(), l.begin() + bytes, [](uint8_t b) { return b == 0; })) << type;
-        EXPECT_TRUE(std::all_of(r.begin(), r.begin() + bytes, [](uint8_t b) { return b == 0; })) << type;
+        EXPECT_TRUE(std::all_of(l.begin(), l.begin() + bytes, [](uint8_t b) { return b == 0; }))
+            << type;
+        EXPECT_TRUE(std::all_of(r.begin(), r.begin() + bytes, [](uint8_t b) { return b == 0; }))
+            << type;
         EXPECT_EQ(l[bytes], 0xAB) << "type " << type << " wrote past its samples";
     }
     EXPECT_EQ(rig.Ticks(), ticks) << "nothing rendered";
@@ -136,7 +143,8 @@ TEST(CallbackPath, BackToBackBuffersReportNearlyTheWholePeriodAsLoad) {
     PathRig rig;
     std::vector<float> left, right;
     for (int n = 0; n < 100; ++n) rig.Switch(256, left, right);
-    EXPECT_EQ(rig.reportedLoad.load(), 0) << "the first switch has no previous one to measure against";
+    EXPECT_EQ(rig.reportedLoad.load(), 0)
+        << "the first switch has no previous one to measure against";
     rig.Switch(256, left, right);
     // Switches back to back spend nearly all of each cycle inside, so the
     // smoothed load approaches 1 - 0.95^100 of full; the figure is

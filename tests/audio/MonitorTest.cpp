@@ -28,11 +28,15 @@ struct Seen {
 MonitorHooks Hooks(Seen& seen) {
     MonitorHooks h;
     h.context = &seen;
-    h.programChange = [](void* c, uint32_t request) { static_cast<Seen*>(c)->programs.push_back(request); };
+    h.programChange = [](void* c, uint32_t request) {
+        static_cast<Seen*>(c)->programs.push_back(request);
+    };
     h.voicesAndLoad = [](void* c, int voices, int load) {
         static_cast<Seen*>(c)->voicesAndLoad.emplace_back(voices, load);
     };
-    h.problem = [](void* c, const std::string& text) { static_cast<Seen*>(c)->problems.push_back(text); };
+    h.problem = [](void* c, const std::string& text) {
+        static_cast<Seen*>(c)->problems.push_back(text);
+    };
     return h;
 }
 
@@ -53,7 +57,8 @@ TEST(MonitorPass, HandsEveryWaitingProgramChangeToTheProgramStore) {
     synth->control.programRequest[2].store(2u << 16 | 3u << 8 | 5u | programRequestWaiting);
     synth->control.programRequest[5].store(5u << 16 | 3u << 8 | 5u | programRequestWaiting);
     RunMonitorPass(*monitor);
-    EXPECT_EQ(seen.programs, (std::vector<uint32_t>{2u << 16 | 3u << 8 | 5u, 5u << 16 | 3u << 8 | 5u}));
+    EXPECT_EQ(seen.programs,
+              (std::vector<uint32_t>{2u << 16 | 3u << 8 | 5u, 5u << 16 | 3u << 8 | 5u}));
     RunMonitorPass(*monitor);
     EXPECT_EQ(seen.programs.size(), 2u) << "a request is taken once";
 }
@@ -138,7 +143,8 @@ TEST(DebugTrace, AFileThatCannotBeWrittenIsReportedAndStaysDue) {
     SetTraceEnabled(*trace, true);
     for (int i = 0; i < 1000; ++i) AddTraceLine(*trace, "x");
     const std::filesystem::path missing = test::TempPath("no-trace-folder");
-    EXPECT_EQ(WriteDueTraceFiles(*trace, missing), "cannot write " + (missing / "Debug1.txt").string());
+    EXPECT_EQ(WriteDueTraceFiles(*trace, missing),
+              "cannot write " + (missing / "Debug1.txt").string());
     std::filesystem::create_directories(missing);
     EXPECT_EQ(WriteDueTraceFiles(*trace, missing), "");
     EXPECT_EQ(Lines(missing / "Debug1.txt").size(), 1000u);

@@ -24,7 +24,8 @@ std::vector<uint8_t> Converted(int type, float x) {
     out.fill(0xEE);
     ConvertAsioSamples(type, &x, 1, out.data());
     const int n = AsioSampleBytes(type);
-    EXPECT_EQ(out[static_cast<std::size_t>(n)], 0xEE) << "type " << type << " wrote past its sample";
+    EXPECT_EQ(out[static_cast<std::size_t>(n)], 0xEE)
+        << "type " << type << " wrote past its sample";
     return std::vector<uint8_t>(out.begin(), out.begin() + n);
 }
 
@@ -65,7 +66,8 @@ TEST(SampleConversion, BeyondFullScaleSaturatesInsteadOfWrapping) {
         {ASIOSTInt32LSB24, -2.0f, {0x00, 0x00, 0x80, 0x00}},
         {ASIOSTInt16LSB, std::nanf(""), {0x00, 0x00}},
     };
-    for (const Row& r : rows) EXPECT_EQ(Converted(r.type, r.x), r.bytes) << "type " << r.type << " x " << r.x;
+    for (const Row& r : rows)
+        EXPECT_EQ(Converted(r.type, r.x), r.bytes) << "type " << r.type << " x " << r.x;
 }
 
 TEST(SampleConversion, AnUnknownTypeWritesNothing) {

@@ -52,7 +52,7 @@ struct FillRig {
 using Segments = std::vector<int>;
 
 TEST(FillPass, FirstPassRendersFourSegmentsFromTheCursorSegment) {
-    FillRig rig;  // write-ahead: the default 8 frames = 32 bytes
+    FillRig rig;              // write-ahead: the default 8 frames = 32 bytes
     rig.Cursors(3000, 5000);  // cursor segment (5000 + 32) >> 10 = 4
     EXPECT_EQ(rig.Pass(), (Segments{4, 5, 6, 7}));
     for (int s : {4, 5, 6, 7}) EXPECT_EQ(rig.SampleOfSegment(s), s + 1) << "segment " << s;
@@ -91,7 +91,7 @@ TEST(FillPass, RendersWhatTheCursorMovementCalls) {
 TEST(FillPass, AfterAJumpItWaitsUntilTheCursorIsTwoSegmentsBelowTheLastWritten) {
     FillRig rig;
     rig.Cursors(3000, 5000);
-    rig.Pass();  // 4..7 written
+    rig.Pass();                         // 4..7 written
     uint32_t write = 5000 + 40 * 1024;  // cursor segment 44
     int passesWithoutRendering = 0;
     for (; passesWithoutRendering < 64; ++passesWithoutRendering) {

@@ -38,8 +38,9 @@ public:
         jack_set_error_function(QuietJack);
         jack_set_info_function(QuietJack);
         process_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", name_, "-d", "dummy", "-r",
-                                     std::to_string(rate), "-p", std::to_string(jackTestPeriod)},
+            std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", name_, "-d", "dummy",
+                                     "-r", std::to_string(rate), "-p",
+                                     std::to_string(jackTestPeriod)},
             std::vector<std::string>{"JACK_NO_AUDIO_RESERVATION=1"}, TempPath(name_ + ".out"),
             TempPath(name_ + ".err"));
         return process_->Started() &&
@@ -87,7 +88,7 @@ struct ScheduledMessage {
 class MidiPlayer {
 public:
     MidiPlayer(const JackServer& server, const char* name, std::vector<ScheduledMessage> schedule)
-        : schedule_(std::move(schedule)) {
+        : schedule_(std::move(schedule)), writtenAtUs_(schedule_.size()) {
         client_ = server.OpenClient(name);
         if (!client_) return;
         port_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
@@ -108,20 +109,26 @@ public:
         armed_.store(true, std::memory_order_release);
     }
     bool Done() const { return done_.load(std::memory_order_acquire); }
+    // JACK's clock (microseconds) in the cycle that wrote message `i`; valid
+    // once Done().
+    uint64_t WrittenAtUs(std::size_t i) const { return writtenAtUs_[i]; }
 
 private:
     static int Process(jack_nframes_t frames, void* arg) {
         auto& p = *static_cast<MidiPlayer*>(arg);
         void* buffer = jack_port_get_buffer(p.port_, frames);
         jack_midi_clear_buffer(buffer);
-        if (!p.armed_.load(std::memory_order_acquire) || p.done_.load(std::memory_order_relaxed)) return 0;
+        if (!p.armed_.load(std::memory_order_acquire) || p.done_.load(std::memory_order_relaxed))
+            return 0;
         const uint32_t cycle = jack_last_frame_time(p.client_);
         const uint32_t start = p.start_.load(std::memory_order_relaxed);
         while (p.next_ < p.schedule_.size()) {
             const ScheduledMessage& m = p.schedule_[p.next_];
             const int32_t offset = static_cast<int32_t>(start + m.frame - cycle);
             if (offset >= static_cast<int32_t>(frames)) break;
-            jack_midi_event_write(buffer, static_cast<jack_nframes_t>(std::max(0, offset)), m.bytes.data(), m.size);
+            jack_midi_event_write(buffer, static_cast<jack_nframes_t>(std::max(0, offset)),
+                                  m.bytes.data(), m.size);
+            p.writtenAtUs_[p.next_] = jack_get_time();
             ++p.next_;
         }
         if (p.next_ == p.schedule_.size()) p.done_.store(true, std::memory_order_release);
@@ -129,6 +136,7 @@ private:
     }
 
     std::vector<ScheduledMessage> schedule_;
+    std::vector<uint64_t> writtenAtUs_;
     std::size_t next_ = 0;
     jack_client_t* client_ = nullptr;
     jack_port_t* port_ = nullptr;
@@ -144,8 +152,10 @@ public:
         : left_(frames), right_(frames) {
         client_ = server.OpenClient(name);
         if (!client_) return;
-        inputs_[0] = jack_port_register(client_, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        inputs_[1] = jack_port_register(client_, "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        inputs_[0] =
+            jack_port_register(client_, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        inputs_[1] =
+            jack_port_register(client_, "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         jack_set_process_callback(client_, Process, this);
         jack_activate(client_);
     }

@@ -21,7 +21,8 @@ struct Refusal {
 TEST(LiveCommand, RefusesBadCommandLines) {
     const Refusal cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"--audio", "coreaudio"}, "malformed value 'coreaudio' for --audio (expected jack|pulse|alsa)"},
+        {{"--audio", "coreaudio"},
+         "malformed value 'coreaudio' for --audio (expected jack|pulse|alsa)"},
         {{"--rate", "96000"}, "malformed value '96000' for --rate"},
         {{"--buffer", "8"}, "malformed value '8' for --buffer"},
         {{"--set", "0:0:9999:1"}, "malformed value '0:0:9999:1' for --set"},
@@ -43,19 +44,24 @@ TEST(LiveCommand, RefusesBadCommandLines) {
 TEST(LiveCommand, WithoutAnyDeviceItSaysSoAndKeepsRunning) {
     const std::string emptyConfig = test::TempPath("alsa.conf");
     std::ofstream(emptyConfig).close();
-    const std::vector<std::string> env = {"PULSE_SERVER=unix:" + test::TempPath("no-pulse"),
-                                          "JACK_DEFAULT_SERVER=zendari-none-" + std::to_string(getpid()),
-                                          "ALSA_CONFIG_PATH=" + emptyConfig};
-    test::ChildProcess live({ZENDARI_LIVE_BINARY, "--set", "0:0:255:1"}, env, test::TempPath("none.out"),
-                            test::TempPath("none.err"));
-    ASSERT_TRUE(test::WaitFor([&] { return live.Err().find("MIDI output error") != std::string::npos; }, 10s))
+    const std::vector<std::string> env = {
+        "PULSE_SERVER=unix:" + test::TempPath("no-pulse"),
+        "JACK_DEFAULT_SERVER=zendari-none-" + std::to_string(getpid()),
+        "ALSA_CONFIG_PATH=" + emptyConfig};
+    test::ChildProcess live({ZENDARI_LIVE_BINARY, "--set", "0:0:255:1"}, env,
+                            test::TempPath("none.out"), test::TempPath("none.err"));
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return live.Err().find("MIDI output error") != std::string::npos; }, 10s))
         << live.Err();
     const std::string err = live.Err();
-    EXPECT_NE(err.find("zendari-live: Audio outport error: Audio outport is probably in use by another "
-                       "application (no audio output device found)"),
+    EXPECT_NE(
+        err.find("zendari-live: Audio outport error: Audio outport is probably in use by another "
+                 "application (no audio output device found)"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("zendari-live: MIDI input error: no MIDI input device found"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("zendari-live: MIDI input error: no MIDI input device found"), std::string::npos) << err;
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(live.Running()) << "the instrument keeps running without devices";
     EXPECT_EQ(live.Stop(), 0);

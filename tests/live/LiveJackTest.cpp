@@ -38,7 +38,7 @@ constexpr double onsetToleranceMs = 4.0;
 std::vector<ParamSetting> Patch() {
     std::vector<ParamSetting> patch;
     for (int part = 0; part < 3; ++part) {
-        patch.push_back({part, 0, 255, 1});  // amplifier input: Osc 1
+        patch.push_back({part, 0, 255, 1});    // amplifier input: Osc 1
         patch.push_back({part, 0, 188, 128});  // EG 1 sustain level 0
         patch.push_back({part, 0, 187, 70});   // EG 1 decay 0.209
         patch.push_back({part, 0, 189, 100});  // EG 1 release
@@ -69,7 +69,8 @@ std::map<double, std::vector<int>> OnsetGroups(const MidiFile& file) {
     std::map<double, std::vector<int>> groups;
     for (const MidiEvent& e : file.events) {
         const uint32_t status = e.message & 0xF0, velocity = (e.message >> 16) & 0x7F;
-        if (status == 0x90 && velocity > 0) groups[e.timeMs].push_back(int((e.message >> 8) & 0x7F));
+        if (status == 0x90 && velocity > 0)
+            groups[e.timeMs].push_back(int((e.message >> 8) & 0x7F));
     }
     return groups;
 }
@@ -96,7 +97,8 @@ std::size_t FirstAbove(const std::vector<float>& x, std::size_t from, std::size_
 
 double PeakIn(const std::vector<float>& x, std::size_t from, std::size_t to) {
     double peak = 0.0;
-    for (std::size_t i = from; i < std::min(to, x.size()); ++i) peak = std::max(peak, double(std::abs(x[i])));
+    for (std::size_t i = from; i < std::min(to, x.size()); ++i)
+        peak = std::max(peak, double(std::abs(x[i])));
     return peak;
 }
 
@@ -119,33 +121,40 @@ std::vector<std::size_t> FindOnsets(const std::vector<float>& x, const std::vect
     onsets.push_back(OnsetNear(x, first, rate));
     for (std::size_t k = 1; k < groupMs.size(); ++k) {
         const double ms = groupMs[k] - groupMs[0];
-        onsets.push_back(OnsetNear(x, onsets[0] + std::size_t(std::lround(ms * rate / 1000.0)), rate));
+        onsets.push_back(
+            OnsetNear(x, onsets[0] + std::size_t(std::lround(ms * rate / 1000.0)), rate));
     }
     return onsets;
 }
 
 // Magnitude at `hz` over a Hann window of `length` samples from `from`.
-double HannMagnitude(const std::vector<float>& x, std::size_t from, std::size_t length, double hz, int rate) {
+double HannMagnitude(const std::vector<float>& x, std::size_t from, std::size_t length, double hz,
+                     int rate) {
     double re = 0.0, im = 0.0;
     const double w = 2.0 * std::numbers::pi * hz / rate;
     for (std::size_t i = 0; i < length && from + i < x.size(); ++i) {
-        const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(length));
+        const double hann =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(length));
         re += hann * x[from + i] * std::cos(w * double(i));
         im -= hann * x[from + i] * std::sin(w * double(i));
     }
     return std::sqrt(re * re + im * im);
 }
 
-double KeyHz(int key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
+double KeyHz(int key) {
+    return 440.0 * std::pow(2.0, (key - 69) / 12.0);
+}
 
 // Each key of the group stands out of its neighbour semitones just after its onset.
-void ExpectInTune(const std::vector<float>& x, std::size_t onset, const std::vector<int>& keys, int rate,
-                  const std::string& what) {
+void ExpectInTune(const std::vector<float>& x, std::size_t onset, const std::vector<int>& keys,
+                  int rate, const std::string& what) {
     const std::size_t start = onset + std::size_t(rate / 100), length = std::size_t(rate * 0.4);
     for (int key : keys) {
         const double at = HannMagnitude(x, start, length, KeyHz(key), rate);
-        const double below = HannMagnitude(x, start, length, KeyHz(key) / std::pow(2.0, 1.0 / 12), rate);
-        const double above = HannMagnitude(x, start, length, KeyHz(key) * std::pow(2.0, 1.0 / 12), rate);
+        const double below =
+            HannMagnitude(x, start, length, KeyHz(key) / std::pow(2.0, 1.0 / 12), rate);
+        const double above =
+            HannMagnitude(x, start, length, KeyHz(key) * std::pow(2.0, 1.0 / 12), rate);
         EXPECT_GT(at, 3.0 * std::max(below, above)) << what << ": key " << key;
     }
 }
@@ -177,7 +186,8 @@ protected:
     std::vector<float> PlayThrough(const test::JackServer& server, std::size_t& missing) {
         const int rate = server.Rate();
         test::MidiPlayer player(server, "zplayer", Schedule(midi, rate));
-        const std::size_t frames = std::size_t((leadSeconds + midi.endMs / 1000.0 + tailSeconds) * rate);
+        const std::size_t frames =
+            std::size_t((leadSeconds + midi.endMs / 1000.0 + tailSeconds) * rate);
         test::AudioRecorder recorder(server, "zrecorder", frames);
         EXPECT_TRUE(player.Ok() && recorder.Ok());
         jack_client_t* c = player.Client();
@@ -187,7 +197,8 @@ protected:
         const uint32_t start = jack_frame_time(c) + uint32_t(0.3 * rate);
         recorder.Arm(start - uint32_t(leadSeconds * rate));
         player.Arm(start);
-        EXPECT_TRUE(test::WaitFor([&] { return recorder.Full(); }, 30s)) << "recorded " << recorder.Recorded();
+        EXPECT_TRUE(test::WaitFor([&] { return recorder.Full(); }, 30s))
+            << "recorded " << recorder.Recorded();
         missing = recorder.Missing();
         return recorder.Left();
     }
@@ -198,7 +209,8 @@ protected:
         ExpectOnTime(onsets, played.size(), groupMs, rate,
                      what + " (" + std::to_string(missing) + " frames missing)");
         if (HasFailure()) return;
-        for (std::size_t k = 0; k < onsets.size(); ++k) ExpectInTune(played, onsets[k], groupKeys[k], rate, what);
+        for (std::size_t k = 0; k < onsets.size(); ++k)
+            ExpectInTune(played, onsets[k], groupKeys[k], rate, what);
     }
 
     MidiFile midi;
@@ -236,14 +248,17 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
     ASSERT_TRUE(server->Start(48000)) << "jackd did not start: " << server->Log();
 
     const std::string recording = test::TempPath("live.wav");
-    std::vector<std::string> args = {ZENDARI_LIVE_BINARY, "--audio", "jack", "--device", serverName,
-                                     "--midi-in", "none", "--midi-out", "none", "--record", recording};
+    std::vector<std::string> args = {
+        ZENDARI_LIVE_BINARY, "--audio", "jack",     "--device", serverName, "--midi-in", "none",
+        "--midi-out",        "none",    "--record", recording};
     for (std::string& a : PatchArguments()) args.push_back(std::move(a));
     test::ChildProcess live(args, {}, test::TempPath("live.out"), test::TempPath("live.err"));
     ASSERT_TRUE(live.Started());
-    ASSERT_TRUE(test::WaitFor([&] { return live.Out().find("recording to") != std::string::npos; }, 20s))
+    ASSERT_TRUE(
+        test::WaitFor([&] { return live.Out().find("recording to") != std::string::npos; }, 20s))
         << live.Out() << live.Err();
-    EXPECT_NE(live.Out().find("playing through JACK as zendari (48000 Hz, 128 frames)"), std::string::npos)
+    EXPECT_NE(live.Out().find("playing through JACK as zendari (48000 Hz, 128 frames)"),
+              std::string::npos)
         << live.Out();
 
     std::size_t missing = 0;
@@ -251,7 +266,8 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
     ExpectPlayedTheFile(first, 48000, missing, "first server");
 
     server->Stop();
-    ASSERT_TRUE(test::WaitFor([&] { return live.Err().find("has stopped") != std::string::npos; }, 10s))
+    ASSERT_TRUE(
+        test::WaitFor([&] { return live.Err().find("has stopped") != std::string::npos; }, 10s))
         << live.Err();
     ASSERT_TRUE(live.Running());
 
@@ -272,7 +288,8 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
     ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
     sf_close(f);
     EXPECT_EQ(info.samplerate, 48000);
-    EXPECT_GT(info.frames, int64_t(first.size() + second.size())) << "both playings are in the recording";
+    EXPECT_GT(info.frames, int64_t(first.size() + second.size()))
+        << "both playings are in the recording";
     const test::Bytes bytes = test::LoadBytes(recording);
     EXPECT_EQ(test::U32(bytes, 4), bytes.size() - 8);
     EXPECT_EQ(test::U32(bytes, 52), bytes.size() - 56);
@@ -295,7 +312,8 @@ TEST(JackOutput, AServerRateTheEngineCannotPlayIsRefusedWithAMessage) {
     const std::vector<AudioMessage> messages = TakeAudioMessages(*audio);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "failed to set ASIO samplerate");
-    EXPECT_EQ(messages[0].detail, "the JACK server runs at 96000 Hz; Zendari plays at 22050, 32000, 44100 or 48000 Hz");
+    EXPECT_EQ(messages[0].detail,
+              "the JACK server runs at 96000 Hz; Zendari plays at 22050, 32000, 44100 or 48000 Hz");
     EXPECT_EQ(synth->engine.sampleRate, 44100) << "the engine keeps its rate";
     EXPECT_EQ(synth->engine.running.load(), 0);
     unsetenv("JACK_DEFAULT_SERVER");

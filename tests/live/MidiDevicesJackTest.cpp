@@ -58,34 +58,46 @@ TEST(MidiDevicesOnJack, OpenTheChosenOrFirstPortAndDeliverTimedMessages) {
 
     SelectMidiInputName(*midi, "JACK: gone:out");
     ASSERT_TRUE(OpenMidiInput(*midi, error)) << error;
-    EXPECT_EQ(SelectedMidiInputName(*midi), "JACK: zkeys:out") << "the first device replaces a lost name";
+    EXPECT_EQ(SelectedMidiInputName(*midi), "JACK: zkeys:out")
+        << "the first device replaces a lost name";
     ASSERT_TRUE(VirtualMidiInputOpen(*midi));
-    const char** own = jack_get_ports(keyboard.Client(), virtualMidiInputName, JACK_DEFAULT_MIDI_TYPE,
-                                      JackPortIsInput);
+    const char** own = jack_get_ports(keyboard.Client(), virtualMidiInputName,
+                                      JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
     ASSERT_NE(own, nullptr) << "\"" << virtualMidiInputName << "\" is a port on the server";
     EXPECT_EQ(jack_connect(keyboard.Client(), keyboard.PortName().c_str(), own[0]), 0);
     jack_free(own);
 
     keyboard.Arm(jack_frame_time(keyboard.Client()) + 4800);
-    ASSERT_TRUE(test::WaitFor([&] { return Messages(midi->deviceInlet).size() == 6 &&
-                                           Messages(midi->virtualInlet).size() == 6; }, 10s))
+    ASSERT_TRUE(test::WaitFor(
+        [&] {
+            return Messages(midi->deviceInlet).size() == 6 &&
+                   Messages(midi->virtualInlet).size() == 6;
+        },
+        10s))
         << Messages(midi->deviceInlet).size() << " and " << Messages(midi->virtualInlet).size();
-    const std::vector<uint32_t> expected = {0x643C90, 0x003C80, 0x644090, 0x004080, 0x644390, 0x004380};
+    const std::vector<uint32_t> expected = {0x643C90, 0x003C80, 0x644090,
+                                            0x004080, 0x644390, 0x004380};
     EXPECT_EQ(Messages(midi->deviceInlet), expected);
     EXPECT_EQ(Messages(midi->virtualInlet), expected);
-    // Millisecond stamps 50 ms apart; the dummy server runs without real-time
-    // scheduling, so a single cycle may come late on a loaded machine.
+    // Millisecond stamps 50 ms apart as the server played them: the dummy
+    // server runs without real-time scheduling and falls behind on a loaded
+    // machine, so each stamp is compared with the time its cycle ran.
+    ASSERT_TRUE(test::WaitFor([&] { return keyboard.Done(); }, 10s));
+    std::vector<double> playedMs;
+    for (std::size_t i = 0; i < schedule.size(); ++i)
+        if (schedule[i].bytes[0] != 0xF0) playedMs.push_back(keyboard.WrittenAtUs(i) / 1000.0);
     for (const MidiInlet* inlet : {&midi->deviceInlet, &midi->virtualInlet}) {
         const std::vector<uint32_t> t = Stamps(*inlet);
-        const std::string stamps = ::testing::PrintToString(t);
-        EXPECT_NEAR(double(t.back() - t.front()), 250.0, 20.0) << stamps;
+        ASSERT_EQ(t.size(), playedMs.size());
         for (std::size_t i = 1; i < t.size(); ++i)
-            EXPECT_NEAR(double(t[i] - t[i - 1]), 50.0, 20.0) << "message " << i << ": " << stamps;
+            EXPECT_NEAR(double(t[i] - t[0]), playedMs[i] - playedMs[0], 4.0)
+                << "message " << i << ": " << ::testing::PrintToString(t);
     }
 
     EXPECT_TRUE(OpenMidiOutput(*midi, error)) << error;
     const std::vector<std::string> outputs = MidiOutputNames();
-    EXPECT_NE(std::find(outputs.begin(), outputs.end(), SelectedMidiOutputName(*midi)), outputs.end());
+    EXPECT_NE(std::find(outputs.begin(), outputs.end(), SelectedMidiOutputName(*midi)),
+              outputs.end());
     CloseMidiOutput(*midi);
     CloseMidiInput(*midi);
     unsetenv("JACK_DEFAULT_SERVER");

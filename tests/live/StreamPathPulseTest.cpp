@@ -31,10 +31,11 @@ public:
         std::filesystem::create_directories(folder_);
         socket_ = folder_ + "/native";
         process_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                     "--disallow-exit", "--use-pid-file=no", "--log-target=stderr",
-                                     "-L", "module-null-sink sink_name=zendari_test",
-                                     "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket_},
+            std::vector<std::string>{
+                "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                "--use-pid-file=no", "--log-target=stderr", "-L",
+                "module-null-sink sink_name=zendari_test", "-L",
+                "module-native-protocol-unix auth-anonymous=1 socket=" + socket_},
             std::vector<std::string>{"XDG_RUNTIME_DIR=" + folder_, "HOME=" + folder_},
             folder_ + "/out.txt", folder_ + "/err.txt");
     }
@@ -72,16 +73,21 @@ TEST(StreamPathOnPulseAudio, PlaysMidiNotesThroughTheStreamBuffer) {
     audio->midi.openOutput = false;
 
     // The server may take a moment before it accepts streams.
-    ASSERT_TRUE(test::WaitFor([&] {
-        StartAudio(*audio);
-        if (StreamDeviceOpen(audio->stream)) return true;
-        StopAudio(*audio);
-        return false;
-    }, 10s)) << pulse.Log();
-    for (const AudioMessage& m : TakeAudioMessages(*audio)) ADD_FAILURE() << m.caption << ": " << m.text;
+    ASSERT_TRUE(test::WaitFor(
+        [&] {
+            StartAudio(*audio);
+            if (StreamDeviceOpen(audio->stream)) return true;
+            StopAudio(*audio);
+            return false;
+        },
+        10s))
+        << pulse.Log();
+    for (const AudioMessage& m : TakeAudioMessages(*audio))
+        ADD_FAILURE() << m.caption << ": " << m.text;
     EXPECT_FALSE(audio->asioActive);
     EXPECT_EQ(synth.engine.running.load(), 1);
-    const char* startLines[] = {"InitDSound", "SetupStreamBuffer", "InitTimer", "Engine started", "Init MIDI"};
+    const char* startLines[] = {"InitDSound", "SetupStreamBuffer", "InitTimer", "Engine started",
+                                "Init MIDI"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(TraceEntryText(*trace, i), startLines[i]);
 
     auto monitor = std::make_unique<Monitor>();
@@ -98,7 +104,8 @@ TEST(StreamPathOnPulseAudio, PlaysMidiNotesThroughTheStreamBuffer) {
     // latency follows no client), so the wait allows for a slow start.
     const uint32_t ticks = synth.engine.tickCounter.load();
     constexpr uint32_t halfSecondTicks = 44100 / 2 / blockFrames;
-    EXPECT_TRUE(test::WaitFor([&] { return synth.engine.tickCounter.load() - ticks >= halfSecondTicks; }, 20s))
+    EXPECT_TRUE(test::WaitFor(
+        [&] { return synth.engine.tickCounter.load() - ticks >= halfSecondTicks; }, 20s))
         << "rendered " << synth.engine.tickCounter.load() - ticks << " ticks";
     EXPECT_EQ(StopRecording(*recorder), "");
     StopMonitorThread(*monitor);
@@ -111,7 +118,8 @@ TEST(StreamPathOnPulseAudio, PlaysMidiNotesThroughTheStreamBuffer) {
     EXPECT_EQ(audio->stream.periodMs.load(), 10);
     EXPECT_EQ(synth.engine.sampleRate, 48000);
     const uint32_t afterChange = synth.engine.tickCounter.load();
-    EXPECT_TRUE(test::WaitFor([&] { return synth.engine.tickCounter.load() - afterChange >= 100; }, 20s));
+    EXPECT_TRUE(
+        test::WaitFor([&] { return synth.engine.tickCounter.load() - afterChange >= 100; }, 20s));
     StopAudio(*audio);
     unsetenv("PULSE_SERVER");
 
@@ -122,7 +130,8 @@ TEST(StreamPathOnPulseAudio, PlaysMidiNotesThroughTheStreamBuffer) {
     sf_readf_short(f, frames.data(), info.frames);
     sf_close(f);
     std::filesystem::remove(path);
-    EXPECT_GE(info.frames, int64_t(halfSecondTicks) * blockFrames) << "everything rendered is recorded";
+    EXPECT_GE(info.frames, int64_t(halfSecondTicks) * blockFrames)
+        << "everything rendered is recorded";
     EXPECT_GT(latencyMs, 0.0);
     EXPECT_LE(latencyMs, 371.6);
     std::vector<float> left;

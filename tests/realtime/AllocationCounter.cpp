@@ -21,17 +21,35 @@ void* CountedAllocate(std::size_t size) {
 // All of them are kept out of line: inlined, GCC pairs the malloc or free
 // inside with the caller's operator new or delete and warns of a mismatch that
 // the replacement pairs do not have.
-[[gnu::noinline]] void* operator new(std::size_t size) { return CountedAllocate(size); }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return CountedAllocate(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    return CountedAllocate(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return CountedAllocate(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace zendari::test {
 
-void SetCountingAllocations(bool on) { counting = on; }
-std::size_t CountedAllocations() { return counted.load(std::memory_order_relaxed); }
-void ResetCountedAllocations() { counted.store(0, std::memory_order_relaxed); }
+void SetCountingAllocations(bool on) {
+    counting = on;
+}
+std::size_t CountedAllocations() {
+    return counted.load(std::memory_order_relaxed);
+}
+void ResetCountedAllocations() {
+    counted.store(0, std::memory_order_relaxed);
+}
 
 }  // namespace zendari::test

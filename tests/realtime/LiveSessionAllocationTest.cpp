@@ -31,7 +31,9 @@ void EnterScope(void*) {
     scopesEntered.fetch_add(1, std::memory_order_relaxed);
     test::SetCountingAllocations(true);
 }
-void LeaveScope(void*) { test::SetCountingAllocations(false); }
+void LeaveScope(void*) {
+    test::SetCountingAllocations(false);
+}
 
 // Notes, mod wheel, pitch bend, sustain, program changes and all-notes-off
 // on channel 1, one message every 5 ms.
@@ -106,7 +108,8 @@ TEST(LiveSession, TheJackAndMidiCallbacksAllocateNothing) {
     test::ResetCountedAllocations();
     scopesEntered = 0;
     StartAudio(audio);
-    for (const AudioMessage& m : TakeAudioMessages(audio)) ADD_FAILURE() << m.caption << ": " << m.text;
+    for (const AudioMessage& m : TakeAudioMessages(audio))
+        ADD_FAILURE() << m.caption << ": " << m.text;
     ASSERT_TRUE(audio.asioActive);
     StartMonitorThread(*session.monitor);
     EXPECT_EQ(jack_connect(player.Client(), player.PortName().c_str(), "zendari:midi_in"), 0);
@@ -115,7 +118,8 @@ TEST(LiveSession, TheJackAndMidiCallbacksAllocateNothing) {
     ASSERT_TRUE(test::WaitFor([&] { return player.Done(); }, 30s));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(test::CountedAllocations(), 0u);
-    EXPECT_GT(scopesEntered.load(), 200) << "process callbacks and MIDI messages ran inside the scope";
+    EXPECT_GT(scopesEntered.load(), 200)
+        << "process callbacks and MIDI messages ran inside the scope";
     EXPECT_GT(session.instrument.synth->engine.tickCounter.load(), 1000u);
     unsetenv("JACK_DEFAULT_SERVER");
 }
@@ -140,7 +144,8 @@ TEST(LiveSession, TheStreamTimerThreadAllocatesNothing) {
         const uint32_t frame = uint32_t(tick * 240);
         for (; next < script.size() && script[next].frame <= frame; ++next) {
             const test::ScheduledMessage& m = script[next];
-            const uint32_t packed = m.bytes[0] | uint32_t(m.bytes[1]) << 8 | uint32_t(m.bytes[2]) << 16;
+            const uint32_t packed =
+                m.bytes[0] | uint32_t(m.bytes[1]) << 8 | uint32_t(m.bytes[2]) << 16;
             PostToInlet(audio.midi.deviceInlet, m.size == 2 ? packed & 0xFFFF : packed, frame / 48);
         }
         std::this_thread::sleep_until(start + tick * 5ms);

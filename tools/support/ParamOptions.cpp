@@ -71,7 +71,8 @@ bool ParseSampleRate(std::string_view text, int& rate) {
 }
 
 void ApplyParamSettings(SoundData& data, std::span<const ParamSetting> settings) {
-    for (const ParamSetting& s : settings) EditParameter(data, s.part, s.space, s.index, s.position);
+    for (const ParamSetting& s : settings)
+        EditParameter(data, s.part, s.space, s.index, s.position);
 }
 
 }  // namespace zendari

@@ -25,10 +25,14 @@ constexpr int largestBufferFrames = 8192;
 constexpr int largestWriteAhead = 4096;
 
 bool ParseAudio(LiveOptions& o, std::string_view value) {
-    if (value == "pulse") o.audio = AudioPath::pulse;
-    else if (value == "jack") o.audio = AudioPath::jack;
-    else if (value == "alsa") o.audio = AudioPath::alsa;
-    else return false;
+    if (value == "pulse")
+        o.audio = AudioPath::pulse;
+    else if (value == "jack")
+        o.audio = AudioPath::jack;
+    else if (value == "alsa")
+        o.audio = AudioPath::alsa;
+    else
+        return false;
     return true;
 }
 
@@ -38,10 +42,18 @@ bool ParseText(std::string& out, std::string_view value) {
     return true;
 }
 
-bool ParseDevice(LiveOptions& o, std::string_view value) { return ParseText(o.device, value); }
-bool ParseMidiIn(LiveOptions& o, std::string_view value) { return ParseText(o.midiIn, value); }
-bool ParseMidiOut(LiveOptions& o, std::string_view value) { return ParseText(o.midiOut, value); }
-bool ParseRecord(LiveOptions& o, std::string_view value) { return ParseText(o.recordPath, value); }
+bool ParseDevice(LiveOptions& o, std::string_view value) {
+    return ParseText(o.device, value);
+}
+bool ParseMidiIn(LiveOptions& o, std::string_view value) {
+    return ParseText(o.midiIn, value);
+}
+bool ParseMidiOut(LiveOptions& o, std::string_view value) {
+    return ParseText(o.midiOut, value);
+}
+bool ParseRecord(LiveOptions& o, std::string_view value) {
+    return ParseText(o.recordPath, value);
+}
 
 // A JACK client name: letters, digits, '-' and '_' (no ':' which separates ports).
 bool ParseName(LiveOptions& o, std::string_view value) {
@@ -52,7 +64,9 @@ bool ParseName(LiveOptions& o, std::string_view value) {
     return true;
 }
 
-bool ParseRate(LiveOptions& o, std::string_view value) { return ParseSampleRate(value, o.rate); }
+bool ParseRate(LiveOptions& o, std::string_view value) {
+    return ParseSampleRate(value, o.rate);
+}
 
 bool ParseBuffer(LiveOptions& o, std::string_view value) {
     int frames = 0;
@@ -79,7 +93,9 @@ bool ParseBendRange(LiveOptions& o, std::string_view value) {
     return ParseInt(value, 0, 96, o.pitchBendRange);
 }
 
-bool ParsePart(LiveOptions& o, std::string_view value) { return ParsePartNumber(value, o.part); }
+bool ParsePart(LiveOptions& o, std::string_view value) {
+    return ParsePartNumber(value, o.part);
+}
 
 bool ParseSet(LiveOptions& o, std::string_view value) {
     ParamSetting s;
@@ -133,8 +149,8 @@ constexpr OptionSpec optionTable[] = {
     {"--set", "PART:SPACE:INDEX:POSITION",
      "apply a parameter position (repeatable, in order; PART is ignored for space 2)", ParseSet,
      nullptr},
-    {"--seconds", "S", "play this long, then end (default: until SIGINT or SIGTERM)",
-     ParseSeconds, nullptr},
+    {"--seconds", "S", "play this long, then end (default: until SIGINT or SIGTERM)", ParseSeconds,
+     nullptr},
     {"-d", "", "developer trace: Debug1.txt and Debug2.txt in the current folder", nullptr,
      &LiveOptions::trace},
 };
@@ -185,7 +201,8 @@ ParseOutcome ParseLiveOptions(int argc, const char* const* argv) {
         }
         if (!inlineValue) {
             if (i + 1 >= argc) {
-                out.error = "option " + Quoted(arg) + " needs a value " + std::string(spec->valueName);
+                out.error =
+                    "option " + Quoted(arg) + " needs a value " + std::string(spec->valueName);
                 return out;
             }
             value = argv[++i];

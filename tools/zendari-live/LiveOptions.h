@@ -20,9 +20,9 @@ struct LiveOptions {
     bool trace = false;
     bool connect = false;
     AudioPath audio = AudioPath::pulse;
-    std::string device;       // stream device, ALSA device or JACK server
-    std::string midiIn;       // empty: the first device; "none": only "Zendari MIDI In"
-    std::string midiOut;      // empty: the first device; "none": no output
+    std::string device;   // stream device, ALSA device or JACK server
+    std::string midiIn;   // empty: the first device; "none": only "Zendari MIDI In"
+    std::string midiOut;  // empty: the first device; "none": no output
     std::string clientName = "zendari";
     std::string recordPath;
     int rate = 44100;
