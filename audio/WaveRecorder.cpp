@@ -27,6 +27,11 @@ std::string ErrorText(const std::string& what, const std::string& path, int code
 int CopyUntilEnd(WaveRecorder& r, const int16_t* source, int values) {
     const int before = r.writePosition;
     const int n = std::min(values, stagingValues - before);
+    for (int half = 0; half < 2; ++half) {
+        const int start = half * stagingHalfValues;
+        if (before <= start && start < before + n)
+            r.halfWritten[half].exchange(false, std::memory_order_acquire);
+    }
     std::copy_n(source, n, r.staging.begin() + before);
     r.writePosition = before + n;
     if (before < stagingHalfValues && r.writePosition >= stagingHalfValues)
@@ -55,7 +60,9 @@ std::string WriteValues(WaveRecorder& r, int first, int count) {
 
 std::string WriteHalfIfReady(WaveRecorder& r, std::atomic<bool>& ready, int first) {
     if (!ready.exchange(false, std::memory_order_acquire)) return {};
-    return WriteValues(r, first, stagingHalfValues);
+    std::string error = WriteValues(r, first, stagingHalfValues);
+    r.halfWritten[first / stagingHalfValues].store(true, std::memory_order_release);
+    return error;
 }
 
 void AppendHook(void* context, const int16_t* frames, int frameCount) {

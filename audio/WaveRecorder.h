@@ -32,6 +32,11 @@ struct WaveRecorder {
     int writePosition = 0;  // audio thread while recording
     std::atomic<bool> firstHalfReady{false};
     std::atomic<bool> secondHalfReady{false};
+    // Raised by the monitor thread when it has written a half out; the audio
+    // thread takes it before it fills that half again, so the filling follows
+    // the writing. A half whose flag is not back in time (the monitor more
+    // than a buffer late) is overwritten all the same, as the design allows.
+    std::array<std::atomic<bool>, 2> halfWritten{};
     // Set by the audio thread while it copies, so that stopping can wait for
     // a copy in progress before it writes the rest of the staging buffer.
     std::atomic<int> appending{0};
