@@ -5,7 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-svg-dev fonts-dejavu-core)
+# Qt 6 for the window. Audio and MIDI: RtAudio, RtMidi, JACK (client library and the jackd2 server
+# the live tests start on its dummy back end), ALSA, libsndfile (the tests'
+# standard WAV reader) and a PulseAudio server for the stream-path test.
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
+          librtaudio-dev librtmidi-dev libjack-jackd2-dev jackd2 libasound2-dev
+          libsndfile1-dev pulseaudio
+          qt6-base-dev qt6-svg-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -16,6 +22,8 @@ if ((${#missing[@]})); then
     sudo=""
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     echo "Installing: ${missing[*]}"
+    # jackd2 asks whether to enable real-time scheduling; answer it up front.
+    echo "jackd2 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

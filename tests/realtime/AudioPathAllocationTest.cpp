@@ -4,49 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "RenderCycle.h"
 #include "TestSupport.h"
-
-namespace {
-
-thread_local bool inAudio = false;
-std::size_t audioAllocations = 0;
-
-void* CountedAllocate(std::size_t size) {
-    if (inAudio) ++audioAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-// All of them are kept out of line: inlined, GCC pairs the malloc or free
-// inside with the caller's operator new or delete and warns of a mismatch that
-// the replacement pairs do not have.
-[[gnu::noinline]] void* operator new(std::size_t size) { return CountedAllocate(size); }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return CountedAllocate(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zendari {
 namespace {
 
-struct AudioScope {
-    AudioScope() { inAudio = true; }
-    ~AudioScope() { inAudio = false; }
-};
+using test::AudioScope;
 
 uint32_t Message(int status, int d1, int d2) { return uint32_t(status | d1 << 8 | d2 << 16); }
 
 // Guards the guard: an allocation inside the scope is seen.
 TEST(AudioPath, TheCounterSeesAnAllocationInTheAudioScope) {
-    const std::size_t before = audioAllocations;
+    const std::size_t before = test::CountedAllocations();
     {
         AudioScope scope;
         auto* p = new std::vector<int>(3);
@@ -54,11 +27,12 @@ TEST(AudioPath, TheCounterSeesAnAllocationInTheAudioScope) {
         asm volatile("" : : "g"(p) : "memory");
         delete p;
     }
-    EXPECT_EQ(audioAllocations, before + 2);  // the vector and its buffer
-    audioAllocations = before;
+    EXPECT_EQ(test::CountedAllocations(), before + 2);  // the vector and its buffer
+    test::ResetCountedAllocations();
 }
 
 TEST(AudioPath, AScriptedSessionAllocatesNothingWhileRendering) {
+    test::ResetCountedAllocations();
     auto synth = test::MakeSynth();
     Synth& s = *synth;
     std::vector<int16_t> out(2 * 256);
@@ -84,7 +58,7 @@ TEST(AudioPath, AScriptedSessionAllocatesNothingWhileRendering) {
             PushEvent(s.control.queue, s.engine.tickCounter.load(), Message(0xC0, step % 128, 0), ms);
         render(step % 2 == 1);
     }
-    EXPECT_EQ(audioAllocations, 0u);
+    EXPECT_EQ(test::CountedAllocations(), 0u);
 }
 
 // The sequencer and the clock sync on the audio path: a song of chord steps

@@ -12,10 +12,6 @@ namespace zendari::render {
 
 namespace {
 
-constexpr int largestPosition = 255;  // positions are stored as bytes
-constexpr int lastPart = 11;
-constexpr std::array<int, 4> supportedRates = {22050, 32000, 44100, 48000};
-
 using ValueParser = bool (*)(RenderOptions& options, std::string_view value);
 
 struct OptionSpec {
@@ -27,42 +23,9 @@ struct OptionSpec {
     bool RenderOptions::*flag;  // for flags
 };
 
-bool ParseInt(std::string_view text, int low, int high, int& out) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty() || value < low || value > high)
-        return false;
-    out = value;
-    return true;
-}
-
-// Splits "a:b:c" into exactly `count` fields.
-bool SplitFields(std::string_view text, std::string_view* fields, int count) {
-    for (int i = 0; i < count; ++i) {
-        const std::size_t colon = text.find(':');
-        const bool last = i == count - 1;
-        if (last != (colon == std::string_view::npos)) return false;
-        fields[i] = text.substr(0, colon);
-        if (!last) text.remove_prefix(colon + 1);
-    }
-    return true;
-}
-
-bool ParseAddress(std::string_view spaceText, std::string_view indexText,
-                  std::string_view positionText, int& space, int& index, int& position) {
-    if (!ParseInt(spaceText, 0, spaceCount - 1, space)) return false;
-    const IndexRange range = IndexRangeOf(space);
-    return ParseInt(indexText, range.first, range.end - 1, index) &&
-           ParseInt(positionText, 0, largestPosition, position);
-}
-
 bool ParseSet(RenderOptions& o, std::string_view value) {
-    std::string_view f[4];
     ParamSetting s;
-    if (!SplitFields(value, f, 4) || !ParseInt(f[0], 0, lastPart, s.part) ||
-        !ParseAddress(f[1], f[2], f[3], s.space, s.index, s.position))
-        return false;
+    if (!ParseParamSetting(value, s)) return false;
     o.settings.push_back(s);
     return true;
 }
@@ -77,19 +40,11 @@ bool ParseDescribe(RenderOptions& o, std::string_view value) {
 }
 
 bool ParsePart(RenderOptions& o, std::string_view value) {
-    return ParseInt(value, 0, lastPart, o.part);
+    return ParsePartNumber(value, o.part);
 }
 
 bool ParseRate(RenderOptions& o, std::string_view value) {
-    int rate = 0;
-    if (!ParseInt(value, 1, 1000000, rate)) return false;
-    for (int supported : supportedRates) {
-        if (rate == supported) {
-            o.rate = rate;
-            return true;
-        }
-    }
-    return false;
+    return ParseSampleRate(value, o.rate);
 }
 
 // A finite, non-negative number of seconds (at most a day).

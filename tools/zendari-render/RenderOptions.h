@@ -8,19 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ParamOptions.h"
 #include "SequencerOptions.h"
 
 namespace zendari::render {
 
 constexpr int defaultRate = 44100;
 
-// --set PART:SPACE:INDEX:POSITION
-struct ParamSetting {
-    int part = 0;
-    int space = 0;
-    int index = 0;
-    int position = 0;
-};
+using zendari::ParamSetting;
 
 // --describe SPACE:INDEX:POSITION
 struct ParamQuery {

@@ -1,0 +1,89 @@
+// Starting and stopping the output path and the MIDI devices. The callback
+// path runs when a callback driver is chosen ("JACK: <server>" or
+// "ALSA: <device>") and starts; otherwise the stream path (PulseAudio, else
+// ALSA) does. Then the MIDI input and output open. Problems come back as
+// messages with the fixed captions and texts ("Audio outport error", "MIDI
+// input error", the callback path's start messages) for the caller to show;
+// the instrument keeps running in every case. User-interface thread unless
+// said otherwise.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AlsaCallbackOutput.h"
+#include "CallbackPath.h"
+#include "DebugTrace.h"
+#include "JackOutput.h"
+#include "MidiDevices.h"
+#include "RealtimeScope.h"
+#include "StreamOutput.h"
+
+namespace zendari {
+
+constexpr std::size_t maxDriverNameChars = 63;
+constexpr int maxWriteAheadFrames = 4096;  // 16 segments: the cursor arithmetic stays sound
+
+struct AudioMessage {
+    std::string caption;
+    std::string text;
+    std::string detail;  // what went wrong, when known; may be empty
+};
+
+struct AudioSystem {
+    AudioSystem(Synth& synth, DebugTrace& trace);
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    Synth& synth;
+    DebugTrace& trace;
+    RealtimeScope scope;  // observers of the real-time callbacks (tests)
+    std::atomic<int32_t> reportedLoad{0};
+    std::string asioDriverName;  // "ASIODevice": empty selects the stream path
+    // A callback driver that does not start gives way to the stream path.
+    // When false and the driver is JACK, the path waits for a server instead.
+    bool fallBackToStream = true;
+    bool asioActive = false;
+    MidiDevices midi;
+    CallbackPath callback;
+    JackOutput jack;
+    AlsaCallbackOutput alsa;
+    StreamPath stream;
+    std::vector<AudioMessage> messages;
+};
+
+// Callback drivers: the JACK server when one runs, then the ALSA devices.
+std::vector<std::string> AsioDriverNames();
+
+void StartAudio(AudioSystem& audio);
+void StopAudio(AudioSystem& audio);
+// One of 22050, 32000, 44100, 48000. A JACK server keeps its own rate: the
+// engine then stays at it (its pitch is never wrong) and a message says so.
+void ChangeSampleRate(AudioSystem& audio, int rate);
+
+bool StartAsio(AudioSystem& audio);
+void StopAsio(AudioSystem& audio);
+bool SetAsioSampleRate(AudioSystem& audio, int rate);
+
+void SetWriteAheadFrames(AudioSystem& audio, int frames);
+int WriteAheadFrames(const AudioSystem& audio);
+void SetSoundDeviceName(AudioSystem& audio, std::string_view name);
+const std::string& SelectedSoundDeviceName(const AudioSystem& audio);
+// The n-th device description, or null past the last entry.
+const char* SoundDeviceName(const AudioSystem& audio, std::size_t index);
+void SetAsioDriverName(AudioSystem& audio, std::string_view name);
+
+// Any thread.
+double MeasuredLatencyMs(const AudioSystem& audio);
+int ReportedLoad(const AudioSystem& audio);
+
+// A few times a second: a JACK server that went away (said once) or came
+// back (the path starts again on its own).
+void PollAudio(AudioSystem& audio);
+
+// The messages gathered since the last call, oldest first.
+std::vector<AudioMessage> TakeAudioMessages(AudioSystem& audio);
+
+}  // namespace zendari

@@ -1,0 +1,216 @@
+// JACK client of the callback path.
+#include "JackOutput.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "EngineSetup.h"
+#include "JackSupport.h"
+#include "LibraryMessages.h"
+#include "MidiMessage.h"
+#include "SampleConversion.h"
+#include "TimedEventQueue.h"
+
+namespace zendari {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto retryInterval = std::chrono::milliseconds(500);
+constexpr std::array<const char*, 2> outputPortNames = {"out_1", "out_2"};
+constexpr const char* midiPortName = "midi_in";
+
+}  // namespace
+
+struct JackClientHandles {
+    jack_client_t* client = nullptr;
+    std::array<jack_port_t*, 2> outputs{};
+    jack_port_t* midiInput = nullptr;
+    // The MIDI clock's milliseconds at `startFrame`: messages are stamped from
+    // their frame position, the time line the engine renders on.
+    double startMs = 0.0;
+    jack_nframes_t startFrame = 0;
+    int rate = 0;
+    int bufferFrames = 0;
+};
+
+namespace {
+
+bool SupportedRate(int rate) {
+    return TimerPeriodForRate(rate) != 0;
+}
+
+// Pushes the MIDI port's messages of this cycle with their frame times as
+// milliseconds on the MIDI clock (audio thread: the only queue producer).
+void ReadMidiPort(JackOutput& o, jack_nframes_t frames) {
+    JackClientHandles& h = *o.handles;
+    void* buffer = jack_port_get_buffer(h.midiInput, frames);
+    const jack_nframes_t count = jack_midi_get_event_count(buffer);
+    if (count == 0) return;
+    Synth& synth = *o.path->synth;
+    const jack_nframes_t cycleStart = jack_last_frame_time(h.client);
+    const uint32_t now = synth.engine.tickCounter.load(std::memory_order_relaxed);
+    for (jack_nframes_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0) continue;
+        const std::optional<uint32_t> packed = PackShortMessage(event.buffer, event.size);
+        if (!packed) continue;
+        const jack_nframes_t sinceStart = cycleStart + event.time - h.startFrame;
+        const double ms = h.startMs + 1000.0 * static_cast<double>(sinceStart) / h.rate;
+        PushEvent(synth.control.queue, now, *packed, static_cast<uint32_t>(std::llround(ms)));
+    }
+}
+
+int Process(jack_nframes_t frames, void* arg) {
+    JackOutput& o = *static_cast<JackOutput*>(arg);
+    const RealtimeScopeGuard guard(o.scope);
+    JackClientHandles& h = *o.handles;
+    auto* left = static_cast<float*>(jack_port_get_buffer(h.outputs[0], frames));
+    auto* right = static_cast<float*>(jack_port_get_buffer(h.outputs[1], frames));
+    std::fill_n(left, frames, 0.0f);
+    std::fill_n(right, frames, 0.0f);
+    ReadMidiPort(o, frames);
+    if (o.midi) DrainMidiInputs(*o.midi, *o.path->synth);
+    ProcessAsioBuffers(*o.path, reinterpret_cast<uint8_t*>(left), reinterpret_cast<uint8_t*>(right),
+                       static_cast<int>(frames), ASIOSTFloat32LSB);
+    return 0;
+}
+
+void OnShutdown(jack_status_t, const char*, void* arg) {
+    static_cast<JackOutput*>(arg)->serverLost.store(true, std::memory_order_release);
+}
+
+void CloseClient(JackClientHandles& h) {
+    if (h.client) jack_client_close(h.client);
+    h = JackClientHandles{};
+}
+
+void ConnectToPlayback(JackClientHandles& h) {
+    const char** playback = jack_get_ports(h.client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                           JackPortIsPhysical | JackPortIsInput);
+    if (!playback) return;
+    for (std::size_t i = 0; i < h.outputs.size() && playback[i]; ++i)
+        jack_connect(h.client, jack_port_name(h.outputs[i]), playback[i]);
+    jack_free(playback);
+}
+
+JackStartOutcome Failure(JackClientHandles& h, const char* message, std::string detail) {
+    CloseClient(h);
+    return {JackStart::failed, message, std::move(detail)};
+}
+
+bool RegisterPorts(JackClientHandles& h) {
+    for (std::size_t i = 0; i < h.outputs.size(); ++i)
+        h.outputs[i] = jack_port_register(h.client, outputPortNames[i], JACK_DEFAULT_AUDIO_TYPE,
+                                          JackPortIsOutput, 0);
+    h.midiInput =
+        jack_port_register(h.client, midiPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    return h.outputs[0] && h.outputs[1] && h.midiInput;
+}
+
+// Engine rate and period follow the server's rate (audio not running yet).
+void FollowRate(JackOutput& o, int rate) {
+    Synth& synth = *o.path->synth;
+    if (synth.engine.sampleRate != rate) SetSynthSampleRate(synth, rate);
+    o.path->periodMs.store(TimerPeriodForRate(rate), std::memory_order_relaxed);
+}
+
+}  // namespace
+
+JackOutput::JackOutput() : handles(std::make_unique<JackClientHandles>()) {}
+JackOutput::~JackOutput() {
+    StopJackOutput(*this);
+}
+
+std::string JackDriverName() {
+    return "JACK: " + JackServerName();
+}
+
+JackStartOutcome StartJackOutput(JackOutput& o) {
+    QuietLibraryMessages();
+    StopJackOutput(o);
+    JackClientHandles& h = *o.handles;
+    jack_status_t status{};
+    h.client = jack_client_open(o.clientName.c_str(),
+                                static_cast<jack_options_t>(JackNoStartServer | JackUseExactName),
+                                &status);
+    if (!h.client) {
+        if (status & JackNameNotUnique)
+            return Failure(h, "failed to initialize ASIO driver",
+                           "a JACK client named \"" + o.clientName + "\" is already running");
+        return {JackStart::noServer, {}, "no JACK server is running"};
+    }
+    h.rate = static_cast<int>(jack_get_sample_rate(h.client));
+    h.bufferFrames = static_cast<int>(jack_get_buffer_size(h.client));
+    if (!SupportedRate(h.rate))
+        return Failure(h, "failed to set ASIO samplerate",
+                       "the JACK server runs at " + std::to_string(h.rate) +
+                           " Hz; Zendari plays at 22050, 32000, 44100 or 48000 Hz");
+    if (h.bufferFrames > asioLargestBuffer)
+        return Failure(
+            h, "failed to create ASIO buffer",
+            "the JACK period of " + std::to_string(h.bufferFrames) + " frames is too long");
+    if (!RegisterPorts(h))
+        return Failure(h, "failed to create ASIO buffer",
+                       "JACK refused the ports of " + o.clientName);
+    FollowRate(o, h.rate);
+    h.startFrame = jack_frame_time(h.client);
+    h.startMs = o.midi ? std::max(0.0, MidiClockMs(o.midi->clock, Clock::now())) : 0.0;
+    o.serverLost.store(false, std::memory_order_relaxed);
+    jack_set_process_callback(h.client, Process, &o);
+    jack_on_info_shutdown(h.client, OnShutdown, &o);
+    if (jack_activate(h.client) != 0) {
+        CloseClient(h);
+        return {JackStart::failed, {}, "the JACK server did not start the client"};
+    }
+    if (o.connectOutputs) ConnectToPlayback(h);
+    return {JackStart::started, {}, {}};
+}
+
+void StopJackOutput(JackOutput& o) {
+    JackClientHandles& h = *o.handles;
+    if (h.client && !o.serverLost.load(std::memory_order_acquire)) jack_deactivate(h.client);
+    CloseClient(h);
+}
+
+JackPollOutcome PollJackOutput(JackOutput& o) {
+    const Clock::time_point now = Clock::now();
+    if (o.handles->client && o.serverLost.load(std::memory_order_acquire)) {
+        CloseClient(*o.handles);
+        o.waiting = true;
+        o.failureReported = false;
+        o.nextAttempt = now + retryInterval;
+        return {JackEvent::serverLost,
+                "the JACK server has stopped; Zendari keeps running and "
+                "reconnects when it returns"};
+    }
+    if (!o.waiting || now < o.nextAttempt) return {};
+    o.nextAttempt = now + retryInterval;
+    const JackStartOutcome started = StartJackOutput(o);
+    if (started.result == JackStart::started) {
+        o.waiting = false;
+        return {JackEvent::serverBack, "the JACK server is back; playing again at " +
+                                           std::to_string(o.handles->rate) + " Hz"};
+    }
+    if (started.result == JackStart::failed && !o.failureReported) {
+        o.failureReported = true;
+        return {JackEvent::cannotStart,
+                started.message.empty() ? started.detail : started.message + ": " + started.detail};
+    }
+    return {};
+}
+
+int JackOutputRate(const JackOutput& o) {
+    return o.handles->rate;
+}
+
+int JackOutputBufferFrames(const JackOutput& o) {
+    return o.handles->bufferFrames;
+}
+
+}  // namespace zendari

@@ -1,0 +1,79 @@
+// The callback output path on a JACK server, as a client of our own: audio
+// ports "out_1" and "out_2" and a MIDI port "midi_in" on one client (named
+// "zendari" unless changed), so that "zendari:out_1", "zendari:out_2" and
+// "zendari:midi_in" are what other programs see. The process callback reads
+// the MIDI port (time-stamping each message from its frame time), moves the
+// other MIDI inputs' messages into the event queue and runs
+// ProcessAsioBuffers on the two float buffers. JACK decides the rate: the
+// engine follows it when it is 22,050, 32,000, 44,100 or 48,000 Hz, and the
+// start fails otherwise. When the server goes away the path says so once,
+// the instrument keeps running, and polling reconnects when a server with
+// that name returns.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "CallbackPath.h"
+#include "MidiDevices.h"
+#include "RealtimeScope.h"
+
+namespace zendari {
+
+struct JackClientHandles;
+
+struct JackOutput {
+    JackOutput();
+    ~JackOutput();
+    JackOutput(const JackOutput&) = delete;
+    JackOutput& operator=(const JackOutput&) = delete;
+
+    std::string clientName = "zendari";
+    bool connectOutputs = false;  // to the server's physical playback ports
+    CallbackPath* path = nullptr;
+    MidiDevices* midi = nullptr;
+    const RealtimeScope* scope = nullptr;
+    std::unique_ptr<JackClientHandles> handles;
+    std::atomic<bool> serverLost{false};  // set by JACK's shutdown notice
+    // User-interface thread: waiting for a server to (re)appear.
+    bool waiting = false;
+    bool failureReported = false;
+    std::chrono::steady_clock::time_point nextAttempt{};
+};
+
+enum class JackStart { started, noServer, failed };
+
+struct JackStartOutcome {
+    JackStart result = JackStart::noServer;
+    std::string message;  // the fixed start message for a failure, if any
+    std::string detail;   // what went wrong, in words
+};
+
+// The driver-list name of the JACK path: "JACK: " and the server name.
+std::string JackDriverName();
+
+// User-interface thread, both. Starting sets the engine rate to the
+// server's first.
+JackStartOutcome StartJackOutput(JackOutput& jack);
+void StopJackOutput(JackOutput& jack);
+
+enum class JackEvent { none, serverLost, serverBack, cannotStart };
+
+struct JackPollOutcome {
+    JackEvent event = JackEvent::none;
+    std::string text;
+};
+
+// User-interface thread, a few times a second while the JACK path is chosen:
+// notices a lost server (reported once), and tries every half second to start
+// again; `waiting` set by the caller makes it wait for a first server too.
+JackPollOutcome PollJackOutput(JackOutput& jack);
+
+// User-interface thread: the sample rate and buffer size the server runs at
+// (0 when not running).
+int JackOutputRate(const JackOutput& jack);
+int JackOutputBufferFrames(const JackOutput& jack);
+
+}  // namespace zendari

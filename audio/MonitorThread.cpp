@@ -1,0 +1,74 @@
+// Monitor thread: the 20 ms pass.
+#include "MonitorThread.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "PartEvents.h"
+#include "VoiceAllotment.h"
+
+namespace zendari {
+
+namespace {
+
+void Report(const Monitor& m, const std::string& text) {
+    if (!text.empty() && m.hooks.problem) m.hooks.problem(m.hooks.context, text);
+}
+
+void TakeProgramChanges(Monitor& m) {
+    while (const std::optional<uint32_t> request = TakeProgramChangeRequest(m.synth->control))
+        if (m.hooks.programChange) m.hooks.programChange(m.hooks.context, *request);
+}
+
+bool EngineRunning(const Monitor& m) {
+    return m.synth->engine.running.load(std::memory_order_acquire) != 0;
+}
+
+// Sleeps `ms` unless a stop is requested first.
+void Pause(Monitor& m, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    constexpr auto step = std::chrono::milliseconds(5);
+    for (auto now = std::chrono::steady_clock::now();
+         !m.stopRequested.load(std::memory_order_relaxed) && now < until;
+         now = std::chrono::steady_clock::now())
+        std::this_thread::sleep_until(std::min(until, now + step));
+}
+
+void MonitorLoop(Monitor& m) {
+    while (!m.stopRequested.load(std::memory_order_relaxed) && !EngineRunning(m))
+        Pause(m, monitorWaitStepMs);
+    while (!m.stopRequested.load(std::memory_order_relaxed) && EngineRunning(m)) {
+        RunMonitorPass(m);
+        Pause(m, monitorPassMs);
+    }
+}
+
+}  // namespace
+
+void RunMonitorPass(Monitor& m) {
+    ++m.passes;
+    TakeProgramChanges(m);
+    if (m.hooks.pass) m.hooks.pass(m.hooks.context, m.passes);
+    if (m.passes % voicesAndLoadEveryPasses == 0) {
+        Engine& e = m.synth->engine;
+        if (m.hooks.voicesAndLoad)
+            m.hooks.voicesAndLoad(
+                m.hooks.context, e.voiceLimit.load(std::memory_order_relaxed),
+                m.reportedLoad ? m.reportedLoad->load(std::memory_order_relaxed) : 0);
+        RecomputeAllotmentKeepLimit(e);
+    }
+    if (m.recorder) Report(m, FlushFullHalves(*m.recorder));
+    if (m.trace) Report(m, WriteDueTraceFiles(*m.trace, m.traceFolder));
+}
+
+void StartMonitorThread(Monitor& m) {
+    m.stopRequested.store(false, std::memory_order_relaxed);
+    m.thread = std::thread([&m] { MonitorLoop(m); });
+}
+
+void StopMonitorThread(Monitor& m) {
+    m.stopRequested.store(true, std::memory_order_relaxed);
+    if (m.thread.joinable()) m.thread.join();
+}
+
+}  // namespace zendari

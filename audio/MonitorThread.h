@@ -1,0 +1,61 @@
+// The monitor thread: waits until an output path has started (the engine
+// running flag), then every 20 ms runs one pass: hands waiting MIDI
+// program-change requests to the program store, refreshes the live displays,
+// on every fourth pass shows voices and load and redistributes the voices
+// among the parts under the current voice limit, flushes the recorder and
+// writes a due developer-trace file. The window and zendari-live both run it
+// and take part through the hooks, which run on the monitor thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "DebugTrace.h"
+#include "Synth.h"
+#include "WaveRecorder.h"
+
+namespace zendari {
+
+constexpr int monitorPassMs = 20;
+constexpr int monitorWaitStepMs = 10;
+constexpr int voicesAndLoadEveryPasses = 4;
+
+struct MonitorHooks {
+    // A MIDI program change: part << 16 | bank << 8 | program. The program
+    // store carries it out on the user-interface thread; without this hook the
+    // request is dropped.
+    void (*programChange)(void* context, uint32_t request) = nullptr;
+    // Every pass: the live displays.
+    void (*pass)(void* context, uint64_t passNumber) = nullptr;
+    // Every fourth pass: the voice limit and the reported load (ms inside the
+    // last 100 callbacks; shown as a percentage of the period).
+    void (*voicesAndLoad)(void* context, int voiceLimit, int reportedLoad) = nullptr;
+    // A problem the pass met: a recorder disk error, a trace file that cannot
+    // be written.
+    void (*problem)(void* context, const std::string& text) = nullptr;
+    void* context = nullptr;
+};
+
+struct Monitor {
+    Synth* synth = nullptr;
+    WaveRecorder* recorder = nullptr;  // may be null
+    DebugTrace* trace = nullptr;       // may be null
+    std::filesystem::path traceFolder = ".";
+    std::atomic<int32_t>* reportedLoad = nullptr;
+    MonitorHooks hooks;
+    uint64_t passes = 0;
+    std::atomic<bool> stopRequested{false};
+    std::thread thread;
+};
+
+// Monitor thread: one pass.
+void RunMonitorPass(Monitor& monitor);
+
+// User-interface thread: starts the thread / asks it to end and waits.
+void StartMonitorThread(Monitor& monitor);
+void StopMonitorThread(Monitor& monitor);
+
+}  // namespace zendari

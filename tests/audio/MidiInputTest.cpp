@@ -1,0 +1,121 @@
+// What the MIDI inputs let through to the event queue (channel messages,
+// clock/start/continue/stop; no system exclusive or other system messages),
+// how an input time-stamps its messages, and the inlets that let several
+// inputs feed the single-producer queue through the audio thread.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "MidiDevices.h"
+#include "MidiMessage.h"
+#include "TestSupport.h"
+
+namespace zendari {
+namespace {
+
+struct FilterCase {
+    std::vector<uint8_t> bytes;
+    std::optional<uint32_t> packed;
+};
+
+TEST(MidiMessage, PassesShortMessagesAndTheClockAndDropsTheRest) {
+    const FilterCase cases[] = {
+        {{0x90, 60, 100}, 0x643C90},
+        {{0x8F, 60, 0}, 0x003C8F},
+        {{0xB0, 7, 127}, 0x7F07B0},
+        {{0xE3, 0x00, 0x40}, 0x4000E3},
+        {{0xC2, 5}, 0x05C2},
+        {{0xD0, 99}, 0x63D0},
+        {{0xF8}, 0xF8},
+        {{0xFA}, 0xFA},
+        {{0xFB}, 0xFB},
+        {{0xFC}, 0xFC},
+        {{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}, std::nullopt},  // system exclusive
+        {{0xF2, 0x10, 0x00}, std::nullopt},                    // song position
+        {{0xFE}, std::nullopt},                                // active sensing
+        {{0xFF}, std::nullopt},                                // reset
+        {{0xF1, 0x20}, std::nullopt},                          // time code
+        {{0x90, 60}, std::nullopt},                            // short of a byte
+        {{0xC0, 5, 6}, std::nullopt},                          // a byte too many
+        {{0x90, 0x80, 100}, std::nullopt},                     // data byte with the high bit
+        {{0x3C, 100}, std::nullopt},                           // running status without status
+        {{}, std::nullopt},
+    };
+    for (const FilterCase& c : cases) {
+        const std::optional<uint32_t> got = PackShortMessage(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(got, c.packed) << "message of " << c.bytes.size() << " bytes starting "
+                                 << (c.bytes.empty() ? -1 : int(c.bytes[0]));
+    }
+}
+
+struct InputRig {
+    std::unique_ptr<MidiInlet> inlet = std::make_unique<MidiInlet>();
+    MidiClock clock;
+    MidiInputTiming timing{inlet.get(), &clock, nullptr, false, 0.0};
+
+    std::vector<uint32_t> TimeStamps() const {
+        std::vector<uint32_t> t;
+        for (uint32_t i = inlet->readIndex.load(); i != inlet->writeIndex.load(); ++i)
+            t.push_back(inlet->timeStamps[i % midiInletEntries]);
+        return t;
+    }
+};
+
+TEST(MidiInput, StampsMessagesWithTheDriverTimeOnTheSharedClock) {
+    InputRig rig;
+    rig.clock.origin -= std::chrono::seconds(5);  // the inputs opened five seconds ago
+    const uint8_t note[] = {0x90, 60, 100};
+    HandleMidiInputMessage(rig.timing, 0.0, note, 3);
+    // Driver deltas carry the rest, as long as they stay behind the arrival time.
+    HandleMidiInputMessage(rig.timing, -0.010, note, 3);  // 10 ms earlier: a driver quirk, kept
+    const std::vector<uint32_t> t = rig.TimeStamps();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_NEAR(t[0], 5000.0, 50.0) << "the first message takes its arrival time";
+    EXPECT_EQ(t[0] - t[1], 10u);
+    // A driver time far behind the arrival is pulled up to the arrival.
+    HandleMidiInputMessage(rig.timing, 0.0, note, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    HandleMidiInputMessage(rig.timing, 0.001, note, 3);
+    const std::vector<uint32_t> later = rig.TimeStamps();
+    EXPECT_GE(later[3] - later[2], 55u);
+}
+
+TEST(MidiInput, IgnoredMessagesNeverReachTheInlet) {
+    InputRig rig;
+    const uint8_t sysex[] = {0xF0, 0x41, 0xF7};
+    const uint8_t sensing[] = {0xFE};
+    HandleMidiInputMessage(rig.timing, 0.0, sysex, 3);
+    HandleMidiInputMessage(rig.timing, 0.0, sensing, 1);
+    EXPECT_TRUE(rig.TimeStamps().empty());
+}
+
+TEST(MidiInlet, TheAudioThreadMovesEveryInletIntoTheQueueInOrder) {
+    auto synth = test::MakeSynth();
+    auto devices = std::make_unique<MidiDevices>();
+    PostToInlet(devices->deviceInlet, 0x643C90, 10);
+    PostToInlet(devices->virtualInlet, 0x7F07B0, 11);
+    PostToInlet(devices->deviceInlet, 0x003C80, 12);
+    DrainMidiInputs(*devices, *synth);
+    std::vector<uint32_t> queued;
+    TimedEventQueue& q = synth->control.queue;
+    for (uint32_t i = q.mainIndex.load(); i != q.writeIndex.load(); i = (i + 1) % queueEntries)
+        queued.push_back(q.messages[i]);
+    EXPECT_EQ(queued, (std::vector<uint32_t>{0x643C90, 0x003C80, 0x7F07B0}));
+    DrainMidiInputs(*devices, *synth);
+    EXPECT_EQ(q.writeIndex.load(), 3u) << "drained messages are not queued twice";
+}
+
+TEST(MidiInlet, AFullInletDropsAndCountsAndAFullQueueKeepsTheRestWaiting) {
+    auto synth = test::MakeSynth();
+    auto inlet = std::make_unique<MidiInlet>();
+    for (uint32_t i = 0; i < midiInletEntries + 5; ++i) PostToInlet(*inlet, 0xF8, i);
+    EXPECT_EQ(inlet->dropped.load(), 5u);
+    DrainInlet(*inlet, *synth);  // the queue takes 255
+    EXPECT_EQ(inlet->writeIndex.load() - inlet->readIndex.load(), midiInletEntries - 255);
+}
+
+}  // namespace
+}  // namespace zendari

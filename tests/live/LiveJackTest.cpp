@@ -1,0 +1,323 @@
+// zendari-live end to end on a real JACK server (the dummy back end, under a
+// private server name): a real MIDI file played into "zendari:midi_in" in
+// real time by a small JACK client, Zendari's output recorded from its
+// ports, the notes' onsets compared with the file's times and their pitches
+// with the notes' frequencies; then the server is stopped while Zendari runs
+// (it says so once and keeps running) and started again at another rate
+// (Zendari reconnects on its own, follows the rate and plays in tune).
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numbers>
+
+#include "AudioStartup.h"
+#include "Instrument.h"
+#include "JackTestSupport.h"
+#include "MidiFileReader.h"
+#include "OfflineRender.h"
+#include "ParamOptions.h"
+#include "TestSupport.h"
+
+namespace zendari {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* midiFileName = "nfroidure_MIDIOkFormat0.mid";
+constexpr double leadSeconds = 0.1;  // recorded before the first note
+constexpr double tailSeconds = 0.5;  // recorded after the file's end
+constexpr double onsetToleranceMs = 4.0;
+
+// Parts 0..2 listen on channels 1..3 with four voices each and play a
+// plucked sawtooth: OSC 1 straight into the amplifier, EG 1 with a short
+// decay to sustain 0.
+std::vector<ParamSetting> Patch() {
+    std::vector<ParamSetting> patch;
+    for (int part = 0; part < 3; ++part) {
+        patch.push_back({part, 0, 255, 1});    // amplifier input: Osc 1
+        patch.push_back({part, 0, 188, 128});  // EG 1 sustain level 0
+        patch.push_back({part, 0, 187, 70});   // EG 1 decay 0.209
+        patch.push_back({part, 0, 189, 100});  // EG 1 release
+        patch.push_back({part, 1, 4, part});   // MIDI channel part + 1
+        patch.push_back({part, 1, 10, 4});     // four voices
+    }
+    return patch;
+}
+
+std::vector<std::string> PatchArguments() {
+    std::vector<std::string> args;
+    for (const ParamSetting& s : Patch()) {
+        args.push_back("--set");
+        args.push_back(std::to_string(s.part) + ":" + std::to_string(s.space) + ":" +
+                       std::to_string(s.index) + ":" + std::to_string(s.position));
+    }
+    return args;
+}
+
+MidiFile LoadMidi() {
+    const MidiReadResult read = ReadMidiFile(test::TestDataDir() + "/midi/" + midiFileName);
+    EXPECT_TRUE(read.Ok()) << read.error;
+    return read.file;
+}
+
+// Note-ons grouped by time: each group is one onset with its keys.
+std::map<double, std::vector<int>> OnsetGroups(const MidiFile& file) {
+    std::map<double, std::vector<int>> groups;
+    for (const MidiEvent& e : file.events) {
+        const uint32_t status = e.message & 0xF0, velocity = (e.message >> 16) & 0x7F;
+        if (status == 0x90 && velocity > 0)
+            groups[e.timeMs].push_back(int((e.message >> 8) & 0x7F));
+    }
+    return groups;
+}
+
+std::vector<test::ScheduledMessage> Schedule(const MidiFile& file, int rate) {
+    std::vector<test::ScheduledMessage> schedule;
+    for (const MidiEvent& e : file.events) {
+        test::ScheduledMessage m;
+        m.frame = static_cast<uint32_t>(std::lround(e.timeMs * rate / 1000.0));
+        m.bytes = {uint8_t(e.message), uint8_t(e.message >> 8), uint8_t(e.message >> 16)};
+        const uint32_t status = e.message & 0xF0;
+        m.size = status == 0xC0 || status == 0xD0 ? 2 : 3;
+        schedule.push_back(m);
+    }
+    return schedule;
+}
+
+// The first sample in [from, to) whose magnitude passes `level`, else x.size().
+std::size_t FirstAbove(const std::vector<float>& x, std::size_t from, std::size_t to, float level) {
+    for (std::size_t i = from; i < std::min(to, x.size()); ++i)
+        if (std::abs(x[i]) > level) return i;
+    return x.size();
+}
+
+double PeakIn(const std::vector<float>& x, std::size_t from, std::size_t to) {
+    double peak = 0.0;
+    for (std::size_t i = from; i < std::min(to, x.size()); ++i)
+        peak = std::max(peak, double(std::abs(x[i])));
+    return peak;
+}
+
+// Onset near `expected`: the first sample within ±20 ms that rises halfway
+// from the level just before the window to the peak that follows.
+std::size_t OnsetNear(const std::vector<float>& x, std::size_t expected, int rate) {
+    const std::size_t half = std::size_t(rate / 50), guard = std::size_t(rate / 200);
+    const std::size_t lo = expected > half ? expected - half : 0;
+    const double before = PeakIn(x, lo > guard ? lo - guard : 0, lo);
+    const double peak = PeakIn(x, lo, expected + half + 2 * guard);
+    return FirstAbove(x, lo, expected + half, float(before + 0.5 * (peak - before)));
+}
+
+// Onsets of every group, as sample positions, the first found from silence.
+std::vector<std::size_t> FindOnsets(const std::vector<float>& x, const std::vector<double>& groupMs,
+                                    int rate) {
+    std::vector<std::size_t> onsets;
+    const std::size_t first = FirstAbove(x, 0, x.size(), 0.01f);
+    if (first == x.size()) return onsets;
+    onsets.push_back(OnsetNear(x, first, rate));
+    for (std::size_t k = 1; k < groupMs.size(); ++k) {
+        const double ms = groupMs[k] - groupMs[0];
+        onsets.push_back(
+            OnsetNear(x, onsets[0] + std::size_t(std::lround(ms * rate / 1000.0)), rate));
+    }
+    return onsets;
+}
+
+// Magnitude at `hz` over a Hann window of `length` samples from `from`.
+double HannMagnitude(const std::vector<float>& x, std::size_t from, std::size_t length, double hz,
+                     int rate) {
+    double re = 0.0, im = 0.0;
+    const double w = 2.0 * std::numbers::pi * hz / rate;
+    for (std::size_t i = 0; i < length && from + i < x.size(); ++i) {
+        const double hann =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(length));
+        re += hann * x[from + i] * std::cos(w * double(i));
+        im -= hann * x[from + i] * std::sin(w * double(i));
+    }
+    return std::sqrt(re * re + im * im);
+}
+
+double KeyHz(int key) {
+    return 440.0 * std::pow(2.0, (key - 69) / 12.0);
+}
+
+// Each key of the group stands out of its neighbour semitones just after its onset.
+void ExpectInTune(const std::vector<float>& x, std::size_t onset, const std::vector<int>& keys,
+                  int rate, const std::string& what) {
+    const std::size_t start = onset + std::size_t(rate / 100), length = std::size_t(rate * 0.4);
+    for (int key : keys) {
+        const double at = HannMagnitude(x, start, length, KeyHz(key), rate);
+        const double below =
+            HannMagnitude(x, start, length, KeyHz(key) / std::pow(2.0, 1.0 / 12), rate);
+        const double above =
+            HannMagnitude(x, start, length, KeyHz(key) * std::pow(2.0, 1.0 / 12), rate);
+        EXPECT_GT(at, 3.0 * std::max(below, above)) << what << ": key " << key;
+    }
+}
+
+// Compares the onsets with the file's times: each group's onset after the
+// first lies within a few ms of its time after the first.
+void ExpectOnTime(const std::vector<std::size_t>& onsets, std::size_t frames,
+                  const std::vector<double>& groupMs, int rate, const std::string& what) {
+    ASSERT_EQ(onsets.size(), groupMs.size()) << what << ": no sound";
+    for (std::size_t k = 1; k < onsets.size(); ++k) {
+        ASSERT_LT(onsets[k], frames) << what << ": no onset " << k << " near its time";
+        const double measured = double(onsets[k] - onsets[0]) * 1000.0 / rate;
+        EXPECT_NEAR(measured, groupMs[k] - groupMs[0], onsetToleranceMs) << what << ": onset " << k;
+    }
+}
+
+class LiveOnJack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        midi = LoadMidi();
+        for (const auto& [ms, keys] : OnsetGroups(midi)) {
+            groupMs.push_back(ms);
+            groupKeys.push_back(keys);
+        }
+        ASSERT_GE(groupMs.size(), 3u);
+    }
+
+    // Plays the file once into zendari:midi_in and returns what Zendari played.
+    std::vector<float> PlayThrough(const test::JackServer& server, std::size_t& missing) {
+        const int rate = server.Rate();
+        test::MidiPlayer player(server, "zplayer", Schedule(midi, rate));
+        const std::size_t frames =
+            std::size_t((leadSeconds + midi.endMs / 1000.0 + tailSeconds) * rate);
+        test::AudioRecorder recorder(server, "zrecorder", frames);
+        EXPECT_TRUE(player.Ok() && recorder.Ok());
+        jack_client_t* c = player.Client();
+        EXPECT_EQ(jack_connect(c, player.PortName().c_str(), "zendari:midi_in"), 0);
+        EXPECT_EQ(jack_connect(c, "zendari:out_1", recorder.PortName(0).c_str()), 0);
+        EXPECT_EQ(jack_connect(c, "zendari:out_2", recorder.PortName(1).c_str()), 0);
+        const uint32_t start = jack_frame_time(c) + uint32_t(0.3 * rate);
+        recorder.Arm(start - uint32_t(leadSeconds * rate));
+        player.Arm(start);
+        EXPECT_TRUE(test::WaitFor([&] { return recorder.Full(); }, 30s))
+            << "recorded " << recorder.Recorded();
+        missing = recorder.Missing();
+        return recorder.Left();
+    }
+
+    void ExpectPlayedTheFile(const std::vector<float>& played, int rate, std::size_t missing,
+                             const std::string& what) {
+        const std::vector<std::size_t> onsets = FindOnsets(played, groupMs, rate);
+        ExpectOnTime(onsets, played.size(), groupMs, rate,
+                     what + " (" + std::to_string(missing) + " frames missing)");
+        if (HasFailure()) return;
+        for (std::size_t k = 0; k < onsets.size(); ++k)
+            ExpectInTune(played, onsets[k], groupKeys[k], rate, what);
+    }
+
+    MidiFile midi;
+    std::vector<double> groupMs;
+    std::vector<std::vector<int>> groupKeys;
+};
+
+// The same patch and file rendered offline (the file half a second late, so
+// that the patch has settled as it has live): the detector reads the file's
+// times from it.
+TEST_F(LiveOnJack, TheOnsetDetectorReadsTheFileTimesFromAnOfflineRender) {
+    Instrument instrument = CreateInstrument(48000, 0, &test::SharedTables());
+    ApplyParamSettings(*instrument.data, Patch());
+    std::vector<MidiEvent> events = midi.events;
+    for (MidiEvent& e : events) e.timeMs += 500.0;
+    OfflineRenderOptions options;
+    options.sampleRate = 48000;
+    options.format = WaveSampleFormat::float32;
+    const std::string path = test::TempPath("offline.wav");
+    ASSERT_TRUE(RenderOfflineToFile(*instrument.synth, events, options, path).Ok());
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr);
+    std::vector<float> frames(std::size_t(info.frames * 2)), left(std::size_t(info.frames));
+    sf_readf_float(f, frames.data(), info.frames);
+    sf_close(f);
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = frames[2 * i];
+    ExpectPlayedTheFile(left, 48000, 0, "offline");
+    std::filesystem::remove(path);
+}
+
+TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
+    const std::string serverName = "zendari-test-" + std::to_string(getpid());
+    auto server = std::make_unique<test::JackServer>(serverName);
+    ASSERT_TRUE(server->Start(48000)) << "jackd did not start: " << server->Log();
+
+    const std::string recording = test::TempPath("live.wav");
+    std::vector<std::string> args = {
+        ZENDARI_LIVE_BINARY, "--audio", "jack",     "--device", serverName, "--midi-in", "none",
+        "--midi-out",        "none",    "--record", recording};
+    for (std::string& a : PatchArguments()) args.push_back(std::move(a));
+    test::ChildProcess live(args, {}, test::TempPath("live.out"), test::TempPath("live.err"));
+    ASSERT_TRUE(live.Started());
+    ASSERT_TRUE(
+        test::WaitFor([&] { return live.Out().find("recording to") != std::string::npos; }, 20s))
+        << live.Out() << live.Err();
+    EXPECT_NE(live.Out().find("playing through JACK as zendari (48000 Hz, 128 frames)"),
+              std::string::npos)
+        << live.Out();
+
+    std::size_t missing = 0;
+    const std::vector<float> first = PlayThrough(*server, missing);
+    ExpectPlayedTheFile(first, 48000, missing, "first server");
+
+    server->Stop();
+    ASSERT_TRUE(
+        test::WaitFor([&] { return live.Err().find("has stopped") != std::string::npos; }, 10s))
+        << live.Err();
+    ASSERT_TRUE(live.Running());
+
+    server = std::make_unique<test::JackServer>(serverName);
+    ASSERT_TRUE(server->Start(44100)) << server->Log();
+    ASSERT_TRUE(test::WaitFor([&] { return live.Err().find("is back") != std::string::npos; }, 15s))
+        << live.Err();
+    const std::vector<float> second = PlayThrough(*server, missing);
+    ExpectPlayedTheFile(second, 44100, missing, "returned server at 44100 Hz");
+
+    EXPECT_EQ(live.Stop(), 0) << live.Err();
+    const std::string err = live.Err();
+    EXPECT_EQ(test::CountOf(err, "has stopped"), 1) << err;
+    EXPECT_EQ(test::CountOf(err, "is back"), 1) << err;
+
+    SF_INFO info{};
+    SNDFILE* f = sf_open(recording.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    sf_close(f);
+    EXPECT_EQ(info.samplerate, 48000);
+    EXPECT_GT(info.frames, int64_t(first.size() + second.size()))
+        << "both playings are in the recording";
+    const test::Bytes bytes = test::LoadBytes(recording);
+    EXPECT_EQ(test::U32(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(test::U32(bytes, 52), bytes.size() - 56);
+    std::filesystem::remove(recording);
+}
+
+TEST(JackOutput, AServerRateTheEngineCannotPlayIsRefusedWithAMessage) {
+    const std::string serverName = "zendari-96k-" + std::to_string(getpid());
+    test::JackServer server(serverName);
+    ASSERT_TRUE(server.Start(96000)) << server.Log();
+    setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+    auto synth = test::MakeSynth();
+    auto trace = std::make_unique<DebugTrace>();
+    auto audio = std::make_unique<AudioSystem>(*synth, *trace);
+    SetAsioDriverName(*audio, JackDriverName());
+    audio->fallBackToStream = false;
+    audio->midi.openDeviceInput = false;
+    audio->midi.openOutput = false;
+    EXPECT_FALSE(StartAsio(*audio));
+    const std::vector<AudioMessage> messages = TakeAudioMessages(*audio);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "failed to set ASIO samplerate");
+    EXPECT_EQ(messages[0].detail,
+              "the JACK server runs at 96000 Hz; Zendari plays at 22050, 32000, 44100 or 48000 Hz");
+    EXPECT_EQ(synth->engine.sampleRate, 44100) << "the engine keeps its rate";
+    EXPECT_EQ(synth->engine.running.load(), 0);
+    unsetenv("JACK_DEFAULT_SERVER");
+}
+
+}  // namespace
+}  // namespace zendari

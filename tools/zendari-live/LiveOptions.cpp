@@ -1,0 +1,237 @@
+// Option table and value parsers of zendari-live. Options take their value as
+// the next argument or after "=" ("--rate 48000", "--rate=48000").
+#include "LiveOptions.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace zendari::live {
+
+namespace {
+
+using ValueParser = bool (*)(LiveOptions& options, std::string_view value);
+
+struct OptionSpec {
+    std::string_view name;
+    std::string_view valueName;  // empty for a flag
+    std::string_view help;
+    ValueParser parse;        // for options with a value
+    bool LiveOptions::*flag;  // for flags
+};
+
+constexpr int largestBufferFrames = 8192;
+constexpr int largestWriteAhead = 4096;
+
+bool ParseAudio(LiveOptions& o, std::string_view value) {
+    if (value == "pulse")
+        o.audio = AudioPath::pulse;
+    else if (value == "jack")
+        o.audio = AudioPath::jack;
+    else if (value == "alsa")
+        o.audio = AudioPath::alsa;
+    else
+        return false;
+    return true;
+}
+
+bool ParseText(std::string& out, std::string_view value) {
+    if (value.empty()) return false;
+    out = std::string(value);
+    return true;
+}
+
+bool ParseDevice(LiveOptions& o, std::string_view value) {
+    return ParseText(o.device, value);
+}
+bool ParseMidiIn(LiveOptions& o, std::string_view value) {
+    return ParseText(o.midiIn, value);
+}
+bool ParseMidiOut(LiveOptions& o, std::string_view value) {
+    return ParseText(o.midiOut, value);
+}
+bool ParseRecord(LiveOptions& o, std::string_view value) {
+    return ParseText(o.recordPath, value);
+}
+
+// A JACK client name: letters, digits, '-' and '_' (no ':' which separates ports).
+bool ParseName(LiveOptions& o, std::string_view value) {
+    if (value.empty() || value.size() > 32) return false;
+    for (char c : value)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    o.clientName = std::string(value);
+    return true;
+}
+
+bool ParseRate(LiveOptions& o, std::string_view value) {
+    return ParseSampleRate(value, o.rate);
+}
+
+bool ParseBuffer(LiveOptions& o, std::string_view value) {
+    int frames = 0;
+    if (!ParseInt(value, 16, largestBufferFrames, frames)) return false;
+    o.bufferFrames = frames;
+    return true;
+}
+
+bool ParseWriteAhead(LiveOptions& o, std::string_view value) {
+    return ParseInt(value, 0, largestWriteAhead, o.writeAheadFrames);
+}
+
+bool ParseControllers(LiveOptions& o, std::string_view value) {
+    std::string_view f[4];
+    int numbers[4] = {};
+    if (!SplitFields(value, f, 4)) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!ParseInt(f[i], 0, 127, numbers[i])) return false;
+    for (int i = 0; i < 4; ++i) o.controllers[i] = numbers[i];
+    return true;
+}
+
+bool ParseBendRange(LiveOptions& o, std::string_view value) {
+    return ParseInt(value, 0, 96, o.pitchBendRange);
+}
+
+bool ParsePart(LiveOptions& o, std::string_view value) {
+    return ParsePartNumber(value, o.part);
+}
+
+bool ParseSet(LiveOptions& o, std::string_view value) {
+    ParamSetting s;
+    if (!ParseParamSetting(value, s)) return false;
+    o.settings.push_back(s);
+    return true;
+}
+
+bool ParseSeconds(LiveOptions& o, std::string_view value) {
+    double seconds = 0.0;
+    const char* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, seconds);
+    if (value.empty() || ec != std::errc() || ptr != end || !std::isfinite(seconds) ||
+        seconds <= 0.0 || seconds > 86400.0)
+        return false;
+    o.seconds = seconds;
+    return true;
+}
+
+constexpr OptionSpec optionTable[] = {
+    {"--help", "", "show this help and exit", nullptr, &LiveOptions::help},
+    {"--version", "", "show the version and exit", nullptr, &LiveOptions::version},
+    {"--list-devices", "", "list the MIDI and audio devices and exit", nullptr,
+     &LiveOptions::listDevices},
+    {"--audio", "jack|pulse|alsa",
+     "output path: JACK or an ALSA device (callback path), PulseAudio/ALSA stream (default pulse)",
+     ParseAudio, nullptr},
+    {"--device", "NAME",
+     "pulse: the stream device; alsa: the ALSA device (\"hw:...\"); jack: the server name",
+     ParseDevice, nullptr},
+    {"--name", "NAME", "JACK client name (default zendari)", ParseName, nullptr},
+    {"--connect", "", "connect the JACK outputs to the system playback ports", nullptr,
+     &LiveOptions::connect},
+    {"--midi-in", "NAME", "MIDI input device as listed, or none (default: the first)", ParseMidiIn,
+     nullptr},
+    {"--midi-out", "NAME", "MIDI output device as listed, or none (default: the first)",
+     ParseMidiOut, nullptr},
+    {"--rate", "HZ", "sample rate: 22050, 32000, 44100 (default), 48000; JACK sets its own",
+     ParseRate, nullptr},
+    {"--buffer", "FRAMES", "device buffer of the ALSA and stream paths, 16..8192 (default 256)",
+     ParseBuffer, nullptr},
+    {"--write-ahead", "FRAMES", "stream path write-ahead, 0..4096 (default 8)", ParseWriteAhead,
+     nullptr},
+    {"--controllers", "A:B:C:D", "MIDI controller numbers of controls A..D (default 10:11:12:13)",
+     ParseControllers, nullptr},
+    {"--pitch-bend-range", "SEMITONES", "pitch bend range up and down, 0..96 (default 12)",
+     ParseBendRange, nullptr},
+    {"--record", "FILE", "record the output to this WAV file (16-bit stereo PCM)", ParseRecord,
+     nullptr},
+    {"--part", "N", "part 0..11 being edited (default 0)", ParsePart, nullptr},
+    {"--set", "PART:SPACE:INDEX:POSITION",
+     "apply a parameter position (repeatable, in order; PART is ignored for space 2)", ParseSet,
+     nullptr},
+    {"--seconds", "S", "play this long, then end (default: until SIGINT or SIGTERM)", ParseSeconds,
+     nullptr},
+    {"-d", "", "developer trace: Debug1.txt and Debug2.txt in the current folder", nullptr,
+     &LiveOptions::trace},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+    for (const OptionSpec& spec : optionTable)
+        if (spec.name == name) return &spec;
+    return nullptr;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('\'');
+    quoted.append(text);
+    quoted.push_back('\'');
+    return quoted;
+}
+
+}  // namespace
+
+ParseOutcome ParseLiveOptions(int argc, const char* const* argv) {
+    ParseOutcome out;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        bool inlineValue = false;
+        if (arg.starts_with("--")) {
+            if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+        }
+        const OptionSpec* spec = FindOption(arg);
+        if (!spec) {
+            out.error = arg.starts_with("-") ? "unknown option " + Quoted(arg)
+                                             : "unexpected argument " + Quoted(arg);
+            return out;
+        }
+        if (!spec->parse) {
+            if (inlineValue) {
+                out.error = "option " + Quoted(arg) + " takes no value";
+                return out;
+            }
+            out.options.*(spec->flag) = true;
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= argc) {
+                out.error =
+                    "option " + Quoted(arg) + " needs a value " + std::string(spec->valueName);
+                return out;
+            }
+            value = argv[++i];
+        }
+        if (!spec->parse(out.options, value)) {
+            out.error = "malformed value " + Quoted(value) + " for " + std::string(arg) +
+                        " (expected " + std::string(spec->valueName) + ")";
+            return out;
+        }
+    }
+    return out;
+}
+
+std::string LiveUsage() {
+    std::string text =
+        "Usage: zendari-live [options]\n\n"
+        "Plays Zendari live without a window: MIDI in, sound out, optionally recorded.\n"
+        "Ends on SIGINT (Ctrl+C) or SIGTERM, closing the recording.\n\nOptions:\n";
+    for (const OptionSpec& spec : optionTable) {
+        std::string left(2, ' ');
+        left.append(spec.name);
+        if (!spec.valueName.empty()) left.append(" ").append(spec.valueName);
+        text += left;
+        if (left.size() >= 34) text += '\n';
+        text.append(left.size() < 34 ? 34 - left.size() : 34, ' ');
+        text.append(spec.help).append("\n");
+    }
+    text += "\nUnder JACK the ports are NAME:out_1, NAME:out_2 and NAME:midi_in.\n";
+    return text;
+}
+
+}  // namespace zendari::live
