@@ -65,6 +65,7 @@ TEST(AudioPath, AScriptedSessionAllocatesNothingWhileRendering) {
 // started by MIDI start and driven by MIDI clock, an arpeggiating part fed
 // with keys, and a stop.
 TEST(AudioPath, ASequencedSessionAllocatesNothingWhileRendering) {
+    test::ResetCountedAllocations();
     auto synth = test::MakeSynth();
     Synth& s = *synth;
     SequencerData& d = s.sequencerData;
@@ -97,7 +98,7 @@ TEST(AudioPath, ASequencedSessionAllocatesNothingWhileRendering) {
     }
     EXPECT_TRUE(ran);
     EXPECT_FALSE(SequencerRunning(s)) << "stopped by the song's end or the MIDI stop";
-    EXPECT_EQ(audioAllocations, 0u);
+    EXPECT_EQ(test::CountedAllocations(), 0u);
 }
 
 }  // namespace
