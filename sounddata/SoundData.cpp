@@ -14,6 +14,16 @@ ProgramRecord DefaultProgram() {
     return record;
 }
 
+AxisLabels DefaultLabels() {
+    AxisLabels labels{};
+    for (int k = 0; k < axisLabelCount; ++k) {
+        const char text[] = {'M', 'o', 'r', 'p', 'h', ' ', char('1' + k / 2), '-',
+                             k % 2 == 0 ? 'X' : 'Y'};
+        for (std::size_t i = 0; i < sizeof text; ++i) labels[k * axisLabelSize + i] = text[i];
+    }
+    return labels;
+}
+
 void InitSoundData(SoundData& data, Synth& synth) {
     data.synth = &synth;
     data.editedPart = 0;
@@ -23,6 +33,8 @@ void InitSoundData(SoundData& data, Synth& synth) {
     const ProgramRecord defaults = DefaultProgram();
     for (int p = 0; p < numParts; ++p) {
         data.currentProgram[p] = defaults;
+        data.currentLabels[p] = DefaultLabels();
+        data.currentReserved[p] = ReservedBlock{};
         for (int c = 0; c < partMixWords; ++c)
             data.mixerSettings[p][c] = static_cast<uint8_t>(DefaultPosition(spaceMixer, c, p));
     }

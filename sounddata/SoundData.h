@@ -21,6 +21,16 @@ using ProgramRecord = std::array<uint8_t, programRecordBytes>;
 using MixerSettings = std::array<uint8_t, partMixWords>;
 using GlobalSettings = std::array<uint8_t, globalSlotCount>;
 
+// The eight 8D axis labels that travel with a program: label k ("Morph 1-X"
+// .. "Morph 4-Y") at offset 16k, at most 15 characters and a zero byte.
+constexpr int axisLabelCount = 8;
+constexpr int axisLabelSize = 16;
+constexpr int axisLabelBytes = axisLabelCount * axisLabelSize;
+using AxisLabels = std::array<uint8_t, axisLabelBytes>;
+// A block that travels with each program without meaning.
+constexpr int reservedBlockBytes = 256;
+using ReservedBlock = std::array<uint8_t, reservedBlockBytes>;
+
 // Where the sequencer spaces (3..9, 11) are applied: the sequencer data
 // installs its apply operation here. Without one, those spaces change nothing
 // and leave the text buffer as it was.
@@ -37,6 +47,8 @@ struct SoundData {
     int programPart = -1;     // the part whose whole program is being applied
     TextBuffer text;
     std::array<ProgramRecord, numParts> currentProgram{};
+    std::array<AxisLabels, numParts> currentLabels{};
+    std::array<ReservedBlock, numParts> currentReserved{};
     std::array<MixerSettings, numParts> mixerSettings{};
     GlobalSettings globalSettings{};
     ControlRegistry registry;
@@ -45,13 +57,15 @@ struct SoundData {
 };
 
 // Binds the store to a synthesizer and fills every current program with the
-// default program and the settings with their defaults; the registry starts
-// empty.
+// default program and labels and a zero reserved block, and the settings with
+// their defaults; the registry starts empty.
 void InitSoundData(SoundData& data, Synth& synth);
 
 // The default program record: every parameter's default position, 0 where no
 // control covers the byte.
 ProgramRecord DefaultProgram();
+// The default axis labels "Morph 1-X", "Morph 1-Y" .. "Morph 4-Y".
+AxisLabels DefaultLabels();
 
 // While on, the sound-parameter apply produces texts but writes nothing into
 // the engine (the ratio switches excepted).

@@ -1,0 +1,34 @@
+// Whole-file reading and writing for the instrument's data files. A save
+// goes to a temporary file in the target's folder, is flushed to the disk and
+// only then renamed over the old file, so a crash, a full disk or a failed
+// write leaves the previous file as it was. A read takes at most the bytes a
+// layout can use, so an oversized or endless file cannot exhaust memory.
+// User-interface thread (or any thread that owns the path).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zendari {
+
+// The outcome of a save: empty when the file is complete on disk, otherwise
+// a sentence naming the file and the problem.
+struct SaveResult {
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+SaveResult SaveFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// The first `maxBytes` bytes of the file (fewer when it is shorter), or
+// nothing when it cannot be opened; `error` then names the file and why.
+std::optional<std::vector<uint8_t>> ReadFileImage(const std::filesystem::path& path,
+                                                  std::size_t maxBytes,
+                                                  std::string* error = nullptr);
+
+}  // namespace zendari
