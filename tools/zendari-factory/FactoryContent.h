@@ -1,0 +1,74 @@
+// What the factory sources compile to, in memory: programs (each with its
+// record, axis labels and the notes the bank tests need), the banks that
+// number them, the reverb and chorus presets of the effect bank, and the
+// projects with their parts, mixer, global settings and sequencer data.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Diagnostics.h"
+#include "SequencerData.h"
+#include "SoundData.h"
+
+namespace zendari::factory {
+
+constexpr int bankSize = 128;
+constexpr int presetCount = 24;
+constexpr int reverbPresetValues = 6;  // global indices 11..16
+constexpr int chorusPresetValues = 5;  // global indices 18..22
+constexpr double defaultTailSeconds = 3.0;
+
+struct CompiledProgram {
+    std::string name;
+    SourcePlace at;
+    int bank = 0;    // 1..128, or 0 for a program outside the banks
+    int number = 0;  // 1..128 in its bank
+    ProgramRecord record{};
+    AxisLabels labels{};
+    ReservedBlock reserved{};
+    bool pitched = true;                      // sounds at the played key
+    double tailSeconds = defaultTailSeconds;  // time after the key is released to fall silent
+};
+
+struct CompiledBank {
+    int number = 0;
+    std::string name;
+    SourcePlace at;
+    std::array<int, bankSize> programs{};  // index into FactoryContent::programs, -1 for none
+};
+
+struct EffectPreset {
+    std::string name;
+    std::vector<int> positions;  // of global indices 11..16 (reverb) or 18..22 (chorus)
+};
+
+struct CompiledEffects {
+    std::array<EffectPreset, presetCount> reverb;
+    std::array<EffectPreset, presetCount> chorus;
+};
+
+struct CompiledProject {
+    std::string name;  // also the file name: Project/<name>.zdp
+    SourcePlace at;
+    std::array<int, numParts> partProgram{};  // index into FactoryContent::programs, -1 for none
+    std::array<MixerSettings, numParts> mixer{};
+    GlobalSettings globals{};
+    std::unique_ptr<SequencerData> sequencer;
+};
+
+struct FactoryContent {
+    std::vector<CompiledProgram> programs;
+    std::vector<CompiledBank> banks;
+    CompiledEffects effects;
+    std::vector<CompiledProject> projects;
+
+    const CompiledProgram* FindProgram(std::string_view name) const;
+    const CompiledBank* FindBank(int number) const;
+    const CompiledProject* FindProject(std::string_view name) const;
+};
+
+}  // namespace zendari::factory
