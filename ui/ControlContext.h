@@ -33,7 +33,7 @@ constexpr int voicesLast = 33105;
 constexpr int chordFirst = 32807;
 }  // namespace command
 
-constexpr int morphAxes = 8;  // "8D Morph  1 X" .. "8D Morph  4 Y"
+constexpr int morphAxes = 8;        // "8D Morph  1 X" .. "8D Morph  4 Y"
 constexpr int morphOperations = 5;  // MorphOperation upper .. clear
 
 // The control that opened a context menu, taken when the menu opens.
