@@ -4,6 +4,7 @@
 #include "CZendariSlider.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -112,9 +113,12 @@ void CZendariSlider::paintEvent(QPaintEvent* event) {
     const QString label = QStringLiteral("%1%2")
                               .arg(morphAxis_ / 2 + 1)
                               .arg(morphAxis_ % 2 == 0 ? QLatin1Char('x') : QLatin1Char('y'));
-    // The label's top left corner at (28, 1); it may run past the right edge.
-    painter.drawText(QRectF(labelX * scale, labelY * scale, width(), font.pixelSize() * 1.5),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, label);
+    // The label's top left corner at (28, 1), moved in to stay inside a
+    // narrow slider.
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(label);
+    const double x = std::max(0.0, std::min(labelX * scale, width() - textWidth));
+    painter.drawText(QRectF(x, labelY * scale, textWidth + 1.0, font.pixelSize() * 1.5),
+                     Qt::AlignLeft | Qt::AlignTop, label);
 }
 
 void CZendariSlider::contextMenuEvent(QContextMenuEvent* event) {
