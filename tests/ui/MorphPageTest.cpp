@@ -16,6 +16,7 @@
 #include "CMorphLabelField.h"
 #include "CMorphPad.h"
 #include "CMorphPage.h"
+#include "CZendariMeter.h"
 #include "CZendariSlider.h"
 #include "ControlTick.h"
 #include "MorphAssign.h"
@@ -332,6 +333,17 @@ TEST_F(MorphPageTest, PositionsAssignmentsAndLabelsTravelWithAPartSwitch) {
     EXPECT_FLOAT_EQ(Target(5), std::trunc(128 * 0.775151) / 128);
     frame->SelectPart(1);
     EXPECT_EQ(label->text(), QStringLiteral("Part 2 axis"));
+}
+
+TEST_F(MorphPageTest, TheMeterShowsTheCurrentPartsAmplifier) {
+    auto* meter = Find<CZendariMeter>(morphMeterId);
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->Image(), 23);
+    frame->SelectPart(2);
+    E().partSlots[2].SetF(slotPeakAmp, 1.0f);   // a peak of 1.0: image 7
+    E().partSlots[0].SetF(slotPeakAmp, 0.01f);  // another part's level is not shown
+    LivePass();
+    EXPECT_EQ(meter->Image(), 7);
 }
 
 // The page's "Volume" is the second control of "AMP Volume": when another
