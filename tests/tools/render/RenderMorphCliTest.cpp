@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "FileSupport.h"
+#include "RenderedLeft.h"
 #include "RunCli.h"
 
 namespace {
 
-using zendari::test::Bytes;
-using zendari::test::LoadBytes;
 using zendari::test::TempPath;
-using zendari::test::U16;
 
 constexpr double rate = 44100.0;
 // A sawtooth (OSC 1) through Filter 1 "24dB Lowpass" into the amplifier, the
@@ -27,18 +25,6 @@ constexpr double rate = 44100.0;
 constexpr const char* patch =
     "--set 0:0:250:1 --set 0:0:255:9 --set 0:0:298:128 --morph-assign 0:0:16:128:40 "
     "--note 0:1:48:100:1.45 --seconds 1.5 ";
-
-std::vector<float> RenderLeft(const std::string& arguments) {
-    const std::string out = TempPath("morph.wav");
-    const RunResult r = RunRender(arguments + " -o " + out, true);
-    EXPECT_EQ(r.status, 0) << r.output;
-    const Bytes b = LoadBytes(out);
-    std::remove(out.c_str());
-    std::vector<float> left;
-    for (std::size_t i = 56; i + 3 < b.size(); i += 4)
-        left.push_back(float(int16_t(U16(b, i))) / 32768.0f);
-    return left;
-}
 
 // The frequency of the sine that has the window's ratio of first-difference
 // power to power (for a sine at f the ratio is 2 sin(pi f / rate)): a
