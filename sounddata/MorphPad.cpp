@@ -1,8 +1,8 @@
 // Pad geometry and drag rules. The pointer is turned into the pad's own
-// axes: u to the right and w upwards, scaled so that the pad's half
-// diagonal is 1 (the horizontal scale carries the client's 8:13 aspect),
-// then rotated by 45 degrees into d = u - w and s = u + w, along which the
-// quadrants' X and Y run.
+// axes: u to the right and w upwards, both about 1 at the pad's corners,
+// which lie 160 reference pixels above and below the centre and 260 to each
+// side; then rotated by 45 degrees into d = u - w and s = u + w, along which
+// the quadrants' X and Y run.
 #include "MorphPad.h"
 
 #include <algorithm>
@@ -16,9 +16,9 @@ namespace {
 
 constexpr double centreX = 300.0;
 constexpr double centreY = 190.0;
-constexpr double aspect = 0.6153846;  // horizontal pixels per vertical pixel, 8/13
+constexpr double aspect = 0.6153846;  // 160 / 260: the pad is 8/13 as tall as it is wide
 constexpr double diagonal = 1.41428;
-constexpr double halfDiagonal = 160.0;  // reference pixels from the centre to a corner
+constexpr double halfDiagonal = 160.0;  // reference pixels from the centre to the top corner
 constexpr double rotation = 0.70710678;
 constexpr double scaleU = aspect * diagonal / halfDiagonal * rotation;
 constexpr double scaleW = -diagonal / halfDiagonal * rotation;

@@ -35,7 +35,8 @@ struct PairPlace {
     int column;
     bool sideBySide;
 };
-constexpr PairPlace pairPlaces[4] = {{0, 1, true}, {1, 2, false}, {2, 1, true}, {1, 0, false}};
+constexpr PairPlace pairPlaces[padQuadrants] = {
+    {0, 1, true}, {1, 2, false}, {2, 1, true}, {1, 0, false}};
 
 }  // namespace
 
@@ -47,38 +48,12 @@ CMorphPage::CMorphPage(const ControlContext& context, QWidget* parent)
       actions_(*context.data, [this] { RefreshRangeMarkers(); }) {
     setObjectName(QStringLiteral("page181"));
     table_->setObjectName(QStringLiteral("page181sliders"));
+    pad_->setObjectName(QStringLiteral("ctl%1").arg(morphPadId));
     // The two sliders keep to their width; the pad takes the rest.
     for (CValueField* field : table_->findChildren<CValueField*>())
         field->setMaximumWidth(
             field->fontMetrics().horizontalAdvance(QStringLiteral("-100.00 dB")));
     table_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    pad_->setObjectName(QStringLiteral("ctl%1").arg(morphPadId));
-
-    auto* padArea = new QGridLayout;
-    padArea->addWidget(pad_, 1, 1);
-    padArea->setColumnStretch(1, 1);
-    for (int q = 0; q < 4; ++q) {
-        const PairPlace& place = pairPlaces[q];
-        auto* pair = new QWidget(this);
-        QBoxLayout* box = place.sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(pair))
-                                           : new QVBoxLayout(pair);
-        box->setContentsMargins(0, 0, 0, 0);
-        for (int i = 0; i < 2; ++i) {
-            const int axis = 2 * q + i;
-            auto* field = new CMorphLabelField(context, axis, pair);
-            field->setObjectName(QStringLiteral("ctl%1").arg(morphLabelFirstId + axis));
-            field->setFixedWidth(field->fontMetrics().averageCharWidth() * labelFieldChars);
-            auto* caption = new QLabel(MorphAxisName(axis), pair);
-            caption->setBuddy(field);
-            auto* cell = new QHBoxLayout;
-            cell->addWidget(caption);
-            cell->addWidget(field);
-            box->addLayout(cell);
-            labels_[axis] = field;
-        }
-        padArea->addWidget(pair, place.row, place.column,
-                           place.sideBySide ? Qt::AlignHCenter : Qt::AlignVCenter);
-    }
 
     auto* meter = new CZendariMeter(this);
     meter->setObjectName(QStringLiteral("ctl%1").arg(morphMeterId));
@@ -86,7 +61,7 @@ CMorphPage::CMorphPage(const ControlContext& context, QWidget* parent)
     page->setContentsMargins(6, 6, 6, 6);
     auto* padColumn = new QVBoxLayout;
     padColumn->addStretch(1);
-    padColumn->addLayout(padArea);
+    padColumn->addLayout(BuildPadArea());
     padColumn->addStretch(1);
     page->addLayout(padColumn, 1);
     page->addWidget(table_, 0);
@@ -97,6 +72,35 @@ CMorphPage::CMorphPage(const ControlContext& context, QWidget* parent)
         if (ControlFor(*context_.data, spaceSound, ampVolume) != volume_)
             SetControlPosition(*context_.data, spaceSound, ampVolume, volume_->Position());
     });
+}
+
+QGridLayout* CMorphPage::BuildPadArea() {
+    auto* area = new QGridLayout;
+    area->addWidget(pad_, 1, 1);
+    area->setColumnStretch(1, 1);
+    for (int q = 0; q < padQuadrants; ++q) {
+        const PairPlace& place = pairPlaces[q];
+        auto* pair = new QWidget(this);
+        QBoxLayout* box = place.sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(pair))
+                                           : new QVBoxLayout(pair);
+        box->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 2; ++i) {
+            const int axis = 2 * q + i;
+            auto* field = new CMorphLabelField(context_, axis, pair);
+            field->setObjectName(QStringLiteral("ctl%1").arg(morphLabelFirstId + axis));
+            field->setFixedWidth(field->fontMetrics().averageCharWidth() * labelFieldChars);
+            auto* caption = new QLabel(MorphAxisName(axis), pair);
+            caption->setBuddy(field);
+            auto* cell = new QHBoxLayout;
+            cell->addWidget(caption);
+            cell->addWidget(field);
+            box->addLayout(cell);
+            labels_[axis] = field;
+        }
+        area->addWidget(pair, place.row, place.column,
+                        place.sideBySide ? Qt::AlignHCenter : Qt::AlignVCenter);
+    }
+    return area;
 }
 
 void CMorphPage::StoreToProgram() const {

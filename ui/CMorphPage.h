@@ -15,6 +15,8 @@
 #include "ControlContext.h"
 #include "SlotIds.h"
 
+class QGridLayout;
+
 namespace zendari {
 
 class CMorphLabelField;
@@ -54,6 +56,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The pad with each quadrant's pair of label fields around it.
+    QGridLayout* BuildPadArea();
     void FollowVolume();
 
     ControlContext context_;
