@@ -93,19 +93,32 @@ QSize CMorphPad::minimumSizeHint() const {
 void CMorphPad::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const double s = Scale();
-    const QPointF c = FromReference(centre);
-    std::array<QPointF, padQuadrants> corner;
+    Corners corner;
     for (int q = 1; q <= padQuadrants; ++q)
         corner[q - 1] = FromReference(PadCoordinatesOf(q, 1.0, 1.0));
+    DrawQuadrants(painter, corner);
+    DrawGrid(painter);
+    DrawNumbers(painter, corner);
+    DrawMarkers(painter);
+}
 
+void CMorphPad::DrawQuadrants(QPainter& painter, const Corners& corner) const {
+    const QPointF c = FromReference(centre);
+    painter.setPen(Qt::NoPen);
     for (int q = 0; q < padQuadrants; ++q) {
         const QPointF before = Mid(corner[(q + padQuadrants - 1) % padQuadrants], corner[q]);
         const QPointF after = Mid(corner[q], corner[(q + 1) % padQuadrants]);
-        painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgb(quadrantColours[q]));
         painter.drawPolygon(QPolygonF({c, before, corner[q], after}));
     }
+    painter.setPen(QPen(QColor::fromRgb(outlineColour), std::max(1.0, 1.5 * Scale())));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(QPolygonF({corner[0], corner[1], corner[2], corner[3]}));
+    painter.drawLine(Mid(corner[3], corner[0]), Mid(corner[1], corner[2]));
+    painter.drawLine(Mid(corner[0], corner[1]), Mid(corner[2], corner[3]));
+}
+
+void CMorphPad::DrawGrid(QPainter& painter) const {
     painter.setPen(QPen(QColor::fromRgb(gridColour), 1.0, Qt::DotLine));
     for (int q = 1; q <= padQuadrants; ++q) {
         for (int i = 1; i <= gridLines; ++i) {
@@ -116,22 +129,25 @@ void CMorphPad::paintEvent(QPaintEvent*) {
                              FromReference(PadCoordinatesOf(q, 1.0, p)));
         }
     }
-    painter.setPen(QPen(QColor::fromRgb(outlineColour), std::max(1.0, 1.5 * s)));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(QPolygonF({corner[0], corner[1], corner[2], corner[3]}));
-    painter.drawLine(Mid(corner[3], corner[0]), Mid(corner[1], corner[2]));
-    painter.drawLine(Mid(corner[0], corner[1]), Mid(corner[2], corner[3]));
+}
 
+void CMorphPad::DrawNumbers(QPainter& painter, const Corners& corner) const {
+    const double s = Scale();
+    const QPointF c = FromReference(centre);
     QFont font = painter.font();
     font.setPixelSize(std::max(9, int(18 * s)));
     font.setBold(true);
     painter.setFont(font);
+    painter.setPen(QColor::fromRgb(outlineColour));
     for (int q = 0; q < padQuadrants; ++q) {
         const QPointF at = c + (corner[q] - c) * numberInset;
         const QRectF box(at - QPointF(20 * s, 12 * s), QSizeF(40 * s, 24 * s));
         painter.drawText(box, Qt::AlignCenter, QString::number(q + 1));
     }
+}
 
+void CMorphPad::DrawMarkers(QPainter& painter) const {
+    const double s = Scale();
     const PartSlotArray& axes = data_.synth->engine.partSlots[data_.editedPart];
     for (int q = 1; q <= padQuadrants; ++q) {
         const int axis = 2 * (q - 1);

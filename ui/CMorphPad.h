@@ -10,8 +10,11 @@
 
 #include <QPointF>
 #include <QWidget>
+#include <array>
 
 #include "MorphPad.h"
+
+class QPainter;
 
 namespace zendari {
 
@@ -40,9 +43,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    using Corners = std::array<QPointF, padQuadrants>;  // quadrants' far corners
+
     double Scale() const;
     QPointF Offset() const;
     bool Inside(PadCoordinates at) const;
+    void DrawQuadrants(QPainter& painter, const Corners& corner) const;
+    void DrawGrid(QPainter& painter) const;
+    void DrawNumbers(QPainter& painter, const Corners& corner) const;
+    void DrawMarkers(QPainter& painter) const;
 
     SoundData& data_;
 };
