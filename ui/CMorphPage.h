@@ -39,7 +39,9 @@ public:
     CParameterPage& TablePage() const { return *table_; }
     CMorphPad& Pad() const { return *pad_; }
     CMorphLabelField& LabelField(int axis) const { return *labels_.at(std::size_t(axis)); }
-    ParameterMenuActions& MenuActions() { return actions_; }
+    // The morph's side of the context menus; the controller map attaches its
+    // learn and forget with SetLearnActions.
+    CMorphMenuActions& MenuActions() { return actions_; }
 
     // The current part's program: its axis positions, assignments and
     // labels (StorePages, RefreshPages); loading also redraws the markers.

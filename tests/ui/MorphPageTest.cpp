@@ -284,7 +284,7 @@ TEST_F(MorphPageTest, LabelFieldsTheirMenuAndTheParameterList) {
         [&](QMenu& menu) { learnEnabled = FindCommand(menu, command::midiLearn)->isEnabled(); });
     RightClick(field);
     EXPECT_FALSE(learnEnabled);
-    auto& actions = static_cast<CMorphMenuActions&>(Page().MenuActions());
+    CMorphMenuActions& actions = Page().MenuActions();
     actions.SetLearnActions(&learn);
     ChooseInNextMenu(command::midiLearn);
     RightClick(field);
