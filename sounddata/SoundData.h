@@ -10,6 +10,7 @@
 
 #include "ControlRegistry.h"
 #include "EngineDimensions.h"
+#include "MorphState.h"
 #include "SequencerEdit.h"
 #include "Synth.h"
 #include "TextBuffer.h"
@@ -54,11 +55,13 @@ struct SoundData {
     ControlRegistry registry;
     SequencerApplyHook sequencer;      // installed by InitSequencerEdit
     SequencerEditState sequencerEdit;  // clipboard, random generator, read-only flag
+    MorphEditorState morph;            // last applied positions, pad drag, label texts
 };
 
 // Binds the store to a synthesizer and fills every current program with the
 // default program and labels and a zero reserved block, and the settings with
-// their defaults; the registry starts empty.
+// their defaults; the registry starts empty and the morph editor shows the
+// default labels.
 void InitSoundData(SoundData& data, Synth& synth);
 
 // The default program record: every parameter's default position, 0 where no

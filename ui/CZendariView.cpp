@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ApplyOperations.h"
+#include "CMorphPage.h"
 #include "CParameterPage.h"
 #include "CZendariMeter.h"
 #include "LiveLevels.h"
@@ -76,9 +77,17 @@ CZendariView::CZendariView(const ControlContext& context, QWidget* parent)
     const int* order = PageCreationOrder();
     for (int i = 0; i < tabCount; ++i) {
         const int tab = order[i];
-        pages_[tab] = new CParameterPage(PageTableForTab(tab), context_, tabs_);
+        if (tab == morphTab) {
+            morphPage_ = new CMorphPage(context_, tabs_);
+            pages_[tab] = &morphPage_->TablePage();
+        } else {
+            pages_[tab] = new CParameterPage(PageTableForTab(tab), context_, tabs_);
+        }
     }
-    for (int tab = 0; tab < tabCount; ++tab) tabs_->addTab(pages_[tab], pages_[tab]->Title());
+    for (int tab = 0; tab < tabCount; ++tab) {
+        QWidget* page = tab == morphTab ? static_cast<QWidget*>(morphPage_) : pages_[tab];
+        tabs_->addTab(page, pages_[tab]->Title());
+    }
     tabs_->setCurrentIndex(morphTab);
 
     StorePages();
@@ -102,10 +111,12 @@ void CZendariView::SelectPartSound(int part) {
 void CZendariView::RefreshPages() {
     for (CParameterPage* page : pages_) page->ShowRecordPositions();
     for (CParameterPage* page : pages_) page->LoadFromRecords();
+    morphPage_->LoadFromProgram();
 }
 
 void CZendariView::StorePages() {
     for (const CParameterPage* page : pages_) page->StoreToRecords();
+    morphPage_->StoreToProgram();
 }
 
 void CZendariView::RefreshPartFlags(bool all) {
@@ -136,9 +147,10 @@ void CZendariView::ShowLiveDisplays(const LiveLevels& levels) {
     for (const MeterRow& row : meterRows) {
         if (row.tab != shownTab) continue;
         auto* meter =
-            pages_[row.tab]->findChild<CZendariMeter*>(QStringLiteral("ctl%1").arg(row.id));
+            tabs_->widget(row.tab)->findChild<CZendariMeter*>(QStringLiteral("ctl%1").arg(row.id));
         if (meter) meter->SetImage(MeterImage(LevelFor(row, levels, context_.data->editedPart)));
     }
+    morphPage_->ShowLivePositions();
     RefreshPartFlags(false);
 }
 

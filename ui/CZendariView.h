@@ -17,6 +17,7 @@ class QTabWidget;
 
 namespace zendari {
 
+class CMorphPage;
 class CParameterPage;
 class CParameterControl;
 
@@ -29,6 +30,8 @@ public:
 
     QTabWidget& Tabs() const { return *tabs_; }
     CParameterPage& Page(int tab) const { return *pages_.at(static_cast<std::size_t>(tab)); }
+    // The 8D page (tab 0), whose table page is Page(0).
+    CMorphPage& MorphPage() const { return *morphPage_; }
     // The control with this id on any page, or null.
     CParameterControl* Control(int id) const;
     void SelectTab(int tab);
@@ -58,6 +61,7 @@ private:
     ControlContext context_;
     QTabWidget* tabs_;
     std::array<CParameterPage*, tabCount> pages_{};
+    CMorphPage* morphPage_ = nullptr;
     uint32_t shownSkipMask_ = 0;
 };
 

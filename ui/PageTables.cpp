@@ -7,7 +7,14 @@ namespace zendari {
 
 namespace {
 
-const PageTable morphPage{"8D Access", 181, {}, {}, {}};
+// The sliders of the "8D Access" page; the pad, the label fields and the
+// meter are the page's own widgets (CMorphPage).
+constexpr GroupRow morphGroups[] = {{"Morph", 0, 0, 1, 1}, {"Output", 0, 1, 1, 1}};
+constexpr ControlRow morphControls[] = {
+    SliderRow(1988, "Morph speed [seconds]", 298, 128, 0, 8, 8, "Speed", {0, 0, 0}),
+    SliderRow(1989, "AMP Volume", 20, 128, 64, 8, 8, "Volume", {1, 0, 0}),
+};
+const PageTable morphPage{"8D Access", 181, morphGroups, morphControls, {}};
 const PageTable waveMixerPage{"Wave mixer", 105, {}, {}, {}};
 const PageTable formantPage{"Formant", 177, {}, {}, {}};
 const PageTable filterAmpPage{"Filter/Amp", 106, {}, {}, {}};

@@ -9,6 +9,7 @@
 
 #include "Instrument.h"
 #include "MidiFileReader.h"
+#include "MorphOptions.h"
 #include "OfflineRender.h"
 #include "SequencerOptions.h"
 
@@ -60,13 +61,22 @@ int RunRender(const RenderOptions& o) {
         return exitFailure;
     }
     PrepareSequencer(*instrument.synth, o);
+    if (const std::string error = PrepareMorph(*instrument.data, o); !error.empty()) {
+        std::fprintf(stderr, "zendari-render: %s\n", error.c_str());
+        return exitFailure;
+    }
+    MorphPlayback morph(*instrument.data, o, o.rate);
 
     OfflineRenderOptions render;
     render.sampleRate = o.rate;
     render.format = o.floatOutput ? WaveSampleFormat::float32 : WaveSampleFormat::pcm16;
     render.seconds = clockedSeconds ? clockedSeconds : o.seconds;
     render.tailSeconds = o.tailSeconds;
-    if (isatty(fileno(stderr))) render.progress = ShowProgress;
+    const bool showProgress = isatty(fileno(stderr));
+    render.progress = [&morph, showProgress](uint64_t done, uint64_t total) {
+        morph.AfterFrames(done);
+        if (showProgress) ShowProgress(done, total);
+    };
 
     const OfflineRenderResult result =
         RenderOfflineToFile(*instrument.synth, events, render, o.output);

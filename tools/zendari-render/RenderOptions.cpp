@@ -146,6 +146,18 @@ constexpr OptionSpec optionTable[] = {
     {"--song-entry", "", "PATTERN:REPEATS[:MUTED]",
      "append a song entry; MUTED lists the parts that do not play (e.g. 1,4)", ParseSongEntry,
      nullptr},
+    {"--morph-assign", "", "AXIS:SPACE:INDEX:UPPER:LOWER",
+     "assign a parameter to 8D axis 0..7 (1X 1Y 2X 2Y 3X 3Y 4X 4Y) of the part being edited, "
+     "with its values (0..255, value = max - position) at axis positions 1 and 0 (repeatable)",
+     ParseMorphAssign, nullptr},
+    {"--morph", "", "AXIS:POSITION",
+     "8D axis position 0..1 at time 0, target and current alike; the assigned parameters take "
+     "their values from it after the --set options (repeatable)",
+     ParseMorphStart, nullptr},
+    {"--morph-move", "", "SECONDS:AXIS:POSITION",
+     "move an axis's target during the render; the position glides there at the morph speed "
+     "(sound parameter 298) and the assigned parameters follow every 20 ms (repeatable)",
+     ParseMorphMove, nullptr},
 };
 
 const OptionSpec* FindOption(std::string_view name) {

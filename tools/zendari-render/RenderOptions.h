@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MorphOptions.h"
 #include "ParamOptions.h"
 #include "SequencerOptions.h"
 
@@ -53,6 +54,7 @@ struct RenderOptions {
     bool startPattern = false;
     bool startSong = false;
     SequencerOptions sequencer;
+    MorphOptions morph;  // MorphOptions.h
 };
 
 struct ParseOutcome {
