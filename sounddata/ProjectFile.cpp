@@ -86,6 +86,10 @@ void MovePartsOntoProjectBank(ProgramStore& store) {
 
 }  // namespace
 
+std::size_t ProjectFileSize(int version) {
+    return projectFileBytes - bankFileBytes + BankFileSize(version);
+}
+
 ProjectLoad LoadProjectFile(ProgramStore& store, const std::filesystem::path& path) {
     ProjectLoad load;
     std::string error;
@@ -107,9 +111,10 @@ ProjectLoad LoadProjectFile(ProgramStore& store, const std::filesystem::path& pa
     ReadSettings(in, data);
     LoadSequencerData(data.synth->sequencerData, in);
     ReadTail(in, store, load);
-    if (image->size() < projectFileBytes)
+    if (const std::size_t expected = ProjectFileSize((*image)[versionOffset]);
+        image->size() < expected)
         load.problems.push_back(Quoted(path) + " ends after " + std::to_string(image->size()) +
-                                " of " + std::to_string(projectFileBytes) +
+                                " of " + std::to_string(expected) +
                                 " bytes; what it does not hold is left as it was");
     return load;
 }

@@ -25,6 +25,10 @@ constexpr std::size_t projectFileBytes = bankFileBytes + projectPartNumbersBytes
                                          sequencerStorageBytes + projectTailBytes;
 static_assert(projectFileBytes == 1968017);
 
+// The size of a complete project file of `version` (2..4): versions 2 and 3
+// hold no labels or reserved blocks in the project bank.
+std::size_t ProjectFileSize(int version);
+
 // What reading a project did. `loaded` is false when nothing at all was
 // taken from the file (it cannot be read, or is no project this program
 // reads); `problems` names the file and each problem (a short file, a bank
@@ -41,7 +45,8 @@ struct ProjectLoad {
 // as the bank selector does), the mixer and global bytes, the patterns and
 // song, the tail. A short file is read as far as it goes and what it does
 // not reach keeps its value. A file that cannot be read, or whose version
-// byte is not 2, 3 or 4, changes nothing. Nothing is applied to the engine.
+// byte is not 2, 3 or 4, changes nothing. Nothing is applied to the engine
+// and the editor is not reloaded (OpenProject does both).
 ProjectLoad LoadProjectFile(ProgramStore& store, const std::filesystem::path& path);
 
 // Stores the editor, moves every part onto the project bank (entry p holds
