@@ -148,6 +148,28 @@ TEST_F(ProjectFileTest, AShortProjectIsReadAsFarAsItGoes) {
     EXPECT_EQ(LoadBytes(path), image);
 }
 
+// Bytes beyond the layout are not read (and do not make the file unreadable).
+TEST_F(ProjectFileTest, OversizedFilesAreReadUpToTheirLayout) {
+    FillProject(*a);
+    const fs::path path = folder / "big.zdp";
+    ASSERT_TRUE(WriteProjectFile(*a->store, path).Ok());
+    Bytes project = LoadBytes(path);
+    Bytes bank(project.begin(), project.begin() + bankFileBytes);
+    project.resize(project.size() + 100000, 0xEE);
+    bank.resize(bank.size() + 5000, 0xEE);
+    WriteBytes(path, project);
+    WriteBytes(BankFilePath(folder, 8), bank);
+
+    const ProjectLoad load = LoadProjectFile(*b->store, path);
+    EXPECT_TRUE(load.Ok()) << load.problems.front();
+    EXPECT_EQ(load.sampleRate, 44100);
+    EXPECT_EQ(b->data->currentProgram[2][slotFilter1Cutoff], 11);
+    const StoreResult selected = SelectBankForPart(*b->store, 7, 8);
+    EXPECT_TRUE(selected.changed && selected.Ok()) << selected.error;
+    EXPECT_EQ(NameText(b->store->bankCopy[7].names[2]), "Bells");
+    EXPECT_EQ(b->store->bankCopy[7].reserved[127], ReservedBlock{});
+}
+
 TEST_F(ProjectFileTest, AProjectThatCannotBeReadChangesNothing) {
     FillProject(*a);
     const fs::path good = folder / "good.zdp";
