@@ -17,15 +17,6 @@ constexpr int smoothedEffectSlots[] = {slotModFxDelay,    slotModFxDepth,      s
 constexpr int smoothedGlobals[] = {globalMasterLevel, globalMasterPanning, globalReverbLevel,
                                    globalChorusLevel, globalChorusDelay,   globalChorusDepth};
 
-void SettlePart(Engine& e, int p) {
-    PartSlotArray& current = e.partSlots[p];
-    const PartSlotArray& target = e.partTargets[p];
-    for (int i = firstSmoothedSlot; i <= lastSmoothedSlot; ++i) current.SetU(i, target.U(i));
-    for (int i : smoothedEffectSlots) current.SetU(i, target.U(i));
-    for (int axis = 0; axis < morphAxisCount; ++axis)
-        current.SetU(slotMorphCurrent + axis, current.U(slotMorphTarget + axis));
-}
-
 // A muted part, or one silenced by another part's solo, sits at the
 // silenced volume.
 void SettleMixer(Engine& e, int p) {
@@ -40,9 +31,18 @@ void SettleMixer(Engine& e, int p) {
 
 }  // namespace
 
+void SettlePartSlots(Engine& e, int p) {
+    PartSlotArray& current = e.partSlots[p];
+    const PartSlotArray& target = e.partTargets[p];
+    for (int i = firstSmoothedSlot; i <= lastSmoothedSlot; ++i) current.SetU(i, target.U(i));
+    for (int i : smoothedEffectSlots) current.SetU(i, target.U(i));
+    for (int axis = 0; axis < morphAxisCount; ++axis)
+        current.SetU(slotMorphCurrent + axis, current.U(slotMorphTarget + axis));
+}
+
 void SettleParameters(Engine& e) {
     for (int p = 0; p < numParts; ++p) {
-        SettlePart(e, p);
+        SettlePartSlots(e, p);
         SettleMixer(e, p);
     }
     for (int i : smoothedGlobals) e.globals.SetU(i, e.globalTargets.U(i));

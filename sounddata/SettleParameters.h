@@ -12,4 +12,8 @@ namespace zendari {
 
 void SettleParameters(Engine& engine);
 
+// One part's smoothed slots and 8D axis positions alone (the whole-program
+// apply).
+void SettlePartSlots(Engine& engine, int part);
+
 }  // namespace zendari
