@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "FileMessages.h"
 #include "FileSafety.h"
 
 namespace zendari {
@@ -14,10 +15,6 @@ namespace fs = std::filesystem;
 
 // Factory files are banks, projects and maps of at most a few megabytes.
 constexpr std::uintmax_t largestFactoryFile = 64u << 20;
-
-std::string Quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
-}
 
 bool IsFolder(const fs::path& path) {
     std::error_code error;
@@ -40,8 +37,8 @@ fs::path UserFolder(const DataFolderPlaces& places) {
 std::string CopyFile(const fs::path& from, const fs::path& to) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(from, error);
-    if (error) return "cannot read " + Quoted(from) + ": " + error.message();
-    if (size > largestFactoryFile) return "cannot copy " + Quoted(from) + ": too large";
+    if (error) return Join("cannot read ", QuotedPath(from), ": ", error.message());
+    if (size > largestFactoryFile) return Join("cannot copy ", QuotedPath(from), ": too large");
     std::string problem;
     const auto image = ReadFileImage(from, static_cast<std::size_t>(size), &problem);
     if (!image) return problem;
@@ -56,14 +53,14 @@ std::vector<std::string> SeedDataFolder(const fs::path& factory, const fs::path&
     std::error_code error;
     fs::recursive_directory_iterator it(factory, error), end;
     if (error) {
-        problems.push_back("cannot read the factory data " + Quoted(factory) + ": " +
-                           error.message());
+        problems.push_back(
+            Join("cannot read the factory data ", QuotedPath(factory), ": ", error.message()));
         return problems;
     }
     for (; it != end; it.increment(error)) {
         if (error) {
-            problems.push_back("cannot read the factory data " + Quoted(factory) + ": " +
-                               error.message());
+            problems.push_back(
+                Join("cannot read the factory data ", QuotedPath(factory), ": ", error.message()));
             break;
         }
         if (!it->is_regular_file(error)) continue;
@@ -81,8 +78,8 @@ DataFolderResult FindDataFolder(const DataFolderPlaces& places) {
         if (IsFolder(places.named))
             result.folder = places.named;
         else
-            result.problems.push_back("the data folder " + Quoted(places.named) +
-                                      " does not exist");
+            result.problems.push_back(
+                Join("the data folder ", QuotedPath(places.named), " does not exist"));
         return result;
     }
     if (HoldsData(places.currentFolder)) {
@@ -97,8 +94,8 @@ DataFolderResult FindDataFolder(const DataFolderPlaces& places) {
     std::error_code error;
     fs::create_directories(user, error);
     if (!IsFolder(user)) {
-        result.problems.push_back("cannot create the data folder " + Quoted(user) + ": " +
-                                  error.message());
+        result.problems.push_back(
+            Join("cannot create the data folder ", QuotedPath(user), ": ", error.message()));
         return result;
     }
     result.folder = user;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "ApplyOperations.h"
+#include "FileMessages.h"
 #include "FileSafety.h"
 #include "PlainEditor.h"
 
@@ -33,10 +34,6 @@ void ReloadEditor(ProgramStore& store, bool suppressed) {
     if (store.editor) store.editor->ReloadProgram(suppressed);
 }
 
-std::string Quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
 // A missing bank file is created as a fresh bank and becomes the part's copy.
 StoreResult CreateBank(ProgramStore& store, int part, const fs::path& path) {
     auto fresh = std::make_unique<Bank>();
@@ -56,9 +53,9 @@ StoreResult ReadBank(ProgramStore& store, int part, const fs::path& path) {
     const auto image = ReadFileImage(path, bankFileBytes, &error);
     if (image && !ReadableBankImage(*image)) {
         error = image->size() <= versionOffset
-                    ? "cannot read " + Quoted(path) + ": too short for a bank file"
-                    : "cannot read " + Quoted(path) + ": unknown bank format version " +
-                          std::to_string((*image)[versionOffset]);
+                    ? Join("cannot read ", QuotedPath(path), ": too short for a bank file")
+                    : Join("cannot read ", QuotedPath(path), ": unknown bank format version ",
+                           std::to_string((*image)[versionOffset]));
     }
     if (!error.empty()) {
         store.programNumber[part] = noProgram;
@@ -66,9 +63,9 @@ StoreResult ReadBank(ProgramStore& store, int part, const fs::path& path) {
     }
     const BankRead read = ReadBankImage(*image, store.defaultLabels, store.bankCopy[part]);
     if (read.complete) return {true, {}};
-    return {true, Quoted(path) + " ends after " + std::to_string(image->size()) + " of " +
-                      std::to_string(BankFileSize(read.version)) +
-                      " bytes; the programs it does not hold are left as they were"};
+    return {true, Join(QuotedPath(path), " ends after ", std::to_string(image->size()), " of ",
+                       std::to_string(BankFileSize(read.version)),
+                       " bytes; the programs it does not hold are left as they were")};
 }
 
 }  // namespace
@@ -96,9 +93,9 @@ void CaptureDefaults(ProgramStore& store) {
 }
 
 StoreResult SelectBankForPart(ProgramStore& store, int part, int bank) {
-    if (!ValidPart(part)) return {false, "there is no part " + std::to_string(part)};
+    if (!ValidPart(part)) return {false, Join("there is no part ", std::to_string(part))};
     if (bank == store.bankNumber[part]) return {};
-    if (bank > lastBankFile) return {false, "there is no bank " + std::to_string(bank)};
+    if (bank > lastBankFile) return {false, Join("there is no bank ", std::to_string(bank))};
     StoreResult result;
     if (bank <= projectBankNumber) {
         CopyPrograms(store.projectBank, store.bankCopy[part]);
@@ -137,7 +134,8 @@ bool SelectProgram(ProgramStore& store, int program) {
 
 StoreResult SaveProgramAs(ProgramStore& store, int bank, int program, std::string_view bankName,
                           std::string_view programName) {
-    if (!ValidProgram(program)) return {false, "there is no program " + std::to_string(program)};
+    if (!ValidProgram(program))
+        return {false, Join("there is no program ", std::to_string(program))};
     SoundData& data = *store.data;
     const int part = data.editedPart;
     if (bank < projectBankNumber) bank = projectBankNumber;
@@ -216,7 +214,7 @@ ProgramChange SelectBankAndProgram(ProgramStore& store, int bank, int program) {
 ProgramChange LoadProgram(ProgramStore& store, int part, int bank, int program) {
     ProgramChange change;
     if (!ValidPart(part)) {
-        change.error = "there is no part " + std::to_string(part);
+        change.error = Join("there is no part ", std::to_string(part));
         return change;
     }
     const StoreResult selected = SelectBankForPart(store, part, bank);
@@ -224,7 +222,7 @@ ProgramChange LoadProgram(ProgramStore& store, int part, int bank, int program) 
     change.error = selected.error;
     if (store.bankNumber[part] != bank) return change;
     if (!SelectProgramForPart(store, part, program, true)) {
-        change.error = "there is no program " + std::to_string(program);
+        change.error = Join("there is no program ", std::to_string(program));
         return change;
     }
     change.programChanged = true;

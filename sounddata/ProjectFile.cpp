@@ -1,6 +1,7 @@
 // Reading and writing the project file, field by field in file order.
 #include "ProjectFile.h"
 
+#include "FileMessages.h"
 #include "PlainEditor.h"
 
 namespace zendari {
@@ -10,16 +11,12 @@ namespace {
 constexpr int firstProjectVersion = 2;
 constexpr int tailZeroBytes = 1020;
 
-std::string Quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
-}
-
 // Why an image cannot be read as a project, or an empty text.
 std::string Unreadable(std::span<const uint8_t> image) {
     if (image.size() <= versionOffset) return "too short for a project file";
     const int version = image[versionOffset];
     if (version < firstProjectVersion || version > currentFormatVersion)
-        return "unknown project format version " + std::to_string(version);
+        return Join("unknown project format version ", std::to_string(version));
     return {};
 }
 
@@ -43,8 +40,8 @@ void ReadPartNumbers(ByteReader& in, ProgramStore& store, const std::filesystem:
         uint8_t bank = 0, program = 0;
         if (!in.Byte(bank)) return;
         if (const StoreResult selected = SelectBankForPart(store, p, bank); !selected.Ok())
-            load.problems.push_back(Quoted(path) + ", part " + std::to_string(p + 1) + ": " +
-                                    selected.error);
+            load.problems.push_back(
+                Join(QuotedPath(path), ", part ", std::to_string(p + 1), ": ", selected.error));
         if (!in.Byte(program)) return;
         // A bank that could not be read gives no program: the part keeps its sound.
         if (store.bankNumber[p] == bank) SelectProgramForPart(store, p, program, true);
@@ -96,7 +93,7 @@ ProjectLoad LoadProjectFile(ProgramStore& store, const std::filesystem::path& pa
     const auto image = ReadFileImage(path, projectFileBytes, &error);
     if (image) {
         if (const std::string why = Unreadable(*image); !why.empty())
-            error = "cannot read " + Quoted(path) + ": " + why;
+            error = Join("cannot read ", QuotedPath(path), ": ", why);
     }
     if (!error.empty()) {
         load.problems.push_back(error);
@@ -113,9 +110,9 @@ ProjectLoad LoadProjectFile(ProgramStore& store, const std::filesystem::path& pa
     ReadTail(in, store, load);
     if (const std::size_t expected = ProjectFileSize((*image)[versionOffset]);
         image->size() < expected)
-        load.problems.push_back(Quoted(path) + " ends after " + std::to_string(image->size()) +
-                                " of " + std::to_string(expected) +
-                                " bytes; what it does not hold is left as it was");
+        load.problems.push_back(
+            Join(QuotedPath(path), " ends after ", std::to_string(image->size()), " of ",
+                 std::to_string(expected), " bytes; what it does not hold is left as it was"));
     return load;
 }
 

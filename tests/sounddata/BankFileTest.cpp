@@ -81,7 +81,7 @@ TEST_F(BankFileTest, OlderVersionsAreConvertedOnReading) {
         {4, 168960, {96, 32, 96}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("version " + std::to_string(c.version));
+        SCOPED_TRACE(Join("version ", std::to_string(c.version)));
         const int bank = 10 + c.version;
         const Bytes image = BankFileOfVersion(c.version, "Old", {{}, {}, {}, {}, entry});
         ASSERT_EQ(image.size(), c.fileBytes);
@@ -170,7 +170,7 @@ TEST_F(BankFileTest, ASelectedProgramIsNotSelectedAgain) {
 
 TEST_F(BankFileTest, AShortBankIsReadAsFarAsItGoesAndKeptOnDisk) {
     std::vector<TestEntry> entries;
-    for (int i = 0; i < 20; ++i) entries.push_back({"P" + std::to_string(i)});
+    for (int i = 0; i < 20; ++i) entries.push_back({Join("P", std::to_string(i))});
     Bytes image = BankFileOfVersion(4, "Cut", entries);
     image.resize(1024 + 10 * 1312 + 100);  // entry 10 ends inside its record
     WriteBytes(BankPath(5), image);

@@ -99,17 +99,17 @@ TEST_F(ProjectFileTest, OlderProjectsGetTheDefaultAxisLabels) {
     ASSERT_TRUE(WriteProjectFile(*a->store, written).Ok());
     const Bytes v4 = LoadBytes(written);
     for (const auto& [version, amount] : {std::pair{2, 109}, std::pair{3, 96}}) {
-        SCOPED_TRACE("version " + std::to_string(version));
+        SCOPED_TRACE(Join("version ", std::to_string(version)));
         std::vector<TestEntry> entries(programsPerBank);
         for (int i = 0; i < programsPerBank; ++i) {
-            entries[i].name = "Old " + std::to_string(i);
+            entries[i].name = Join("Old ", std::to_string(i));
             entries[i].record[36] = 96;
             entries[i].record[85] = 13;
         }
         Bytes image = BankFileOfVersion(version, "", entries);
         image.insert(image.end(), v4.begin() + partNumbersOffset, v4.end());
         ASSERT_EQ(image.size(), 1968017u - 128 * 384);
-        const fs::path path = folder / ("v" + std::to_string(version) + ".zdp");
+        const fs::path path = folder / Join("v", std::to_string(version), ".zdp");
         WriteBytes(path, image);
         b->data->currentLabels[9][0] = 'X';
         const ProjectLoad load = LoadProjectFile(*b->store, path);
@@ -241,7 +241,7 @@ public:
         voicesAtLoad = data_.synth->engine.voiceLimit.load();
     }
     void RefreshSequencer() override { Note("sequencer"); }
-    void ReopenAudio(int rate) override { Note("audio " + std::to_string(rate)); }
+    void ReopenAudio(int rate) override { Note(Join("audio ", std::to_string(rate))); }
 
     std::vector<std::string> steps;
     int voicesAtLoad = -1;  // the voice count right after the load

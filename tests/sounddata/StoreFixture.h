@@ -18,6 +18,7 @@
 #include <string>
 
 #include "BankFile.h"
+#include "FileMessages.h"
 #include "FileSupport.h"
 #include "ParameterCatalogue.h"
 #include "PlainControls.h"

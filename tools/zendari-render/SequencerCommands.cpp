@@ -4,6 +4,7 @@
 // an external sequencer sends them.
 #include <algorithm>
 
+#include "FileMessages.h"
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
 #include "ProgramStore.h"
@@ -41,7 +42,7 @@ std::string AddSongEntry(SoundData& data, const SequencerEdit& e) {
 
 std::string LoadProgramOption(ProgramStore& store, const SequencerEdit& e) {
     const ProgramChange change = LoadProgram(store, e.values[0], e.values[1], e.values[2]);
-    return change.Ok() ? std::string() : "--program: " + change.error;
+    return change.Ok() ? std::string() : Join("--program: ", change.error);
 }
 
 std::string Run(ProgramStore& store, const SequencerEdit& e) {
