@@ -64,8 +64,8 @@ std::vector<std::string> SeedDataFolder(const fs::path& factory, const fs::path&
             break;
         }
         if (!it->is_regular_file(error)) continue;
-        const fs::path target = user / fs::relative(it->path(), factory, error);
-        if (error || fs::exists(fs::symlink_status(target, error))) continue;
+        const fs::path target = user / it->path().lexically_relative(factory);
+        if (fs::exists(fs::symlink_status(target, error))) continue;
         if (std::string problem = CopyFile(it->path(), target); !problem.empty())
             problems.push_back(std::move(problem));
     }

@@ -36,9 +36,9 @@ void ReadProjectBank(ByteReader& in, ProgramStore& store) {
 void ReadPartNumbers(ByteReader& in, ProgramStore& store, const std::filesystem::path& path,
                      ProjectLoad& load) {
     for (int p = 0; p < numParts; ++p) {
-        store.bankNumber[p] = noBank;
         uint8_t bank = 0, program = 0;
         if (!in.Byte(bank)) return;
+        store.bankNumber[p] = noBank;
         if (const StoreResult selected = SelectBankForPart(store, p, bank); !selected.Ok())
             load.problems.push_back(
                 Join(QuotedPath(path), ", part ", std::to_string(p + 1), ": ", selected.error));
