@@ -44,7 +44,24 @@ bool ParsePart(RenderOptions& o, std::string_view value) {
 }
 
 bool ParseRate(RenderOptions& o, std::string_view value) {
-    return ParseSampleRate(value, o.rate);
+    o.rateGiven = ParseSampleRate(value, o.rate);
+    return o.rateGiven;
+}
+
+bool ParsePath(std::string& path, std::string_view value) {
+    if (value.empty()) return false;
+    path = std::string(value);
+    return true;
+}
+
+bool ParseData(RenderOptions& o, std::string_view value) {
+    return ParsePath(o.dataFolder, value);
+}
+bool ParseProject(RenderOptions& o, std::string_view value) {
+    return ParsePath(o.projectPath, value);
+}
+bool ParseSaveProject(RenderOptions& o, std::string_view value) {
+    return ParsePath(o.saveProjectPath, value);
 }
 
 // A finite, non-negative number of seconds (at most a day).
@@ -60,15 +77,10 @@ bool ParseSeconds(std::string_view text, double& out) {
 }
 
 bool ParseOutput(RenderOptions& o, std::string_view value) {
-    if (value.empty()) return false;
-    o.output = std::string(value);
-    return true;
+    return ParsePath(o.output, value);
 }
-
 bool ParseMidi(RenderOptions& o, std::string_view value) {
-    if (value.empty()) return false;
-    o.midiPath = std::string(value);
-    return true;
+    return ParsePath(o.midiPath, value);
 }
 
 bool ParseNote(RenderOptions& o, std::string_view value) {
@@ -96,10 +108,29 @@ bool ParseLength(RenderOptions& o, std::string_view value) {
 constexpr OptionSpec optionTable[] = {
     {"--help", "", "", "show this help and exit", nullptr, &RenderOptions::help},
     {"--version", "", "", "show the version and exit", nullptr, &RenderOptions::version},
-    {"--list-params", "", "", "list every parameter: SPACE INDEX NAME KIND MAX DEFAULT, tab-separated",
-     nullptr, &RenderOptions::listParams},
-    {"--rate", "", "HZ", "sample rate of the render and of rate-dependent texts: 22050, 32000, 44100 (default), 48000",
+    {"--list-params", "", "",
+     "list every parameter: SPACE INDEX NAME KIND MAX DEFAULT, tab-separated", nullptr,
+     &RenderOptions::listParams},
+    {"--rate", "", "HZ",
+     "sample rate of the render and of rate-dependent texts: 22050, 32000, 44100 (default, or "
+     "the rate a --project was saved at), 48000",
      ParseRate, nullptr},
+    {"--data", "", "DIR",
+     "data folder holding Bank/ZDBank001.zdb.. (default: the current folder when it has a Bank "
+     "or Project folder, else $XDG_DATA_HOME/zendari)",
+     ParseData, nullptr},
+    {"--project", "", "FILE.zdp",
+     "start from this project instead of the built-in default state (every part on its program "
+     "of the project bank)",
+     ParseProject, nullptr},
+    {"--program", "", "PART:BANK:PROGRAM",
+     "load program 0..127 of bank 0..128 (0: the project bank) into part 0..11, in order with "
+     "--set (repeatable)",
+     ParseProgram, nullptr},
+    {"--save-project", "", "FILE.zdp",
+     "write the project after the --set and --program options, before playing; without -o, only "
+     "save",
+     ParseSaveProject, nullptr},
     {"--part", "", "N", "part 0..11 being edited; --describe acts on it (default 0)", ParsePart,
      nullptr},
     {"--set", "", "PART:SPACE:INDEX:POSITION",
@@ -239,7 +270,10 @@ std::string RenderUsage() {
         "\nSpaces: 0 sound, 1 part mixer, 2 global, 3..9 and 11 sequencer, 10 8D axes.\n"
         "Positions are control positions 0..255 (sliders: 0 is the top).\n"
         "Sequencer edits (--select, --seq-switch, --length, --step, --song-entry, --tempo) run\n"
-        "in order with --set; spaces 3..9 and 11 act on the pattern and measure selected.\n";
+        "in order with --set; spaces 3..9 and 11 act on the pattern and measure selected.\n"
+        "Everything set before playing (--project, --set, --program) sounds from the first\n"
+        "sample. Relative file names are taken from the current folder; bank files from the\n"
+        "data folder.\n";
     return text;
 }
 
