@@ -50,8 +50,11 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 SaveResult SaveFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     const std::filesystem::path folder = path.parent_path();
-    std::string pattern = (folder.empty() ? std::filesystem::path(".") : folder) /
-                          ("." + path.filename().string() + ".XXXXXX");
+    // Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict overlap
+    // for a concatenation that starts from a literal.
+    std::string hidden(1, '.');
+    hidden.append(path.filename().string()).append(".XXXXXX");
+    std::string pattern = (folder.empty() ? std::filesystem::path(".") : folder) / hidden;
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
