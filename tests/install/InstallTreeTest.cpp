@@ -94,6 +94,19 @@ TEST_F(InstallTree, PutsEveryFileInPlace) {
     }
 }
 
+// Whatever factory data the build gathered is installed, file for file.
+TEST_F(InstallTree, InstallsTheFactoryDataOfTheBuild) {
+    const fs::path data = ZENDARI_BUILD_DATA_DIR;
+    if (!fs::is_directory(data) || fs::is_empty(data))
+        GTEST_SKIP() << "the build has no factory data";
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path installed = prefix / "share/zendari" / fs::relative(entry.path(), data);
+        EXPECT_EQ(zendari::test::LoadBytes(installed), zendari::test::LoadBytes(entry.path()))
+            << installed;
+    }
+}
+
 TEST_F(InstallTree, IconsAreRenderedAtTheSizeOfTheirFolder) {
     for (int size : iconSizes) {
         const std::string side = std::to_string(size);
