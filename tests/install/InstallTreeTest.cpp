@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -144,35 +144,79 @@ TEST_F(InstallTree, EveryProgramAnswersTheProjectVersionWithoutADisplay) {
     }
 }
 
+bool OptionCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+}
+
+// The options a usage text lists: the words starting with "-" at the head of
+// an indented line ("  -o, --output FILE  ..." gives -o and --output).
+std::set<std::string> ListedOptions(const std::string& usage) {
+    std::set<std::string> options;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t at = line.find_first_not_of(' ');
+        if (at == 0 || at == std::string::npos) continue;
+        while (at < line.size() && line[at] == '-') {
+            std::size_t end = at;
+            while (end < line.size() && OptionCharacter(line[end])) ++end;
+            options.insert(line.substr(at, end - at));
+            if (line.compare(end, 2, ", ") != 0) break;
+            at = end + 2;
+        }
+    }
+    return options;
+}
+
+// Manual page source as text: font changes and spacing marks dropped, "\-"
+// read as the hyphen it stands for.
+std::string RoffText(const std::string& roff) {
+    std::string text;
+    for (std::size_t i = 0; i < roff.size(); ++i) {
+        if (roff[i] != '\\' || i + 1 == roff.size()) {
+            text.push_back(roff[i]);
+            continue;
+        }
+        const char escape = roff[++i];
+        if (escape == '-') {
+            text.push_back('-');
+        } else if (escape == 'f') {
+            // \fB, \fR ...; \f(XY and \f[NAME] name longer fonts.
+            const char font = i + 1 < roff.size() ? roff[i + 1] : '\0';
+            i = font == '(' ? i + 3 : font == '[' ? roff.find(']', i) : i + 1;
+            if (i >= roff.size()) break;
+        } else if (escape != ',' && escape != '/' && escape != '&') {
+            text.push_back('\\');
+            text.push_back(escape);
+        }
+    }
+    return text;
+}
+
+bool HoldsWord(const std::string& text, const std::string& word) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t after = at + word.size();
+        if ((at == 0 || !OptionCharacter(text[at - 1])) &&
+            (after == text.size() || !OptionCharacter(text[after])))
+            return true;
+    }
+    return false;
+}
+
 // Every option the program's --help lists is in its manual page, and the page
 // names the same version: the page is made from the program, not beside it.
 TEST_F(InstallTree, ManualPagesHoldEveryOptionOfTheHelp) {
-    const std::regex optionAtLineStart(R"(^\s+(-[-A-Za-z0-9]+)(, (-[-A-Za-z0-9]+))?)");
     for (const char* program : programs) {
         const RunResult help = RunInstalled(program, "--help");
         ASSERT_EQ(help.status, 0) << program << ": " << help.output;
-        std::set<std::string> options;
-        std::istringstream lines(help.output);
-        for (std::string line; std::getline(lines, line);) {
-            std::smatch m;
-            if (!std::regex_search(line, m, optionAtLineStart)) continue;
-            options.insert(m[1]);
-            if (m[3].matched) options.insert(m[3]);
-        }
+        const std::set<std::string> options = ListedOptions(help.output);
         EXPECT_TRUE(options.contains("--help") && options.contains("--version")) << help.output;
 
         const RunResult page = RunShell(
             "gzip -dc " + Quote(prefix / "share/man/man1" / (std::string(program) + ".1.gz")));
         ASSERT_EQ(page.status, 0) << page.output;
-        // The roff source without its font changes and spacing marks, and
-        // with "\-" read as the hyphen it stands for.
-        const std::string plain =
-            std::regex_replace(page.output, std::regex(R"(\\f(\(..|\[[^\]]*\]|.)|\\[,/&])"), "");
-        const std::string text = std::regex_replace(plain, std::regex(R"(\\-)"), "-");
-        for (const std::string& option : options) {
-            const std::regex word("(^|[^-A-Za-z0-9])" + option + "([^-A-Za-z0-9]|$)");
-            EXPECT_TRUE(std::regex_search(text, word)) << program << " page lacks " << option;
-        }
+        const std::string text = RoffText(page.output);
+        for (const std::string& option : options)
+            EXPECT_TRUE(HoldsWord(text, option)) << program << " page lacks " << option;
         EXPECT_NE(text.find(std::string(program) + " " + version), std::string::npos)
             << program << " page names another version";
     }
