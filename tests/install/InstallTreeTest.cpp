@@ -4,7 +4,6 @@
 // environment, so nothing of the build or source tree can help them.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandSupport.h"
 #include "FileSupport.h"
 #include "TestSupport.h"
 
@@ -29,21 +29,11 @@ constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 const std::string metainfo = "share/metainfo/org.zendari.Zendari.metainfo.xml";
 const std::string desktopEntry = "share/applications/zendari.desktop";
 
-struct RunResult {
-    std::string output;  // standard output and standard error
-    int status = -1;
-};
+using RunResult = zendari::test::CommandResult;
 
+// Standard error joins the output, so a failure shows what the command said.
 RunResult RunShell(const std::string& command) {
-    RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
+    return zendari::test::RunCommand(command + " 2>&1");
 }
 
 std::string Quote(const std::string& text) {
