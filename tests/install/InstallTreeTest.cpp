@@ -234,4 +234,23 @@ TEST_F(InstallTree, InstalledRenderPlaysANoteFromAnotherFolder) {
     EXPECT_NEAR(zendari::test::ZeroCrossingFrequency(left, 44100.0), 440.0, 440.0 * 0.01);
 }
 
+// The first run of an installed program that reads program files makes the
+// per-user data folder and seeds it from the installed factory data.
+TEST_F(InstallTree, FirstRunSeedsThePerUserFolderFromTheInstalledData) {
+    const fs::path installed = prefix / "share/zendari";
+    const fs::path user = home_ / ".local/share/zendari";
+    ASSERT_TRUE(fs::exists(installed / "Project/new.zdp")) << "no template was installed";
+    ASSERT_FALSE(fs::exists(user));
+    const RunResult r = RunInstalled(
+        "zendari-render", "--program 0:0:0 --set 0:0:255:1 --note 0:1:69:100:0.5 -o note.wav");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const auto& entry : fs::recursive_directory_iterator(installed)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), installed);
+        EXPECT_EQ(zendari::test::LoadBytes((user / relative).string()),
+                  zendari::test::LoadBytes(entry.path().string()))
+            << relative << " was not seeded as installed";
+    }
+}
+
 }  // namespace
