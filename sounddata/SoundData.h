@@ -34,6 +34,8 @@ using ReservedBlock = std::array<uint8_t, reservedBlockBytes>;
 // Where the sequencer spaces (3..9, 11) are applied: the sequencer data
 // installs its apply operation here. Without one, those spaces change nothing
 // and leave the text buffer as it was.
+struct EffectBank;
+
 struct SequencerApplyHook {
     void (*apply)(void* context, int part, int space, int step, int position,
                   TextBuffer& text) = nullptr;
@@ -54,6 +56,10 @@ struct SoundData {
     ControlRegistry registry;
     SequencerApplyHook sequencer;      // installed by InitSequencerEdit
     SequencerEditState sequencerEdit;  // clipboard, random generator, read-only flag
+    // The reverb and chorus presets that the preset selectors choose from;
+    // set by the owner of the bank (InitSoundData leaves it). Without one, a
+    // preset choice only keeps its number.
+    const EffectBank* effectBank = nullptr;
 };
 
 // Binds the store to a synthesizer and fills every current program with the
