@@ -5,18 +5,14 @@
 #include "ControllerMap.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
-#include "FileSupport.h"
+#include "DataFileFixture.h"
 #include "RenderCycle.h"
 #include "SlotIds.h"
 #include "SoundDataFixture.h"
@@ -48,10 +44,7 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path File() const { return folder_ / "Project" / "ZDMIDI.zdm"; }
-    void Write(const Bytes& bytes) {
-        std::ofstream(File(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    void Write(const Bytes& bytes) { WriteBytes(File(), bytes); }
     ParameterControl* Control(int space, int index) { return ControlFor(*data, space, index); }
     void Learn(int space, int index, int controller) {
         ASSERT_TRUE(ArmLearn(map, *data, Control(space, index)));
@@ -179,6 +172,37 @@ TEST_F(ControllerMapTest, AMappedControllerOnTheAudioThreadMovesItsControl) {
     EXPECT_EQ(DrainControllerValues(map, *data), 0);
 }
 
+TEST_F(ControllerMapTest, MovesFromAPlayingAudioThreadArriveInOrderWhileTheQueueDrains) {
+    Learn(spaceSound, filterCutoff, 7);
+    std::atomic<bool> done{false};
+    std::atomic<int> accepted{0};
+    std::thread audio([&] {
+        std::vector<float> left(256), right(256);
+        while (!done.load()) RenderFloat(*synth, left.data(), right.data(), 256);
+        for (int segment = 0; segment < 8; ++segment)  // what is still pending
+            RenderFloat(*synth, left.data(), right.data(), 256);
+    });
+    std::thread midi([&] {
+        // Values rise to 127 and end there; the queue must keep their order.
+        for (int value = 0; value < 128; ++value) {
+            while (
+                !PushEvent(synth->control.queue, E().tickCounter.load(), Controller(7, value), 0))
+                std::this_thread::yield();
+            ++accepted;
+        }
+        done = true;
+    });
+    int drained = 0;
+    while (!done.load()) drained += DrainControllerValues(map, *data);
+    midi.join();
+    audio.join();
+    drained += DrainControllerValues(map, *data);
+    EXPECT_EQ(drained, 2 * accepted.load()) << "parts 0 and 1 each get every move";
+    EXPECT_EQ(map.values.dropped.load(), 0u);
+    EXPECT_EQ(Position(spaceSound, filterCutoff), 0);
+    EXPECT_NEAR(Targets(1).F(filterCutoff), 1.0, 1e-6);
+}
+
 // A map file written from the layout: controller 0 -> Filter 1 Cutoff,
 // controller 127 -> axis field 306, controller 64 -> an address no
 // parameter has.
@@ -249,18 +273,9 @@ TEST_F(ControllerMapTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
     Write(file);
     ASSERT_EQ(LoadControllerMap(map, folder_), "");
     Learn(spaceSound, filterCutoff, 3);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{100, 100};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(SaveControllerMapIfChanged(map, folder_).Ok() ? 0 : 3);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3) << "the failed write was reported as done";
+    const int outcome = ExitCodeUnderFileSizeLimit(
+        100, [&] { return SaveControllerMapIfChanged(map, folder_).Ok() ? 0 : 3; });
+    EXPECT_EQ(outcome, 3) << "the failed write was reported as done";
     EXPECT_EQ(LoadBytes(File().string()), file);
 
     // A directory in the file's place cannot be read and is never replaced.

@@ -5,15 +5,10 @@
 #include "EffectBank.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "FileSupport.h"
+#include "DataFileFixture.h"
 #include "SlotIds.h"
 #include "SoundDataFixture.h"
 
@@ -66,10 +61,7 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path File() const { return folder_ / "Bank" / "ZDEffect.zdb"; }
-    void Write(const Bytes& bytes) {
-        std::ofstream(File(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    void Write(const Bytes& bytes) { WriteBytes(File(), bytes); }
 
     fs::path folder_ = TempPath("effectbank");
     EffectBank bank;
@@ -153,22 +145,14 @@ TEST_F(EffectBankFiles, AWriteThatCannotBeDoneIsReportedAndKeepsTheOldFile) {
     ASSERT_EQ(LoadEffectBank(bank, folder_), "");
     // The disk is "full" after 1,000 bytes, in a child process so the limit
     // stays there.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int outcome = ExitCodeUnderFileSizeLimit(1000, [&] {
         const SaveResult result = SavePreset(bank, *data, EffectKind::reverb, 1, "New", folder_);
         const bool kept = PresetName(bank, EffectKind::reverb, 1) == "Hall" &&
                           PresetValues(bank, EffectKind::reverb, 1)[5] == 0x1234;
-        _exit(result.Ok() ? 1 : kept ? 3 : 4);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3) << "1: the failed write was reported as done, 4: the "
-                                         "preset was changed although the file was not";
+        return result.Ok() ? 1 : kept ? 3 : 4;
+    });
+    EXPECT_EQ(outcome, 3) << "1: the failed write was reported as done, 4: the preset was "
+                             "changed although the file was not";
     EXPECT_EQ(LoadBytes(File().string()), file);
 }
 
