@@ -151,7 +151,7 @@ std::vector<std::string> AssignmentLines(const ControllerMap& map, const SoundDa
         const ControllerAssignment row = AssignmentOf(map, c);
         std::string name = row.Assigned() ? LabelOf(data, row.space, row.index) : std::string();
         if (name.empty()) name = notAssignedText;  // also an address no parameter has
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%03d", c);
         lines.push_back(std::string(number) + " : " + name);
     }

@@ -31,11 +31,11 @@ using AxisLabels = std::array<uint8_t, axisLabelBytes>;
 constexpr int reservedBlockBytes = 256;
 using ReservedBlock = std::array<uint8_t, reservedBlockBytes>;
 
+struct EffectBank;
+
 // Where the sequencer spaces (3..9, 11) are applied: the sequencer data
 // installs its apply operation here. Without one, those spaces change nothing
 // and leave the text buffer as it was.
-struct EffectBank;
-
 struct SequencerApplyHook {
     void (*apply)(void* context, int part, int space, int step, int position,
                   TextBuffer& text) = nullptr;

@@ -21,7 +21,7 @@ void CheckLines(const ControllerMap& map, const SoundData& data) {
     const std::vector<std::string> lines = AssignmentLines(map, data);
     Check(lines.size() == controllerCount, "line count");
     for (int c = 0; c < controllerCount; ++c) {
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%03d : ", c);
         Check(lines[c].starts_with(number) && lines[c].size() > 6,
               "a line lacks its number or text");

@@ -26,7 +26,7 @@ constexpr int filterCutoff = 16;  // "Filter 1 Cutoff"
 constexpr int ampVolume = 20;
 
 std::string Line(int controller, const std::string& text) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%03d", controller);
     return std::string(number) + " : " + text;
 }
