@@ -1,4 +1,5 @@
-// The fuzz targets' check and their shared synthesizer.
+// The fuzz targets' check, and their shared synthesizer with its sound data
+// and plain controls.
 #include "FuzzSupport.h"
 
 #include <cstdio>

@@ -1,9 +1,8 @@
-// What the fuzz targets share. A target is a plain function over a byte
-// buffer, `void Fuzz<Name>(std::span<const uint8_t>)` in fuzz/targets/
-// <Name>.cpp: it loads the bytes the way the program loads the file and checks
-// that the state left behind is valid. A failed check ends the process with a
-// message, which libFuzzer records as a finding and the corpus replay test
-// as a failure. Single-threaded: one input at a time.
+// What the fuzz targets share. A target, `Fuzz<Name>(bytes)` in
+// fuzz/targets/<Name>.cpp, loads the bytes as the program loads the file and
+// checks that the state left behind is valid; a failed check ends the process
+// with a message (a finding for libFuzzer, a failure for the corpus replay).
+// Single-threaded: one input at a time.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,8 @@
-// The MIDI controller map: for each controller number 0..127 the parameter
-// address (space, index) it moves, or none. "MIDI Learn" arms a request that
-// the next learnable controller takes; mapped controllers then move their
-// parameter through SetFromOutside. Kept in "Project/ZDMIDI.zdm" below the
-// data folder: 128 16-bit space codes (-1: none), then 128 16-bit indices,
-// least significant byte first, 512 bytes.
+// The MIDI controller map: for each controller 0..127 the parameter address
+// (space, index) it moves, or none. "MIDI Learn" arms a request that the next
+// learnable controller takes; mapped controllers move their parameter through
+// SetFromOutside. File "Project/ZDMIDI.zdm", 512 bytes: 128 16-bit space codes
+// (-1: none), then 128 16-bit indices, least significant byte first.
 #pragma once
 
 #include <array>

@@ -1,9 +1,8 @@
 // The effect bank: 24 named reverb presets (positions of global indices
-// 11..16) and 24 named chorus presets (positions of 18..22), kept in
-// "Bank/ZDEffect.zdb" below the data folder. The file is 2,064 bytes: the
-// reverb presets (32-byte name, six 16-bit values), then the chorus presets
-// (32-byte name, five values), numbers least significant byte first.
-// User-interface thread.
+// 11..16) and 24 named chorus presets (18..22), in "Bank/ZDEffect.zdb" below
+// the data folder: 2,064 bytes, the reverb presets (32-byte name, six 16-bit
+// values) then the chorus presets (name, five values), least significant
+// byte first. User-interface thread.
 #pragma once
 
 #include <array>

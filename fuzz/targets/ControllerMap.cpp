@@ -1,9 +1,8 @@
-// Fuzz target: the MIDI controller map file. The bytes are read as
-// "Project/ZDMIDI.zdm" is read; the map must give back the bytes it covered,
-// list 128 well-formed lines, and every row, however strange its address,
-// must survive a controller moving it on the audio side and the queue being
-// drained into the editor (leaving every control it reaches inside its
-// range), and a learn request must still write one row.
+// Fuzz target: the MIDI controller map file, read as "Project/ZDMIDI.zdm" is.
+// The map must give back the bytes it covered and list 128 well-formed lines;
+// every row, however strange its address, must survive its controller moving
+// on the audio side and the queue draining into the editor (every control it
+// reaches stays in range); a learn request must still write one row.
 #include <algorithm>
 #include <cstdio>
 
