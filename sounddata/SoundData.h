@@ -32,6 +32,8 @@ using AxisLabels = std::array<uint8_t, axisLabelBytes>;
 constexpr int reservedBlockBytes = 256;
 using ReservedBlock = std::array<uint8_t, reservedBlockBytes>;
 
+struct EffectBank;
+
 // Where the sequencer spaces (3..9, 11) are applied: the sequencer data
 // installs its apply operation here. Without one, those spaces change nothing
 // and leave the text buffer as it was.
@@ -56,6 +58,10 @@ struct SoundData {
     SequencerApplyHook sequencer;      // installed by InitSequencerEdit
     SequencerEditState sequencerEdit;  // clipboard, random generator, read-only flag
     MorphEditorState morph;            // last applied positions, pad drag, label texts
+    // The reverb and chorus presets that the preset selectors choose from;
+    // set by the owner of the bank (InitSoundData leaves it). Without one, a
+    // preset choice only keeps its number.
+    const EffectBank* effectBank = nullptr;
 };
 
 // Binds the store to a synthesizer and fills every current program with the
