@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "OptionHelp.h"
 #include "ParameterCatalogue.h"
 
 namespace zendari::render {
@@ -257,14 +258,7 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv) {
 std::string RenderUsage() {
     std::string text = "Usage: zendari-render [options]\n\nOptions:\n";
     for (const OptionSpec& spec : optionTable) {
-        std::string left(2, ' ');
-        if (!spec.alias.empty()) left.append(spec.alias).append(", ");
-        left.append(spec.name);
-        if (!spec.valueName.empty()) left.append(" ").append(spec.valueName);
-        text += left;
-        if (left.size() >= 34) text += '\n';
-        text.append(left.size() < 34 ? 34 - left.size() : 34, ' ');
-        text.append(spec.help).append("\n");
+        AppendOptionHelp(text, spec.alias, spec.name, spec.valueName, spec.help);
     }
     text +=
         "\nSpaces: 0 sound, 1 part mixer, 2 global, 3..9 and 11 sequencer, 10 8D axes.\n"
