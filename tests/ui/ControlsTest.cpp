@@ -223,7 +223,7 @@ TEST_F(ControlsTest, ArpKeyWithCtrlGoesToAllSixteenStepsNoteTimeAndVoicesFields)
     RightClick(steps[5].get(), Qt::ControlModifier);
     for (const auto& field : steps) {
         EXPECT_EQ(field->Position(), 3);
-        EXPECT_EQ(field->text(), QStringLiteral("3. key"));
+        EXPECT_EQ(field->text(), QStringLiteral("3.key"));
     }
 
     CZendariNoteTimeField noteTime(context);
