@@ -53,7 +53,7 @@ CZendariGroupButtons::CZendariGroupButtons(int row, int count, QObject* frame, Q
         button->setText(QString::number(i + 1));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         group_.addButton(button, i);
         layout->addWidget(button);
     }
