@@ -186,4 +186,17 @@ void CZendariTransportButton::ShowRunning(bool running) {
     setIcon(running_ ? runningImage_ : stopped_);
 }
 
+CZendariTransportButton* CreateTransportButton(TransportKind kind, int id, const QString& tip,
+                                               QWidget* parent) {
+    const bool start = kind == TransportKind::start;
+    const QString image = start ? QStringLiteral(":/resources/icons/sequencer-start")
+                                : QStringLiteral(":/resources/icons/sequencer-stop");
+    auto* button = new CZendariTransportButton(image + QStringLiteral(".svg"),
+                                               image + QStringLiteral("-running.svg"), parent);
+    button->setObjectName(QStringLiteral("ctl%1").arg(id));
+    button->setText(start ? QStringLiteral("Start") : QStringLiteral("Stop"));
+    button->setToolTip(tip);
+    return button;
+}
+
 }  // namespace zendari

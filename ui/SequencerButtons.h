@@ -97,4 +97,9 @@ private:
     bool running_ = false;
 };
 
+enum class TransportKind { start, stop };
+// A "Start" or "Stop" button with its images, named by its control id.
+CZendariTransportButton* CreateTransportButton(TransportKind kind, int id, const QString& tip,
+                                               QWidget* parent);
+
 }  // namespace zendari

@@ -9,6 +9,7 @@
 #include "SequencerData.h"
 #include "SequencerRuntime.h"
 #include "Synth.h"
+#include "UiEvents.h"
 
 namespace zendari {
 
@@ -37,6 +38,20 @@ SequencerDisplay TakeSequencerDisplay(Synth& s) {
 QEvent::Type SequencerDisplayEvent::Type() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
+}
+
+bool CSequencerFollower::PostSequencerReload(QObject* frame) {
+    if (!frame) return false;
+    QCoreApplication::postEvent(frame, new ValueEvent(UiMessage::sequencerRefresh, 0));
+    return true;
+}
+
+bool CSequencerFollower::event(QEvent* event) {
+    if (event->type() == SequencerDisplayEvent::Type()) {
+        ShowLive(static_cast<SequencerDisplayEvent*>(event)->Display());
+        return true;
+    }
+    return CPageExtension::event(event);
 }
 
 void PostSequencerDisplay(Synth& s, std::initializer_list<QObject*> receivers) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "CParameterPage.h"
 #include "EngineDimensions.h"
 
 class QObject;
@@ -48,6 +49,19 @@ public:
 
 private:
     SequencerDisplay display_;
+};
+
+// The part of a page that follows the running sequencer: it receives the
+// snapshots, and asks the main window for the sequencer page's full reload.
+class CSequencerFollower : public CPageExtension {
+public:
+    using CPageExtension::CPageExtension;
+
+protected:
+    virtual void ShowLive(const SequencerDisplay& display) = 0;
+    // Posts the full reload (WM_USER + 14) to `frame`; false without one.
+    static bool PostSequencerReload(QObject* frame);
+    bool event(QEvent* event) override;
 };
 
 // Monitor thread: one snapshot, posted to every receiver that exists.

@@ -106,7 +106,7 @@ const PageTable& SequencerPageTable() {
 }
 
 CSequencerPage::CSequencerPage(CParameterPage& page, const ControlContext& context)
-    : CPageExtension(&page), page_(page), context_(context) {
+    : CSequencerFollower(&page), page_(page), context_(context) {
     grid_ = new CStepGrid(context_, page_.GroupGrid(steps).parentWidget());
     page_.GroupGrid(steps).addWidget(grid_, 0, 0);
     rows_ = AddPatternRows(page_.GroupGrid(pattern), 0, selectorRows, context_,
@@ -158,18 +158,10 @@ void CSequencerPage::BuildSwitches() {
 void CSequencerPage::BuildTransport() {
     QGridLayout& grid = page_.GroupGrid(playing);
     QWidget* box = grid.parentWidget();
-    start_ = new CZendariTransportButton(
-        QStringLiteral(":/resources/icons/sequencer-start.svg"),
-        QStringLiteral(":/resources/icons/sequencer-start-running.svg"), box);
-    start_->setObjectName(QStringLiteral("ctl%1").arg(startId));
-    start_->setText(QStringLiteral("Start"));
-    start_->setToolTip(QStringLiteral("Start the sequencer from the first step"));
-    stop_ = new CZendariTransportButton(
-        QStringLiteral(":/resources/icons/sequencer-stop.svg"),
-        QStringLiteral(":/resources/icons/sequencer-stop-running.svg"), box);
-    stop_->setObjectName(QStringLiteral("ctl%1").arg(stopId));
-    stop_->setText(QStringLiteral("Stop"));
-    stop_->setToolTip(QStringLiteral("Stop the sequencer and its notes"));
+    start_ = CreateTransportButton(TransportKind::start, startId,
+                                   QStringLiteral("Start the sequencer from the first step"), box);
+    stop_ = CreateTransportButton(TransportKind::stop, stopId,
+                                  QStringLiteral("Stop the sequencer and its notes"), box);
     position_ = new QLabel(PositionText(0), box);
     position_->setObjectName(QStringLiteral("sequencerPosition"));
     position_->setToolTip(QStringLiteral("Bar, beat and tick the part being edited has played"));
@@ -180,7 +172,7 @@ void CSequencerPage::BuildTransport() {
     grid.addWidget(position_, 2, 1);
     connect(start_, &QToolButton::clicked, this, [this] {
         RequestTransport(*context_.data->synth, Transport::startPattern);
-        RequestFullReload();
+        if (!PostSequencerReload(context_.frame)) Reload();
     });
     connect(stop_, &QToolButton::clicked, this,
             [this] { RequestTransport(*context_.data->synth, Transport::stopPattern); });
@@ -249,21 +241,6 @@ void CSequencerPage::ShowLive(const SequencerDisplay& display) {
     start_->ShowRunning(patternMode);
     stop_->ShowRunning(patternMode);
     if (display.patternSwitched) Reload();
-}
-
-void CSequencerPage::RequestFullReload() {
-    if (context_.frame)
-        QCoreApplication::postEvent(context_.frame, new ValueEvent(UiMessage::sequencerRefresh, 0));
-    else
-        Reload();
-}
-
-bool CSequencerPage::event(QEvent* event) {
-    if (event->type() == SequencerDisplayEvent::Type()) {
-        ShowLive(static_cast<SequencerDisplayEvent*>(event)->Display());
-        return true;
-    }
-    return CPageExtension::event(event);
 }
 
 // The main window's sequencer messages; they go on to the window as well.

@@ -21,7 +21,7 @@ class CStepGrid;
 class CZendariGroupButtons;
 class CZendariTransportButton;
 
-class CSequencerPage final : public CPageExtension {
+class CSequencerPage final : public CSequencerFollower {
 public:
     CSequencerPage(CParameterPage& page, const ControlContext& context);
 
@@ -30,7 +30,6 @@ public:
     CParameterControl* Control(int id) const override;
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -40,8 +39,7 @@ private:
     void ShowSwitches();
     void ShowTitle();
     void ShowStepDisplay();
-    void ShowLive(const SequencerDisplay& display);
-    void RequestFullReload();
+    void ShowLive(const SequencerDisplay& display) override;
 
     CParameterPage& page_;
     ControlContext context_;

@@ -88,7 +88,7 @@ const PageTable& SongPageTable() {
 }
 
 CSongPage::CSongPage(CParameterPage& page, const ControlContext& context)
-    : CPageExtension(&page), page_(page), context_(context) {
+    : CSequencerFollower(&page), page_(page), context_(context) {
     QGridLayout& listGrid = page_.GroupGrid(songList);
     list_ = new CSongList(listGrid.parentWidget());
     listGrid.addWidget(list_, 0, 0);
@@ -108,7 +108,7 @@ void CSongPage::BuildEntry() {
             SoundData& sound = *context_.data;
             SetSongEditEntry(sound, EditedPattern(sound, sound.editedPart),
                              SharedLoad(SongOf(context_).edit.repeats));
-            if (changed) AskSequencerReload();
+            if (changed) PostSequencerReload(context_.frame);
         });
     const int next = static_cast<int>(rows_.size());
     grid.addWidget(new QLabel(QStringLiteral("Repeats"), box), next, 0);
@@ -159,18 +159,10 @@ void CSongPage::BuildPartButtons() {
 void CSongPage::BuildTransport() {
     QGridLayout& grid = page_.GroupGrid(transport);
     QWidget* box = grid.parentWidget();
-    start_ = new CZendariTransportButton(
-        QStringLiteral(":/resources/icons/sequencer-start.svg"),
-        QStringLiteral(":/resources/icons/sequencer-start-running.svg"), box);
-    start_->setObjectName(QStringLiteral("ctl%1").arg(startId));
-    start_->setText(QStringLiteral("Start"));
-    start_->setToolTip(QStringLiteral("Play the song from its current entry"));
-    stop_ = new CZendariTransportButton(
-        QStringLiteral(":/resources/icons/sequencer-stop.svg"),
-        QStringLiteral(":/resources/icons/sequencer-stop-running.svg"), box);
-    stop_->setObjectName(QStringLiteral("ctl%1").arg(stopId));
-    stop_->setText(QStringLiteral("Stop"));
-    stop_->setToolTip(QStringLiteral("Stop the song and its notes"));
+    start_ = CreateTransportButton(TransportKind::start, startId,
+                                   QStringLiteral("Play the song from its current entry"), box);
+    stop_ = CreateTransportButton(TransportKind::stop, stopId,
+                                  QStringLiteral("Stop the song and its notes"), box);
     grid.addWidget(start_, 0, 0);
     grid.addWidget(stop_, 0, 1);
     connect(start_, &QToolButton::clicked, this,
@@ -198,7 +190,7 @@ void CSongPage::ChooseLine(int line) {
     shownCurrent_ = SharedLoad(SongOf(context_).current);
     ShowEditEntry();
     ShowPartMutes();
-    AskSequencerReload();
+    PostSequencerReload(context_.frame);
 }
 
 void CSongPage::Insert() {
@@ -214,7 +206,7 @@ void CSongPage::Insert() {
     ShowCurrentLine();
     ShowEditEntry();
     ShowPartMutes();
-    AskSequencerReload();
+    PostSequencerReload(context_.frame);
 }
 
 void CSongPage::Delete() {
@@ -225,7 +217,7 @@ void CSongPage::Delete() {
     shownCurrent_ = SharedLoad(SongOf(context_).current);
     ShowEditEntry();
     ShowPartMutes();
-    AskSequencerReload();
+    PostSequencerReload(context_.frame);
 }
 
 void CSongPage::Edit() {
@@ -275,7 +267,7 @@ void CSongPage::ShowLive(const SequencerDisplay& display) {
     list_->SelectLine(line);
     if (SongSelect(*context_.data, line)) {
         ShowEditEntry();
-        AskSequencerReload();
+        PostSequencerReload(context_.frame);
     }
     ShowPartMutes();
 }
@@ -289,19 +281,6 @@ bool CSongPage::PagesShown() const {
                                          Qt::FindDirectChildrenOnly)
              : nullptr;
     return sequencer && sequencer->isVisible();
-}
-
-void CSongPage::AskSequencerReload() {
-    if (context_.frame)
-        QCoreApplication::postEvent(context_.frame, new ValueEvent(UiMessage::sequencerRefresh, 0));
-}
-
-bool CSongPage::event(QEvent* event) {
-    if (event->type() == SequencerDisplayEvent::Type()) {
-        ShowLive(static_cast<SequencerDisplayEvent*>(event)->Display());
-        return true;
-    }
-    return CPageExtension::event(event);
 }
 
 // A pattern chosen on either page fills the edit entry's pattern. The

@@ -22,7 +22,7 @@ class CSongList;
 class CZendariGroupButtons;
 class CZendariTransportButton;
 
-class CSongPage final : public CPageExtension {
+class CSongPage final : public CSequencerFollower {
 public:
     CSongPage(CParameterPage& page, const ControlContext& context);
 
@@ -30,7 +30,6 @@ public:
     void Reload() override;
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -47,9 +46,8 @@ private:
     void ShowPartMutes();
     // Selects the current entry's line and shows it, without selecting it.
     void ShowCurrentLine();
-    void ShowLive(const SequencerDisplay& display);
+    void ShowLive(const SequencerDisplay& display) override;
     bool PagesShown() const;
-    void AskSequencerReload();
 
     CParameterPage& page_;
     ControlContext context_;
