@@ -44,6 +44,7 @@ class SequencerDisplayEvent final : public QEvent {
 public:
     explicit SequencerDisplayEvent(const SequencerDisplay& display)
         : QEvent(Type()), display_(display) {}
+    // Any thread: the event type, registered once.
     static QEvent::Type Type();
     const SequencerDisplay& Display() const { return display_; }
 

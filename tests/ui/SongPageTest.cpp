@@ -31,11 +31,11 @@ constexpr int numberIds[] = {1935, 1936, 1937, 1938, 1939, 1940, 1941, 1942};
 constexpr int partButtonIds[] = {1944, 1946, 1947, 1948, 1949, 1950,
                                  1951, 1952, 1953, 1954, 1955, 1956};
 
-const QString dashes = QStringLiteral(
-    "-----------------------------------------------------------------------------------------"
-    "----------------------");
-const QString startLine = QStringLiteral("-------------------\tStart of song  \t") + dashes;
-const QString endLine = QStringLiteral("-------------------\tEnd of song  \t") + dashes;
+// The frame lines: 19 dashes, the label, then 111 dashes.
+QString FrameLine(const char* label) {
+    return QStringLiteral("-------------------\t%1  \t").arg(QLatin1String(label)) +
+           QString(111, QLatin1Char('-'));
+}
 
 // The line of entry `position` (from 1): group 1..4, bank letter, pattern
 // 1..8, repeats, then " " for a part that plays and "X" for a muted one.
@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(SongPageTest, InsertEditTogglePartsAndDeleteShowTheirLines) {
-    EXPECT_EQ(Lines(), (QStringList{startLine, endLine}));
+    EXPECT_EQ(Lines(), (QStringList{FrameLine("Start of song"), FrameLine("End of song")}));
     EXPECT_EQ(List().currentRow(), 0) << "row 0 while the song is empty";
 
     // With the start line selected, "Insert >>" puts the entry first.
@@ -84,7 +84,8 @@ TEST_F(SongPageTest, InsertEditTogglePartsAndDeleteShowTheirLines) {
     Press(insertId);
     EXPECT_EQ(TheSong().length, 1);
     EXPECT_EQ(TheSong().entries[0].patternCode, 256 + 2 * 32 + 4 * 4);
-    EXPECT_EQ(Lines(), (QStringList{startLine, EntryLine(1, 2, 'C', 5, 3), endLine}));
+    EXPECT_EQ(Lines(), (QStringList{FrameLine("Start of song"), EntryLine(1, 2, 'C', 5, 3),
+                                    FrameLine("End of song")}));
     EXPECT_EQ(List().currentRow(), 1) << "the new entry's line is selected";
 
     // Inserting after line 1 makes a second entry.
@@ -123,7 +124,8 @@ TEST_F(SongPageTest, InsertEditTogglePartsAndDeleteShowTheirLines) {
     // second entry, renumbered.
     Press(deleteId);
     EXPECT_EQ(Lines(),
-              (QStringList{startLine, EntryLine(1, 1, 'A', 2, 9, "X          X"), endLine}));
+              (QStringList{FrameLine("Start of song"), EntryLine(1, 1, 'A', 2, 9, "X          X"),
+                           FrameLine("End of song")}));
     EXPECT_EQ(List().currentRow(), 1);
     EXPECT_EQ(TheSong().current, 0);
 }
