@@ -312,7 +312,7 @@ void CStepGrid::SetFlag(int step, StepField field, bool on) {
 void CStepGrid::Reload() {
     SoundData& sound = *context_.data;
     for (const Bound& b : bound_)
-        if (b.control->Binding().space != spaceCount) ShowSequencerValue(*b.control);
+        if (IsSequencerSpace(b.control->Binding().space)) ShowSequencerValue(*b.control);
     const SequencerData& stored = sound.synth->sequencerData;
     const int part = sound.editedPart;
     const int32_t pattern = EditedPattern(sound, part);
