@@ -54,13 +54,14 @@ constexpr ControlRow SequencerRow(int id, PageControlKind kind, const char* name
 }
 
 constexpr int tempoSliderId = 1384;
+constexpr int keyModeId = 1413;
 constexpr int keyFunctionId = 1414;
 constexpr int tempoOffsetBpm = 295;  // the tempo position of a linked part: 295 - bpm
 
 constexpr ControlRow controls[] = {
     SequencerRow(tempoSliderId, K::slider, "Sequencer Tempo", spaceSeqTempo, 255, 194, nullptr,
                  At(tempoKeys, 0, 0, 3)),
-    SequencerRow(1413, K::selector, "Key mode", spaceKeyMode, 1, 0, "Key mode",
+    SequencerRow(keyModeId, K::selector, "Key mode", spaceKeyMode, 1, 0, "Key mode",
                  At(tempoKeys, 0, 1)),
     SequencerRow(keyFunctionId, K::selector, "Key function", spaceKeyFunction, 4, 0, "Key function",
                  At(tempoKeys, 1, 1)),
@@ -109,10 +110,12 @@ CSequencerPage::CSequencerPage(CParameterPage& page, const ControlContext& conte
     : CSequencerFollower(&page), page_(page), context_(context) {
     grid_ = new CStepGrid(context_, page_.GroupGrid(steps).parentWidget());
     page_.GroupGrid(steps).addWidget(grid_, 0, 0);
-    rows_ = AddPatternRows(page_.GroupGrid(pattern), 0, selectorRows, context_,
-                           [this](PatternSelector, int, bool changed) {
-                               if (changed) Reload();
-                           });
+    rows_ =
+        AddPatternRows(page_.GroupGrid(pattern), 0, selectorRows, CaptionPlace::beside, context_,
+                       [this](PatternSelector, int, bool changed) {
+                           if (changed) Reload();
+                       })
+            .rows;
     BuildSwitches();
     BuildTransport();
     // The key selectors take the group's spare width, and stay together at
@@ -121,9 +124,15 @@ CSequencerPage::CSequencerPage(CParameterPage& page, const ControlContext& conte
     tempoGrid.setColumnStretch(0, 0);
     tempoGrid.setRowStretch(0, 0);
     tempoGrid.setRowStretch(2, 1);
-    // In "Arpeggiate" the note fields show transpositions instead of notes.
-    if (CParameterControl* keyFunction = page_.Control(keyFunctionId)) {
-        if (auto* box = qobject_cast<QComboBox*>(&keyFunction->Widget()))
+    // The key selectors show their longest entry whole. In "Arpeggiate" the
+    // note fields show transpositions instead of notes.
+    for (int id : {keyModeId, keyFunctionId}) {
+        CParameterControl* control = page_.Control(id);
+        auto* box = control ? qobject_cast<QComboBox*>(&control->Widget()) : nullptr;
+        if (!box) continue;
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setMinimumWidth(box->sizeHint().width());
+        if (id == keyFunctionId)
             connect(box, &QComboBox::activated, this, [this] { grid_->Reload(); });
     }
     if (context_.frame) context_.frame->installEventFilter(this);

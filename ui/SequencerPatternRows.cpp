@@ -35,15 +35,16 @@ QString TipFor(PatternSelector what, int value) {
 
 }  // namespace
 
-std::vector<CZendariGroupButtons*> AddPatternRows(QGridLayout& grid, int firstRow,
-                                                  std::span<const PatternRowSpec> specs,
-                                                  const ControlContext& context,
-                                                  PatternChosen chosen) {
-    std::vector<CZendariGroupButtons*> rows;
+PatternRows AddPatternRows(QGridLayout& grid, int firstRow, std::span<const PatternRowSpec> specs,
+                           CaptionPlace captions, const ControlContext& context,
+                           PatternChosen chosen) {
+    PatternRows added{{}, firstRow};
     QWidget* parent = grid.parentWidget();
+    const bool above = captions == CaptionPlace::above;
     for (const PatternRowSpec& spec : specs) {
-        const int row = firstRow + static_cast<int>(rows.size());
-        grid.addWidget(new QLabel(QString::fromUtf8(spec.caption), parent), row, 0);
+        auto* caption = new QLabel(QString::fromUtf8(spec.caption), parent);
+        grid.addWidget(caption, added.nextRow, 0);
+        if (above) ++added.nextRow;
         auto* buttons = new CZendariGroupButtons(
             static_cast<int>(spec.what), static_cast<int>(spec.ids.size()), context.frame, parent);
         for (int v = 0; v < static_cast<int>(spec.ids.size()); ++v) {
@@ -61,13 +62,13 @@ std::vector<CZendariGroupButtons*> AddPatternRows(QGridLayout& grid, int firstRo
             const bool changed = SelectPattern(*data, what, value);
             if (chosen) chosen(what, value, changed);
         });
-        grid.addWidget(buttons, row, 1);
-        rows.push_back(buttons);
+        grid.addWidget(buttons, added.nextRow++, above ? 0 : 1, 1, above ? 2 : 1);
+        added.rows.push_back(buttons);
     }
     // The buttons take the spare width, not their captions.
     grid.setColumnStretch(0, 0);
     grid.setColumnStretch(1, 1);
-    return rows;
+    return added;
 }
 
 int SelectedValue(const SoundData& data, PatternSelector what) {

@@ -29,12 +29,19 @@ struct PatternRowSpec {
 // now edits another pattern or measure.
 using PatternChosen = std::function<void(PatternSelector what, int value, bool changed)>;
 
-// Adds one grid row per spec from `firstRow` (caption in column 0, the
-// buttons in column 1); the rows in the order of the specs.
-std::vector<CZendariGroupButtons*> AddPatternRows(QGridLayout& grid, int firstRow,
-                                                  std::span<const PatternRowSpec> specs,
-                                                  const ControlContext& context,
-                                                  PatternChosen chosen);
+// Where a row's caption goes: in column 0 beside its buttons (column 1), or
+// on a grid row of its own above them, where width is short.
+enum class CaptionPlace { beside, above };
+
+struct PatternRows {
+    std::vector<CZendariGroupButtons*> rows;  // in the order of the specs
+    int nextRow = 0;                          // the first grid row after them
+};
+
+// Adds the rows of the specs to `grid` from grid row `firstRow`.
+PatternRows AddPatternRows(QGridLayout& grid, int firstRow, std::span<const PatternRowSpec> specs,
+                           CaptionPlace captions, const ControlContext& context,
+                           PatternChosen chosen);
 
 // The stored selection of the part being edited for a selector.
 int SelectedValue(const SoundData& data, PatternSelector what);

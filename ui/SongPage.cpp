@@ -34,10 +34,10 @@ enum Group { entry = 0, songList = 1, transport = 2, partMute = 3 };
 // and out of it ("<< Delete") beside the list; the part buttons under the
 // list, whose current entry they change.
 constexpr GroupRow groups[] = {
-    {"Entry", 0, 0, 8, 4},
-    {"Song sequencer", 0, 4, 8, 8},
-    {"Song transport", 8, 0, 1, 4},
-    {"Part mute", 8, 4, 1, 8},
+    {"Entry", 0, 0, 8, 3},
+    {"Song sequencer", 0, 3, 8, 9},
+    {"Song transport", 8, 0, 1, 3},
+    {"Part mute", 8, 3, 1, 9},
 };
 
 constexpr int groupIds[] = {1923, 1924, 1925, 1926};
@@ -103,14 +103,17 @@ CSongPage::CSongPage(CParameterPage& page, const ControlContext& context)
 void CSongPage::BuildEntry() {
     QGridLayout& grid = page_.GroupGrid(entry);
     QWidget* box = grid.parentWidget();
-    rows_ =
-        AddPatternRows(grid, 0, selectorRows, context_, [this](PatternSelector, int, bool changed) {
-            SoundData& sound = *context_.data;
-            SetSongEditEntry(sound, EditedPattern(sound, sound.editedPart),
-                             SharedLoad(SongOf(context_).edit.repeats));
-            if (changed) PostSequencerReload(context_.frame);
-        });
-    const int next = static_cast<int>(rows_.size());
+    // Captions above their buttons: the list beside takes the width.
+    const PatternRows added =
+        AddPatternRows(grid, 0, selectorRows, CaptionPlace::above, context_,
+                       [this](PatternSelector, int, bool changed) {
+                           SoundData& sound = *context_.data;
+                           SetSongEditEntry(sound, EditedPattern(sound, sound.editedPart),
+                                            SharedLoad(SongOf(context_).edit.repeats));
+                           if (changed) PostSequencerReload(context_.frame);
+                       });
+    rows_ = added.rows;
+    const int next = added.nextRow;
     grid.addWidget(new QLabel(QStringLiteral("Repeats"), box), next, 0);
     repeats_ = new QSpinBox(box);
     repeats_->setObjectName(QStringLiteral("ctl%1").arg(repeatsId));

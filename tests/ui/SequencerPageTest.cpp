@@ -187,6 +187,27 @@ TEST_F(SequencerPageTest, EveryControlHasItsKindRangeNameAndBinding) {
     for (int id : {1560, 1561}) EXPECT_NE(Find<CZendariTransportButton>(id), nullptr) << id;
 }
 
+// Sixteen columns fit the main window's first size, 800 x 600, with the
+// longest texts of the step fields and the key function whole.
+TEST_F(SequencerPageTest, FitsTheInitialWindowWithItsLongestTexts) {
+    EXPECT_EQ(frame->size(), QSize(800, 600));
+    QWidget& page = *frame->View().Tabs().widget(sequencerTab);
+    EXPECT_LE(page.minimumSizeHint().width(), page.width());
+    EXPECT_LE(page.minimumSizeHint().height(), page.height());
+    const auto fits = [](const QWidget* field, const QString& text, int margins) {
+        return field->fontMetrics().horizontalAdvance(text) + margins <= field->width();
+    };
+    constexpr int fieldMargins = 6;  // frame and text margins of a line edit
+    for (int s = 0; s < 16; ++s) {
+        EXPECT_TRUE(
+            fits(Find<QWidget>(noteTimeIds[s]), QString::fromUtf8("1/32 \u00b3"), fieldMargins))
+            << s;
+        EXPECT_TRUE(fits(Find<QWidget>(arpKeyIds[s]), QStringLiteral("8.key"), fieldMargins)) << s;
+    }
+    auto* keyFunction = Find<QComboBox>(1414);
+    EXPECT_GE(keyFunction->width(), keyFunction->sizeHint().width()) << "\"Pattern select\" whole";
+}
+
 TEST_F(SequencerPageTest, StepEditsWriteThePatternOfTheMeasureBeingEdited) {
     // Note 96 - position, controls 128 - position, in row 0 (pattern 1A1,
     // measure 1).

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "RenderCycle.h"
 #include "SequencerButtons.h"
 #include "SequencerRuntime.h"
+#include "SongList.h"
 #include "UiFixture.h"
 
 namespace zendari::test {
@@ -128,6 +130,23 @@ TEST_F(SongPageTest, InsertEditTogglePartsAndDeleteShowTheirLines) {
                            FrameLine("End of song")}));
     EXPECT_EQ(List().currentRow(), 1);
     EXPECT_EQ(TheSong().current, 0);
+}
+
+// The twelfth part's column (the last tab stop, 309 dialog units) lies inside
+// the list at the main window's first size, also beside its scroll bar.
+TEST_F(SongPageTest, ThePartColumnsFitTheListAt800x600) {
+    for (int i = 0; i < 100; ++i) TheSong().entries[i] = {PatternCode(0, 0, 0), 0, 1};
+    TheSong().length = 100;
+    frame->View().RefreshPages();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->size(), QSize(800, 600));
+    EXPECT_TRUE(List().verticalScrollBar()->isVisible());
+    const QList<qreal> stops = SongTabStops(List().fontMetrics());
+    ASSERT_EQ(stops.size(), 14);
+    EXPECT_LT(stops[0], stops[1]);
+    EXPECT_DOUBLE_EQ(stops[13] - stops[12], stops[3] - stops[2]) << "16 units per part";
+    EXPECT_LE(stops[13] + List().fontMetrics().horizontalAdvance(QStringLiteral("X")),
+              List().viewport()->width());
 }
 
 TEST_F(SongPageTest, FrameLinesOnlyTakeInsertionAtTheStart) {
