@@ -44,7 +44,8 @@ private:
     void TogglePart(int partButton);
     void ShowEditEntry();
     void ShowPartMutes();
-    // Selects the current entry's line and shows it, without selecting it.
+    // Puts the list's selection on the current entry's line, scrolled into view,
+    // without choosing the entry again.
     void ShowCurrentLine();
     void ShowLive(const SequencerDisplay& display) override;
     bool PagesShown() const;
