@@ -11,6 +11,7 @@
 #include "CParameterPage.h"
 #include "CZendariMeter.h"
 #include "LiveLevels.h"
+#include "SequencerDisplay.h"
 #include "SlotIds.h"
 #include "SoundData.h"
 #include "UiEvents.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int morphTab = 0;
 constexpr int formantTab = 3;
 constexpr int filterAmpTab = 4;
+constexpr int sequencerTab = 7;
+constexpr int songTab = 8;
 constexpr int partMixerTab = 9;
 constexpr int masterLeft = -1;
 constexpr int masterRight = -2;
@@ -131,6 +134,8 @@ void CZendariView::RefreshPartFlags(bool all) {
 void CZendariView::RefreshLiveDisplays() {
     Engine& engine = context_.data->synth->engine;
     if (engine.running.load(std::memory_order_acquire) == 0) return;
+    PostSequencerDisplay(*context_.data->synth,
+                         {pages_[sequencerTab]->Extension(), pages_[songTab]->Extension()});
     QCoreApplication::postEvent(this, new LiveDisplayEvent(TakeLiveLevels(engine)));
 }
 

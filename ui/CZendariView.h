@@ -47,8 +47,9 @@ public:
     // bits that changed since the last refresh, or all of them.
     void RefreshPartFlags(bool all);
 
-    // Monitor thread, every pass: takes the level peaks and posts them with
-    // a refresh request to the view; touches no widget. Nothing while the
+    // Monitor thread, every pass: posts the sequencer's position to the
+    // sequencer and song pages, takes the level peaks and posts them with a
+    // refresh request to the view; touches no widget. Nothing while the
     // engine is not running.
     void RefreshLiveDisplays();
 

@@ -20,8 +20,6 @@ const PageTable formantPage{"Formant", 177, {}, {}, {}};
 const PageTable filterAmpPage{"Filter/Amp", 106, {}, {}, {}};
 const PageTable envelopePage{"EG/LFO", 107, {}, {}, {}};
 const PageTable effectPage{"Effect", 179, {}, {}, {}};
-const PageTable sequencerPage{"Sequencer", 115, {}, {}, {}};
-const PageTable songPage{"Song", 187, {}, {}, {}};
 const PageTable partMixerPage{"Part mixer", 120, {}, {}, {}};
 
 constexpr int creationOrder[tabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
@@ -30,9 +28,9 @@ constexpr int creationOrder[tabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
 
 const PageTable& PageTableForTab(int tab) {
     static const std::array<const PageTable*, tabCount> tables = {
-        &morphPage,     &OscillatorPageTable(), &waveMixerPage, &formantPage,
-        &filterAmpPage, &envelopePage,          &effectPage,    &sequencerPage,
-        &songPage,      &partMixerPage};
+        &morphPage,       &OscillatorPageTable(), &waveMixerPage, &formantPage,
+        &filterAmpPage,   &envelopePage,          &effectPage,    &SequencerPageTable(),
+        &SongPageTable(), &partMixerPage};
     return *tables.at(static_cast<std::size_t>(tab));
 }
 
