@@ -163,6 +163,10 @@ constexpr int slotMorphFactor = 298;
 constexpr int slotMorphTarget = 299;   // 299..306
 constexpr int slotMorphCurrent = 307;  // 307..314
 constexpr int morphAxisCount = 8;
+// The assignments: 8 entries per axis, axis k at 416 + 8k. The user
+// interface alone reads and writes them; the audio thread never does.
+constexpr int slotMorphAssignments = 416;  // 416..479
+constexpr int morphEntriesPerAxis = 8;
 
 constexpr int slotOverdriveOn = 315;
 constexpr int slotEchoOn = 316;

@@ -2,10 +2,12 @@
 // solo) and the global settings (master, reverb and chorus). Gains go into
 // the smoothed targets; the voice count re-runs the allotment; reverb
 // settings recompute the reverb. Never suppressed.
+#include <algorithm>
 #include <cmath>
 
 #include "ApplyOperations.h"
 #include "ControlRegistry.h"
+#include "EffectBank.h"
 #include "Effects.h"
 #include "ParameterCatalogue.h"
 #include "SlotIds.h"
@@ -61,22 +63,33 @@ void UpdateSoloActive(Engine& e) {
     for (int p = 0; p < numParts; ++p) e.partMix[p].SetI(mixSoloActive, any ? 1 : 0);
 }
 
-// A preset choice moves the preset's sliders; each moved slider applies itself.
-void MoveSlider(SoundData& data, int index, int position) {
+// A preset choice moves the preset's sliders; each moved slider applies
+// itself. A stored value beyond the slider's range moves it to its end.
+void MoveSlider(SoundData& data, int index, int value) {
+    const int position = std::min(value, MaxPosition(spaceGlobal, index));
     if (ControlFor(data, spaceGlobal, index))
         SetControlPosition(data, spaceGlobal, index, position);
     else
         ApplyGlobalParam(data, index, position);
 }
 
-// Preset 0 ("Project") restores the project's stored settings; presets of the
-// effect bank are chosen by number only here (their values live in the
-// effect bank).
-void ApplyPreset(SoundData& data, int index, int g, int first, int last) {
+// Preset 0 ("Project") restores the project's stored settings, preset n the
+// values of preset n of the effect bank.
+void ApplyPreset(SoundData& data, int index, int g, EffectKind kind) {
     data.synth->engine.globals.SetI(index, g);
-    if (g == projectPreset)
-        for (int i = first; i <= last; ++i) MoveSlider(data, i, data.globalSettings[i]);
-    data.text.Set(EntryName(ValueListEntries(ValueListId::effectPresets), g));
+    const int first = PresetFirstIndex(kind);
+    if (g == projectPreset) {
+        for (int k = 0; k < PresetValueCount(kind); ++k)
+            MoveSlider(data, first + k, data.globalSettings[first + k]);
+    } else if (data.effectBank) {
+        const std::span<const uint16_t> values = PresetValues(*data.effectBank, kind, g);
+        for (std::size_t k = 0; k < values.size(); ++k)
+            MoveSlider(data, first + static_cast<int>(k), values[k]);
+    }
+    if (data.effectBank)
+        data.text.Set(PresetName(*data.effectBank, kind, g));
+    else
+        data.text.Set(EntryName(ValueListEntries(ValueListId::effectPresets), g));
 }
 
 void ApplyReverbSetting(SoundData& data, int index, int g) {
@@ -216,10 +229,10 @@ std::string_view ApplyGlobalParam(SoundData& data, int index, int position) {
             Format(t, "   %5.3f", x);
             break;
         case globalReverbPreset:
-            ApplyPreset(data, index, position, reverbPresetFirst, reverbPresetLast);
+            ApplyPreset(data, index, position, EffectKind::reverb);
             break;
         case globalChorusPreset:
-            ApplyPreset(data, index, position, chorusPresetFirst, chorusPresetLast);
+            ApplyPreset(data, index, position, EffectKind::chorus);
             break;
         case globalReverbOn:
         case globalChorusOn:

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ApplyOperations.h"
+#include "SettleParameters.h"
 #include "SlotIds.h"
 #include "VoiceAllotment.h"
 #include "VoiceRequests.h"
@@ -24,13 +25,6 @@ constexpr int egCount = 4;
 constexpr int ratioDependent[] = {slotOsc1Ratio, slotOsc1Coarse, slotOsc1Fine,
                                   slotOsc2Ratio, slotOsc2Coarse, slotOsc2Fine,
                                   slotOsc3Ratio, slotOsc3Coarse, slotOsc3Fine};
-
-// Smoothed slots outside 1..64 whose working values start at their targets.
-constexpr int smoothedEffectSlots[] = {slotModFxDelay,    slotModFxDepth,      slotModFxFeedback,
-                                       slotModFxLevel,    slotEchoFeedback,    slotEchoLevel,
-                                       slotOverdriveTone, slotOverdriveOutput, slotOverdriveInput};
-constexpr int firstSmoothedSlot = 0;
-constexpr int lastSmoothedSlot = 63;
 
 // Takes the part's voices away: no owner, the part inactive with no voices,
 // the voices' records cleared with their envelopes off, not rendered until a
@@ -52,15 +46,6 @@ void TakeVoices(Engine& e, int part) {
         e.partSlots[part].SetF(slotMorphCurrent + axis, 0.0f);
 }
 
-void StartAtTargets(Engine& e, int part) {
-    PartSlotArray& current = e.partSlots[part];
-    const PartSlotArray& target = e.partTargets[part];
-    for (int i = firstSmoothedSlot; i <= lastSmoothedSlot; ++i) current.SetU(i, target.U(i));
-    for (int i : smoothedEffectSlots) current.SetU(i, target.U(i));
-    for (int axis = 0; axis < morphAxisCount; ++axis)
-        current.SetU(slotMorphCurrent + axis, current.U(slotMorphTarget + axis));
-}
-
 }  // namespace
 
 void ApplyProgram(SoundData& data, int part) {
@@ -80,7 +65,7 @@ void ApplyProgram(SoundData& data, int part) {
     for (int i : ratioDependent) ApplySoundParam(data, part, i, record[i], false);
     data.programPart = -1;
 
-    StartAtTargets(e, part);
+    SettlePartSlots(e, part);
     PostVoiceRequest(e, part, requestCoefficients);
 
     e.partMix[part].SetI(mixVoices, voices);

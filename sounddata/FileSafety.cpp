@@ -4,6 +4,8 @@
 // file system.
 #include "FileSafety.h"
 
+#include "FileMessages.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,7 +53,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 SaveResult SaveFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     const std::filesystem::path folder = path.parent_path();
     std::string pattern = (folder.empty() ? std::filesystem::path(".") : folder) /
-                          ("." + path.filename().string() + ".XXXXXX");
+                          Join(".", path.filename().string(), ".XXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

@@ -42,6 +42,8 @@ void InitSoundData(SoundData& data, Synth& synth) {
         data.globalSettings[i] = static_cast<uint8_t>(DefaultPosition(spaceGlobal, i));
     data.registry = ControlRegistry{};
     InitSequencerEdit(data);
+    data.morph = MorphEditorState{};
+    data.morph.labels = DefaultLabels();
 }
 
 void SetEngineWritesSuppressed(SoundData& data, bool on) {

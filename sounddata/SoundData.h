@@ -10,6 +10,7 @@
 
 #include "ControlRegistry.h"
 #include "EngineDimensions.h"
+#include "MorphState.h"
 #include "SequencerEdit.h"
 #include "Synth.h"
 #include "TextBuffer.h"
@@ -30,6 +31,8 @@ using AxisLabels = std::array<uint8_t, axisLabelBytes>;
 // A block that travels with each program without meaning.
 constexpr int reservedBlockBytes = 256;
 using ReservedBlock = std::array<uint8_t, reservedBlockBytes>;
+
+struct EffectBank;
 
 // Where the sequencer spaces (3..9, 11) are applied: the sequencer data
 // installs its apply operation here. Without one, those spaces change nothing
@@ -54,11 +57,17 @@ struct SoundData {
     ControlRegistry registry;
     SequencerApplyHook sequencer;      // installed by InitSequencerEdit
     SequencerEditState sequencerEdit;  // clipboard, random generator, read-only flag
+    MorphEditorState morph;            // last applied positions, pad drag, label texts
+    // The reverb and chorus presets that the preset selectors choose from;
+    // set by the owner of the bank (InitSoundData leaves it). Without one, a
+    // preset choice only keeps its number.
+    const EffectBank* effectBank = nullptr;
 };
 
 // Binds the store to a synthesizer and fills every current program with the
 // default program and labels and a zero reserved block, and the settings with
-// their defaults; the registry starts empty.
+// their defaults; the registry starts empty and the morph editor shows the
+// default labels.
 void InitSoundData(SoundData& data, Synth& synth);
 
 // The default program record: every parameter's default position, 0 where no

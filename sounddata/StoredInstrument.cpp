@@ -13,6 +13,10 @@ constexpr int lastGlobalSetting = globalChorusOn;
 
 void ApplyStoredInstrument(SoundData& data) {
     for (int p = 0; p < numParts; ++p) ApplyProgram(data, p);
+    ApplyStoredSettings(data);
+}
+
+void ApplyStoredSettings(SoundData& data) {
     for (int p = 0; p < numParts; ++p)
         for (int c = 0; c < partMixWords; ++c)
             ApplyMixerParam(data, c, p, data.mixerSettings[p][c]);

@@ -9,4 +9,7 @@ namespace zendari {
 
 void ApplyStoredInstrument(SoundData& data);
 
+// The part mixer bytes of every part and the global bytes alone.
+void ApplyStoredSettings(SoundData& data);
+
 }  // namespace zendari

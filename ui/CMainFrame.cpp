@@ -10,6 +10,7 @@
 #include <QStatusBar>
 
 #include "CControlToolBar.h"
+#include "CMorphPage.h"
 #include "CPartButton.h"
 #include "CZendariView.h"
 #include "ParameterControlBase.h"
@@ -61,6 +62,7 @@ CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
 
     view_ = new CZendariView(context_, this);
     setCentralWidget(view_);
+    SetParameterMenuActions(&view_->MorphPage().MenuActions());
 
     ConnectOwnCommands();
     connect(menu_.partMenu, &QMenu::aboutToShow, this, [this] { ShowPartItemTexts(); });

@@ -53,6 +53,11 @@ CParameterPage::CParameterPage(const PageTable& table, const ControlContext& con
     : QWidget(parent), table_(table) {
     setObjectName(QStringLiteral("page%1").arg(table.dialog));
     Build(context);
+    if (table.extension) extension_ = table.extension(*this, context);
+}
+
+CParameterControl* CPageExtension::Control(int) const {
+    return nullptr;
 }
 
 QString CParameterPage::Title() const {
@@ -62,7 +67,6 @@ QString CParameterPage::Title() const {
 void CParameterPage::Build(const ControlContext& context) {
     auto* pageGrid = new QGridLayout(this);
     pageGrid->setContentsMargins(6, 6, 6, 6);
-    std::vector<QGridLayout*> grids;
     for (const GroupRow& g : table_.groups) {
         auto* box = new QGroupBox(Text(g.title), this);
         auto* grid = new QGridLayout(box);
@@ -70,20 +74,20 @@ void CParameterPage::Build(const ControlContext& context) {
         grid->setHorizontalSpacing(4);
         grid->setVerticalSpacing(3);
         pageGrid->addWidget(box, g.row, g.column, g.rowSpan, g.columnSpan);
-        grids.push_back(grid);
+        grids_.push_back(grid);
     }
     for (const ControlRow& row : table_.controls) {
         CParameterControl* control = nullptr;
         QWidget* cell = CreateCell(row, context, control);
         const Place& p = row.place;
-        QGridLayout* grid = grids.at(p.group);
+        QGridLayout* grid = grids_.at(p.group);
         grid->addWidget(cell, p.row, p.column, p.rowSpan, p.columnSpan);
         if (row.kind == PageControlKind::slider) grid->setRowStretch(p.row, 1);
         entries_.push_back({&row, control, cell});
     }
     for (int r = 0; r < pageGrid->rowCount(); ++r) pageGrid->setRowStretch(r, 1);
     for (int c = 0; c < pageGrid->columnCount(); ++c) pageGrid->setColumnStretch(c, 1);
-    for (QGridLayout* grid : grids)
+    for (QGridLayout* grid : grids_)
         for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnStretch(c, 1);
     SetTabOrder();
 }
@@ -169,10 +173,12 @@ void CParameterPage::ShowRecordPositions() {
 
 void CParameterPage::LoadFromRecords() {
     for (const Entry& e : entries_) e.control->LoadFromRecords();
+    if (extension_) extension_->Reload();
 }
 
 void CParameterPage::StoreToRecords() const {
     for (const Entry& e : entries_) e.control->StoreToRecords();
+    if (extension_) extension_->Store();
 }
 
 void CParameterPage::UpdatePartFlags(uint32_t mask, uint32_t changed) {
@@ -189,7 +195,7 @@ void CParameterPage::UpdatePartFlags(uint32_t mask, uint32_t changed) {
 CParameterControl* CParameterPage::Control(int id) const {
     for (const Entry& e : entries_)
         if (e.row->id == id) return e.control;
-    return nullptr;
+    return extension_ ? extension_->Control(id) : nullptr;
 }
 
 }  // namespace zendari

@@ -1,7 +1,8 @@
 // A tab page built from its table: one parameter control per binding, placed
 // in the grid of its group box, with its caption and value field. Loading,
 // storing, greying by the module-skip mask and the tooltips are loops over the
-// bindings, the same for every page. User-interface thread.
+// bindings, the same for every page; a page's own widgets come with its
+// extension. User-interface thread.
 #pragma once
 
 #include <QWidget>
@@ -11,9 +12,23 @@
 #include "ControlContext.h"
 #include "PageTable.h"
 
+class QGridLayout;
+
 namespace zendari {
 
 class CParameterControl;
+
+// The part of a page that its table cannot hold: widgets of their own kind
+// placed in the table's groups, reloaded and stored with the page's bindings.
+class CPageExtension : public QObject {
+public:
+    explicit CPageExtension(QObject* parent) : QObject(parent) {}
+    // After the bound controls have reloaded.
+    virtual void Reload() = 0;
+    virtual void Store() const {}
+    // A parameter control the extension built, or null.
+    virtual CParameterControl* Control(int id) const;
+};
 
 class CParameterPage final : public QWidget {
 public:
@@ -35,6 +50,10 @@ public:
 
     CParameterControl* Control(int id) const;
     int ControlCount() const { return static_cast<int>(entries_.size()); }
+    // The grid of a group of the table, for the extension's widgets.
+    QGridLayout& GroupGrid(int group) const { return *grids_.at(group); }
+    // Set while the page is built, then fixed: any thread may read it.
+    CPageExtension* Extension() const { return extension_; }
 
 private:
     struct Entry {
@@ -50,6 +69,8 @@ private:
 
     const PageTable& table_;
     std::vector<Entry> entries_;
+    std::vector<QGridLayout*> grids_;
+    CPageExtension* extension_ = nullptr;
 };
 
 }  // namespace zendari

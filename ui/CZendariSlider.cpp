@@ -4,6 +4,7 @@
 #include "CZendariSlider.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -18,7 +19,8 @@ constexpr double markerLeft = 32.0;
 constexpr double markerRight = 40.0;
 constexpr double labelX = 28.0;
 constexpr double labelY = 1.0;
-constexpr double labelHeight = 6.0;
+constexpr double labelHeight = 10.0;  // a 10 x 6 pixel font
+constexpr int minLabelPixels = 7;
 constexpr int minMarkerHeight = 3;
 constexpr double bandTop = 1.0 / 11.0;
 constexpr double bandBottom = 10.0 / 11.0;
@@ -105,13 +107,18 @@ void CZendariSlider::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRectF(markerLeft * scale, y1, (markerRight - markerLeft) * scale, h),
                      QColor::fromRgb(morphUpper_ >= morphLower_ ? markerRising : markerFalling));
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(6, int(labelHeight * scale + 0.5)));
+    font.setPixelSize(std::max(minLabelPixels, int(labelHeight * scale + 0.5)));
     painter.setFont(font);
     painter.setPen(Qt::black);
     const QString label = QStringLiteral("%1%2")
                               .arg(morphAxis_ / 2 + 1)
                               .arg(morphAxis_ % 2 == 0 ? QLatin1Char('x') : QLatin1Char('y'));
-    painter.drawText(QPointF(labelX * scale, labelY + font.pixelSize()), label);
+    // The label's top left corner at (28, 1), moved in to stay inside a
+    // narrow slider.
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(label);
+    const double x = std::max(0.0, std::min(labelX * scale, width() - textWidth));
+    painter.drawText(QRectF(x, labelY * scale, textWidth + 1.0, font.pixelSize() * 1.5),
+                     Qt::AlignLeft | Qt::AlignTop, label);
 }
 
 void CZendariSlider::contextMenuEvent(QContextMenuEvent* event) {

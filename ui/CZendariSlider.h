@@ -27,6 +27,9 @@ public:
     void SetMorphRange(int axis, int lower, int upper);
     void ClearMorphRange();
     bool HasMorphRange() const { return morphAxis_ >= 0; }
+    int MorphAxis() const { return morphAxis_; }  // -1 without a marker
+    int MorphLower() const { return morphLower_; }
+    int MorphUpper() const { return morphUpper_; }
 
 protected:
     bool event(QEvent* event) override;

@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 
 #include "ApplyOperations.h"
+#include "CMorphPage.h"
 #include "CParameterPage.h"
 #include "CZendariMeter.h"
 #include "LiveLevels.h"
+#include "SequencerDisplay.h"
 #include "SlotIds.h"
 #include "SoundData.h"
 #include "UiEvents.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr int morphTab = 0;
 constexpr int formantTab = 3;
 constexpr int filterAmpTab = 4;
+constexpr int sequencerTab = 7;
+constexpr int songTab = 8;
 constexpr int partMixerTab = 9;
 constexpr int masterLeft = -1;
 constexpr int masterRight = -2;
@@ -76,9 +80,17 @@ CZendariView::CZendariView(const ControlContext& context, QWidget* parent)
     const int* order = PageCreationOrder();
     for (int i = 0; i < tabCount; ++i) {
         const int tab = order[i];
-        pages_[tab] = new CParameterPage(PageTableForTab(tab), context_, tabs_);
+        if (tab == morphTab) {
+            morphPage_ = new CMorphPage(context_, tabs_);
+            pages_[tab] = &morphPage_->TablePage();
+        } else {
+            pages_[tab] = new CParameterPage(PageTableForTab(tab), context_, tabs_);
+        }
     }
-    for (int tab = 0; tab < tabCount; ++tab) tabs_->addTab(pages_[tab], pages_[tab]->Title());
+    for (int tab = 0; tab < tabCount; ++tab) {
+        QWidget* page = tab == morphTab ? static_cast<QWidget*>(morphPage_) : pages_[tab];
+        tabs_->addTab(page, pages_[tab]->Title());
+    }
     tabs_->setCurrentIndex(morphTab);
 
     StorePages();
@@ -102,10 +114,12 @@ void CZendariView::SelectPartSound(int part) {
 void CZendariView::RefreshPages() {
     for (CParameterPage* page : pages_) page->ShowRecordPositions();
     for (CParameterPage* page : pages_) page->LoadFromRecords();
+    morphPage_->LoadFromProgram();
 }
 
 void CZendariView::StorePages() {
     for (const CParameterPage* page : pages_) page->StoreToRecords();
+    morphPage_->StoreToProgram();
 }
 
 void CZendariView::RefreshPartFlags(bool all) {
@@ -120,6 +134,8 @@ void CZendariView::RefreshPartFlags(bool all) {
 void CZendariView::RefreshLiveDisplays() {
     Engine& engine = context_.data->synth->engine;
     if (engine.running.load(std::memory_order_acquire) == 0) return;
+    PostSequencerDisplay(*context_.data->synth,
+                         {pages_[sequencerTab]->Extension(), pages_[songTab]->Extension()});
     QCoreApplication::postEvent(this, new LiveDisplayEvent(TakeLiveLevels(engine)));
 }
 
@@ -136,9 +152,10 @@ void CZendariView::ShowLiveDisplays(const LiveLevels& levels) {
     for (const MeterRow& row : meterRows) {
         if (row.tab != shownTab) continue;
         auto* meter =
-            pages_[row.tab]->findChild<CZendariMeter*>(QStringLiteral("ctl%1").arg(row.id));
+            tabs_->widget(row.tab)->findChild<CZendariMeter*>(QStringLiteral("ctl%1").arg(row.id));
         if (meter) meter->SetImage(MeterImage(LevelFor(row, levels, context_.data->editedPart)));
     }
+    morphPage_->ShowLivePositions();
     RefreshPartFlags(false);
 }
 

@@ -17,6 +17,7 @@ class QTabWidget;
 
 namespace zendari {
 
+class CMorphPage;
 class CParameterPage;
 class CParameterControl;
 
@@ -29,6 +30,8 @@ public:
 
     QTabWidget& Tabs() const { return *tabs_; }
     CParameterPage& Page(int tab) const { return *pages_.at(static_cast<std::size_t>(tab)); }
+    // The 8D page (tab 0), whose table page is Page(0).
+    CMorphPage& MorphPage() const { return *morphPage_; }
     // The control with this id on any page, or null.
     CParameterControl* Control(int id) const;
     void SelectTab(int tab);
@@ -44,8 +47,9 @@ public:
     // bits that changed since the last refresh, or all of them.
     void RefreshPartFlags(bool all);
 
-    // Monitor thread, every pass: takes the level peaks and posts them with
-    // a refresh request to the view; touches no widget. Nothing while the
+    // Monitor thread, every pass: posts the sequencer's position to the
+    // sequencer and song pages, takes the level peaks and posts them with a
+    // refresh request to the view; touches no widget. Nothing while the
     // engine is not running.
     void RefreshLiveDisplays();
 
@@ -58,6 +62,7 @@ private:
     ControlContext context_;
     QTabWidget* tabs_;
     std::array<CParameterPage*, tabCount> pages_{};
+    CMorphPage* morphPage_ = nullptr;
     uint32_t shownSkipMask_ = 0;
 };
 

@@ -102,21 +102,28 @@ QString Entry(int space, int index, int code) {
     return QString::fromUtf8(EntryName(ValueList(space, index), code).data());
 }
 
-}  // namespace
-
-void FillParameterMenu(QMenu& menu, const ParameterMenuState& state) {
+void AddLearnItems(QMenu& menu, const ParameterMenuState& state) {
     AddItem(menu, QStringLiteral("MIDI Learn"), command::midiLearn)->setEnabled(state.learnEnabled);
     AddItem(menu, QStringLiteral("MIDI Forget"), command::midiForget)
         ->setEnabled(state.forgetEnabled);
+}
+
+}  // namespace
+
+QString MorphAxisName(int axis) {
+    return QStringLiteral("%1 %2")
+        .arg(axis / 2 + 1)
+        .arg(axis % 2 == 0 ? QLatin1Char('X') : QLatin1Char('Y'));
+}
+
+void FillParameterMenu(QMenu& menu, const ParameterMenuState& state) {
+    AddLearnItems(menu, state);
     menu.addSeparator();
     static constexpr const char* operations[morphOperations] = {
         "Assign upper value", "Assign lower value", "Assign center value", "Assign distance",
         "Clear assignment"};
     for (int axis = 0; axis < morphAxes; ++axis) {
-        const QString title = QStringLiteral("8D Morph  %1 %2")
-                                  .arg(axis / 2 + 1)
-                                  .arg(axis % 2 == 0 ? QLatin1Char('X') : QLatin1Char('Y'));
-        QMenu* sub = menu.addMenu(title);
+        QMenu* sub = menu.addMenu(QStringLiteral("8D Morph  ") + MorphAxisName(axis));
         sub->setEnabled(state.morphEnabled);
         sub->menuAction()->setCheckable(true);
         sub->menuAction()->setChecked(state.axisCarries[axis]);
@@ -124,6 +131,12 @@ void FillParameterMenu(QMenu& menu, const ParameterMenuState& state) {
             AddItem(*sub, QString::fromLatin1(operations[op]),
                     command::morphFirst + morphOperations * axis + op);
     }
+}
+
+void FillAxisLabelMenu(QMenu& menu, const ParameterMenuState& state) {
+    AddLearnItems(menu, state);
+    menu.addSeparator();
+    AddItem(menu, QStringLiteral("Show 8D Parameterlist..."), command::morphParameterList);
 }
 
 void FillSourceMenu(QMenu& menu) {

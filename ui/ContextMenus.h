@@ -9,10 +9,13 @@
 
 class QAction;
 class QMenu;
+class QString;
 
 namespace zendari {
 
 void FillParameterMenu(QMenu& menu, const ParameterMenuState& state);  // "MIDI Learn", 8D
+// The axis label fields' menu: "MIDI Learn", "MIDI Forget", "Show 8D Parameterlist...".
+void FillAxisLabelMenu(QMenu& menu, const ParameterMenuState& state);
 void FillSourceMenu(QMenu& menu);       // "Modulation source", 21 codes
 void FillDestinationMenu(QMenu& menu);  // "Modulation destination", 82 codes
 void FillInputMenu(QMenu& menu);        // "Module input", 17 codes
@@ -26,6 +29,9 @@ int InputCode(int command);
 int ArpKeyCode(int command);
 int NoteTimeCode(int command);
 int VoicesCount(int command);
+
+// "1 X" .. "4 Y": an 8D axis (0..7) as the menus and titles name it.
+QString MorphAxisName(int axis);
 
 // The command number an item carries, or -1.
 int CommandOf(const QAction* action);

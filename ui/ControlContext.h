@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "MorphAssign.h"
+
 class QObject;
 
 namespace zendari {
@@ -31,10 +33,8 @@ constexpr int voicesLast = 33105;
 constexpr int chordFirst = 32807;
 }  // namespace command
 
-constexpr int morphAxes = 8;  // "8D Morph  1 X" .. "8D Morph  4 Y"
-constexpr int morphOperations = 5;
-
-enum class MorphOperation { upper = 0, lower = 1, center = 2, distance = 3, clear = 4 };
+constexpr int morphAxes = 8;        // "8D Morph  1 X" .. "8D Morph  4 Y"
+constexpr int morphOperations = 5;  // MorphOperation upper .. clear
 
 // The control that opened a context menu, taken when the menu opens.
 struct ContextTarget {

@@ -25,9 +25,9 @@ CZendariMenuField::CZendariMenuField(const ControlContext& context, QWidget* par
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     // A drop-down mark that opens the menu too, so the field reads as a choice.
-    QAction* opener = addAction(QIcon(QStringLiteral(":/resources/icons/menu-arrow.svg")),
-                                QLineEdit::TrailingPosition);
-    connect(opener, &QAction::triggered, this, [this] { OpenMenu(false); });
+    opener_ = addAction(QIcon(QStringLiteral(":/resources/icons/menu-arrow.svg")),
+                        QLineEdit::TrailingPosition);
+    connect(opener_, &QAction::triggered, this, [this] { OpenMenu(false); });
 }
 
 void CZendariMenuField::SetPosition(int position) {
@@ -53,6 +53,10 @@ void CZendariMenuField::Choose(int position, const ContextTarget&) {
 
 void CZendariMenuField::OpenMenu(bool allSteps) {
     OpenMenuAt(mapToGlobal(QPoint(0, height())), allSteps);
+}
+
+void CZendariMenuField::ShowMenuMark(bool shown) {
+    opener_->setVisible(shown);
 }
 
 void CZendariMenuField::OpenMenuAt(const QPoint& globalPos, bool allSteps) {
@@ -115,6 +119,12 @@ void CZendariArpKeyField::FillMenu(QMenu& menu) const {
 }
 int CZendariArpKeyField::PositionFor(int command) const {
     return ArpKeyCode(command);
+}
+
+QString CZendariArpKeyField::TextFor(int position) const {
+    if (position == 0) return QStringLiteral("next");
+    if (position < 0 || position >= static_cast<int>(ValueList(spaceArpKey, 0).size())) return {};
+    return QStringLiteral("%1.key").arg(position);
 }
 
 void CZendariArpKeyField::Choose(int position, const ContextTarget& target) {

@@ -18,6 +18,9 @@ public:
     void OnContextCommand(int command, const ContextTarget& target) override;
     // Opens the field's menu at the field, as the mouse would.
     void OpenMenu(bool allSteps);
+    // The drop-down mark at the field's end; a dense row of fields goes
+    // without it (the right button and the keyboard still open the menu).
+    void ShowMenuMark(bool shown);
 
 protected:
     CZendariMenuField(const ControlContext& context, QWidget* parent, bool opensOnLeftButton);
@@ -40,6 +43,7 @@ private:
 
     int position_ = 0;
     bool opensOnLeftButton_ = false;
+    QAction* opener_ = nullptr;
 };
 
 class CZendariSourceSelector final : public CZendariMenuField {
@@ -73,6 +77,8 @@ protected:
 };
 
 // With Ctrl held when the menu opens, the chosen key goes to all 16 steps.
+// The field shows the short forms "next", "1.key" .. "8.key" of the menu's
+// entries, so a row of sixteen fits the page.
 class CZendariArpKeyField final : public CZendariMenuField {
 public:
     explicit CZendariArpKeyField(const ControlContext& context, QWidget* parent = nullptr)
@@ -81,6 +87,7 @@ public:
 protected:
     void FillMenu(QMenu& menu) const override;
     int PositionFor(int command) const override;
+    QString TextFor(int position) const override;
     void Choose(int position, const ContextTarget& target) override;
 };
 

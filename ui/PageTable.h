@@ -9,6 +9,15 @@
 
 namespace zendari {
 
+class CPageExtension;
+class CParameterPage;
+struct ControlContext;
+
+// Adds a page's own widgets (the step rows, the song list) to the groups of
+// the built page; the page owns the result.
+using PageExtensionFactory = CPageExtension* (*)(CParameterPage& page,
+                                                 const ControlContext& context);
+
 enum class PageControlKind {
     slider,
     switchCaption,
@@ -68,6 +77,7 @@ struct PageTable {
     std::span<const GroupRow> groups;
     std::span<const ControlRow> controls;
     std::span<const SkipGroup> skipGroups;
+    PageExtensionFactory extension = nullptr;
 };
 
 // Row builders that read like the page tables (sound parameters).

@@ -7,14 +7,19 @@ namespace zendari {
 
 namespace {
 
-const PageTable morphPage{"8D Access", 181, {}, {}, {}};
+// The sliders of the "8D Access" page; the pad, the label fields and the
+// meter are the page's own widgets (CMorphPage).
+constexpr GroupRow morphGroups[] = {{"Morph", 0, 0, 1, 1}, {"Output", 0, 1, 1, 1}};
+constexpr ControlRow morphControls[] = {
+    SliderRow(1988, "Morph speed [seconds]", 298, 128, 0, 8, 8, "Speed", {0, 0, 0}),
+    SliderRow(1989, "AMP Volume", 20, 128, 64, 8, 8, "Volume", {1, 0, 0}),
+};
+const PageTable morphPage{"8D Access", 181, morphGroups, morphControls, {}};
 const PageTable waveMixerPage{"Wave mixer", 105, {}, {}, {}};
 const PageTable formantPage{"Formant", 177, {}, {}, {}};
 const PageTable filterAmpPage{"Filter/Amp", 106, {}, {}, {}};
 const PageTable envelopePage{"EG/LFO", 107, {}, {}, {}};
 const PageTable effectPage{"Effect", 179, {}, {}, {}};
-const PageTable sequencerPage{"Sequencer", 115, {}, {}, {}};
-const PageTable songPage{"Song", 187, {}, {}, {}};
 const PageTable partMixerPage{"Part mixer", 120, {}, {}, {}};
 
 constexpr int creationOrder[tabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
@@ -23,9 +28,9 @@ constexpr int creationOrder[tabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
 
 const PageTable& PageTableForTab(int tab) {
     static const std::array<const PageTable*, tabCount> tables = {
-        &morphPage,     &OscillatorPageTable(), &waveMixerPage, &formantPage,
-        &filterAmpPage, &envelopePage,          &effectPage,    &sequencerPage,
-        &songPage,      &partMixerPage};
+        &morphPage,       &OscillatorPageTable(), &waveMixerPage, &formantPage,
+        &filterAmpPage,   &envelopePage,          &effectPage,    &SequencerPageTable(),
+        &SongPageTable(), &partMixerPage};
     return *tables.at(static_cast<std::size_t>(tab));
 }
 

@@ -16,5 +16,7 @@ const PageTable& PageTableForTab(int tab);
 const int* PageCreationOrder();
 
 const PageTable& OscillatorPageTable();
+const PageTable& SequencerPageTable();
+const PageTable& SongPageTable();
 
 }  // namespace zendari

@@ -1,11 +1,11 @@
-// The sequencer page's special buttons. The step lamp is painted as vector
-// shapes, so it stays sharp at any density.
+// The sequencer and song pages' special buttons. The step lamp and the gate
+// bar are painted as vector shapes, so they stay sharp at any density.
 #include "SequencerButtons.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QToolButton>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <iterator>
 
@@ -16,9 +16,28 @@ namespace zendari {
 namespace {
 
 constexpr int gateSteps[] = {25, 50, 75, 100};
+constexpr int fullGate = 100;
 
 void Post(QObject* frame, UiMessage message, int value) {
     if (frame) QCoreApplication::postEvent(frame, new ValueEvent(message, value));
+}
+
+struct LampColours {
+    QColor fill;
+    QColor text;
+};
+
+LampColours ColoursOf(CZendariStepButton::Image image, const QPalette& palette) {
+    switch (image) {
+        case CZendariStepButton::Image::current:
+            return {QColor(250, 210, 40), Qt::black};
+        case CZendariStepButton::Image::disabled:
+            return {palette.color(QPalette::Window).darker(112),
+                    palette.color(QPalette::Window).darker(160)};
+        case CZendariStepButton::Image::normal:
+            break;
+    }
+    return {QColor(40, 88, 96), Qt::white};
 }
 
 }  // namespace
@@ -34,6 +53,7 @@ CZendariGroupButtons::CZendariGroupButtons(int row, int count, QObject* frame, Q
         button->setText(QString::number(i + 1));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::StrongFocus);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         group_.addButton(button, i);
         layout->addWidget(button);
     }
@@ -66,49 +86,52 @@ void CZendariGroupButtons::Choose(int value) {
 CZendariStepButton::CZendariStepButton(int step, QObject* frame, QWidget* parent)
     : QAbstractButton(parent), step_(step), frame_(frame) {
     setFocusPolicy(Qt::StrongFocus);
+    setText(QStringLiteral("%1").arg(step + 1, 2, 10, QLatin1Char('0')));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        SetOn(!on_);
-        if (toggled_) toggled_(step_, on_);
+        if (pressed_) pressed_(step_);
         Post(frame_, UiMessage::stepDisplay, 0);
     });
 }
 
-CZendariStepButton::Image CZendariStepButton::Shown() const {
-    if (current_) return Image::current;
-    return on_ ? Image::on : Image::off;
-}
-
-void CZendariStepButton::SetOn(bool on) {
-    on_ = on;
+void CZendariStepButton::Show(Image image) {
+    if (image == image_) return;
+    image_ = image;
     update();
 }
 
-void CZendariStepButton::SetCurrent(bool current) {
-    current_ = current;
-    update();
-}
-
-void CZendariStepButton::SetToggledHandler(std::function<void(int, bool)> handler) {
-    toggled_ = std::move(handler);
+void CZendariStepButton::SetPressedHandler(std::function<void(int)> handler) {
+    pressed_ = std::move(handler);
 }
 
 QSize CZendariStepButton::sizeHint() const {
-    return {18, 18};
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(QStringLiteral("00")) + 12, metrics.height() + 4};
+}
+
+QSize CZendariStepButton::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void CZendariStepButton::paintEvent(QPaintEvent*) {
-    static const QColor lamp[] = {QColor(48, 64, 64), QColor(40, 200, 80), QColor(250, 210, 40)};
+    const LampColours colours = ColoursOf(image_, palette());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal side = std::min(width(), height()) - 4.0;
-    const QRectF r((width() - side) / 2, (height() - side) / 2, side, side);
-    painter.setPen(QPen(hasFocus() ? Qt::white : Qt::black, 1.5));
-    painter.setBrush(lamp[static_cast<int>(Shown())]);
-    painter.drawEllipse(r);
+    const QRectF lamp = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    painter.setPen(QPen(hasFocus() ? palette().color(QPalette::Highlight) : Qt::black,
+                        hasFocus() ? 2.0 : 1.0));
+    painter.setBrush(isDown() ? colours.fill.darker(130) : colours.fill);
+    painter.drawRoundedRect(lamp, 3.0, 3.0);
+    painter.setPen(colours.text);
+    painter.drawText(lamp, Qt::AlignCenter, text());
 }
 
 CZendariGateButton::CZendariGateButton(QWidget* parent) : QPushButton(parent) {
     SetValue(value_);
+    setFocusPolicy(Qt::StrongFocus);
+    // A push button would not shrink below its style's width; sixteen of
+    // them share a row.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QPushButton::clicked, this, [this] {
         int next = gateSteps[0];
         for (int i = 0; i + 1 < int(std::size(gateSteps)); ++i)
@@ -121,12 +144,59 @@ CZendariGateButton::CZendariGateButton(QWidget* parent) : QPushButton(parent) {
 void CZendariGateButton::SetValue(int value) {
     const bool known =
         std::find(std::begin(gateSteps), std::end(gateSteps), value) != std::end(gateSteps);
-    value_ = known ? value : gateSteps[std::size(gateSteps) - 1];
+    value_ = known ? value : fullGate;
     setText(QStringLiteral("%1%").arg(value_));
+    update();
 }
 
 void CZendariGateButton::SetChangedHandler(std::function<void(int)> handler) {
     changed_ = std::move(handler);
+}
+
+QSize CZendariGateButton::minimumSizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    return {metrics.horizontalAdvance(QStringLiteral("100%")) + 6, metrics.height() + 8};
+}
+
+// The button with its text, and under the text a bar as long as the gate is
+// of the step.
+void CZendariGateButton::paintEvent(QPaintEvent* event) {
+    QPushButton::paintEvent(event);
+    QPainter painter(this);
+    const QRectF track = QRectF(rect()).adjusted(4, height() - 5.0, -4, -2);
+    painter.fillRect(track, palette().color(QPalette::Window).darker(125));
+    QRectF bar = track;
+    bar.setWidth(track.width() * value_ / fullGate);
+    painter.fillRect(bar, QColor(40, 88, 96));
+}
+
+CZendariTransportButton::CZendariTransportButton(const QString& stoppedImage,
+                                                 const QString& runningImage, QWidget* parent)
+    : QToolButton(parent), stopped_(stoppedImage), runningImage_(runningImage) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoRaise(false);
+    setIconSize(QSize(28, 20));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setIcon(stopped_);
+}
+
+void CZendariTransportButton::ShowRunning(bool running) {
+    if (running == running_) return;
+    running_ = running;
+    setIcon(running_ ? runningImage_ : stopped_);
+}
+
+CZendariTransportButton* CreateTransportButton(TransportKind kind, int id, const QString& tip,
+                                               QWidget* parent) {
+    const bool start = kind == TransportKind::start;
+    const QString image = start ? QStringLiteral(":/resources/icons/sequencer-start")
+                                : QStringLiteral(":/resources/icons/sequencer-stop");
+    auto* button = new CZendariTransportButton(image + QStringLiteral(".svg"),
+                                               image + QStringLiteral("-running.svg"), parent);
+    button->setObjectName(QStringLiteral("ctl%1").arg(id));
+    button->setText(start ? QStringLiteral("Start") : QStringLiteral("Stop"));
+    button->setToolTip(tip);
+    return button;
 }
 
 }  // namespace zendari

@@ -11,11 +11,39 @@
 namespace {
 constexpr int exitUsage = 2;
 constexpr int exitFailure = 1;
+
+// Prints the usage or the version when the options ask for it; true when it did.
+bool AnswerInformation(const zendari::CommandLineOptions& options) {
+    if (options.help) {
+        std::fputs(zendari::CommandLineUsage().toLocal8Bit().constData(), stdout);
+        return true;
+    }
+    if (options.version) {
+        std::printf("zendari %s\n", ZENDARI_VERSION);
+        return true;
+    }
+    return false;
+}
+
+QStringList ArgumentsAfterName(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    // --help and --version are answered before Qt connects to a display, so
+    // they work without one (the manual pages are made from them at build
+    // time). A line that also holds Qt's own options is read after Qt has
+    // taken them.
+    if (const zendari::CommandLineOutcome early =
+            zendari::ParseCommandLine(ArgumentsAfterName(argc, argv));
+        early.error.isEmpty() && AnswerInformation(early.options))
+        return 0;
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName(zendari::SettingsOrganisation());
     QApplication::setApplicationName(zendari::SettingsApplication());
@@ -29,14 +57,7 @@ int main(int argc, char** argv) {
                      zendari::CommandLineUsage().toLocal8Bit().constData());
         return exitUsage;
     }
-    if (parsed.options.help) {
-        std::fputs(zendari::CommandLineUsage().toLocal8Bit().constData(), stdout);
-        return 0;
-    }
-    if (parsed.options.version) {
-        std::printf("zendari %s\n", ZENDARI_VERSION);
-        return 0;
-    }
+    if (AnswerInformation(parsed.options)) return 0;
 
     zendari::CZendariApp app(parsed.options, sinceStart);
     if (!app.InitInstance()) return exitFailure;

@@ -87,6 +87,7 @@ TEST(SequencerSteps, GateMuteAndSkipDecideNoteOffAndLength) {
         {"1/16 at 75 %", sixteenth, 75, 0, 0, {0, 24}, {18}, false},
         {"1/4 at 50 %", quarter, 50, 0, 0, {0, 96}, {48}, false},
         {"1/32 triplet at 100 % sounds half", thirtySecondTriplet, 100, 0, 0, {0, 8}, {4}, false},
+        {"1/32 triplet at 25 % sounds half too", thirtySecondTriplet, 25, 0, 0, {0, 8}, {4}, false},
         {"100 % plays legato", sixteenth, 100, 0, 0, {0, 24}, {}, true},
         {"a skipped step takes no time", sixteenth, 50, 0, 1, {0, 24}, {12}, false},
     };

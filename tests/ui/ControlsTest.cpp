@@ -223,7 +223,7 @@ TEST_F(ControlsTest, ArpKeyWithCtrlGoesToAllSixteenStepsNoteTimeAndVoicesFields)
     RightClick(steps[5].get(), Qt::ControlModifier);
     for (const auto& field : steps) {
         EXPECT_EQ(field->Position(), 3);
-        EXPECT_EQ(field->text(), QStringLiteral("3. key"));
+        EXPECT_EQ(field->text(), QStringLiteral("3.key"));
     }
 
     CZendariNoteTimeField noteTime(context);
@@ -315,22 +315,27 @@ TEST_F(ControlsTest, SequencerButtonsPostTheirMessages) {
     EXPECT_EQ(log.messages[1], std::make_pair(16, 2)) << "then the song page's";
 
     CZendariStepButton step(7, &log);
+    int pressed = -1;
+    step.SetPressedHandler([&](int s) { pressed = s; });
     QTest::mouseClick(&step, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(&log);
-    EXPECT_EQ(step.Shown(), CZendariStepButton::Image::on);
-    step.SetCurrent(true);
+    EXPECT_EQ(pressed, 7);
+    EXPECT_EQ(step.text(), QStringLiteral("08"));
+    EXPECT_EQ(step.Shown(), CZendariStepButton::Image::normal) << "the page redraws the row";
+    step.Show(CZendariStepButton::Image::current);
     EXPECT_EQ(step.Shown(), CZendariStepButton::Image::current);
     ASSERT_EQ(log.messages.size(), 3u);
     EXPECT_EQ(log.messages[2].first, 12);
 
+    // Created at 25 %, so the first press gives 50 %.
     CZendariGateButton gate;
     std::vector<int> values;
     for (int i = 0; i < 5; ++i) {
         QTest::mouseClick(&gate, Qt::LeftButton);
         values.push_back(gate.Value());
     }
-    EXPECT_EQ(values, (std::vector<int>{25, 50, 75, 100, 25}));
-    EXPECT_EQ(gate.text(), QStringLiteral("25%"));
+    EXPECT_EQ(values, (std::vector<int>{50, 75, 100, 25, 50}));
+    EXPECT_EQ(gate.text(), QStringLiteral("50%"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Instrument set-up.
 #include "Instrument.h"
 
+#include "SettleParameters.h"
 #include "StoredInstrument.h"
 
 namespace zendari {
@@ -18,7 +19,17 @@ Instrument CreateInstrument(int sampleRate, int editedPart, EngineTables* tables
     in.data->editedPart = editedPart;
     in.controls = std::make_unique<PlainControlSet>();
     BindPlainControls(*in.data, *in.controls);
+    in.editor = std::make_unique<PlainEditor>(*in.data);
+    in.programs = std::make_unique<ProgramStore>();
+    InitProgramStore(*in.programs, *in.data, {});
+    in.programs->editor = in.editor.get();
+    CaptureDefaults(*in.programs);
+    for (int p = 0; p < numParts; ++p) {
+        SelectBankForPart(*in.programs, p, projectBankNumber);
+        SelectProgramForPart(*in.programs, p, p);
+    }
     ApplyStoredInstrument(*in.data);
+    SettleParameters(in.synth->engine);
     return in;
 }
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "OptionHelp.h"
+
 namespace zendari::live {
 
 namespace {
@@ -222,13 +224,7 @@ std::string LiveUsage() {
         "Plays Zendari live without a window: MIDI in, sound out, optionally recorded.\n"
         "Ends on SIGINT (Ctrl+C) or SIGTERM, closing the recording.\n\nOptions:\n";
     for (const OptionSpec& spec : optionTable) {
-        std::string left(2, ' ');
-        left.append(spec.name);
-        if (!spec.valueName.empty()) left.append(" ").append(spec.valueName);
-        text += left;
-        if (left.size() >= 34) text += '\n';
-        text.append(left.size() < 34 ? 34 - left.size() : 34, ' ');
-        text.append(spec.help).append("\n");
+        AppendOptionHelp(text, "", spec.name, spec.valueName, spec.help);
     }
     text += "\nUnder JACK the ports are NAME:out_1, NAME:out_2 and NAME:midi_in.\n";
     return text;

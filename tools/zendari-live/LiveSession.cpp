@@ -9,6 +9,7 @@
 #include "AudioStartup.h"
 #include "Instrument.h"
 #include "MonitorThread.h"
+#include "SettleParameters.h"
 #include "SlotIds.h"
 #include "WaveRecorder.h"
 
@@ -135,6 +136,8 @@ int RunLiveSession(const LiveOptions& o) {
     Synth& synth = *instrument.synth;
     ApplyParamSettings(*instrument.data, o.settings);
     ApplyMidiPreferences(synth.engine, o);
+    // The sound given on the command line is in place before the first note.
+    SettleParameters(synth.engine);
 
     auto trace = std::make_unique<DebugTrace>();
     SetTraceEnabled(*trace, o.trace);

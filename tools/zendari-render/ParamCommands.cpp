@@ -1,18 +1,11 @@
 // Parameter listing and the set/describe session.
 #include "ParamCommands.h"
 
-#include <memory>
 #include <string>
 
-#include "ApplyOperations.h"
+#include "InstrumentSetup.h"
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
-#include "PlainControls.h"
-#include "SequencerOptions.h"
-#include "SlotIds.h"
-#include "SoundData.h"
-#include "StoredInstrument.h"
-#include "Synth.h"
 
 namespace zendari::render {
 
@@ -31,25 +24,18 @@ void ListParams(std::FILE* out) {
     }
 }
 
-void RunParamSession(const RenderOptions& options, std::FILE* out) {
-    auto tables = std::make_unique<EngineTables>();
-    auto synth = CreateSynth(*tables);
-    SetSynthSampleRate(*synth, options.rate);
-    auto data = std::make_unique<SoundData>();
-    InitSoundData(*data, *synth);
-    data->editedPart = options.part;
-    auto controls = std::make_unique<PlainControlSet>();
-    BindPlainControls(*data, *controls);
-    ApplyStoredInstrument(*data);
-
-    if (const std::string error = ApplyCommandLineEdits(*data, options); !error.empty())
-        std::fprintf(stderr, "zendari-render: %s\n", error.c_str());
+int RunParamSession(const RenderOptions& options, std::FILE* out) {
+    Instrument instrument;
+    const std::string error = PrepareInstrument(options, options.output.empty(), instrument);
+    if (!error.empty()) std::fprintf(stderr, "zendari-render: %s\n", error.c_str());
+    SoundData& data = *instrument.data;
     for (const ParamQuery& q : options.describes) {
-        data->text.Clear();
+        data.text.Clear();
         const std::string_view text =
-            EditParameter(*data, options.part, q.space, q.index, q.position);
+            EditParameter(data, options.part, q.space, q.index, q.position);
         std::fprintf(out, "%.*s\n", static_cast<int>(text.size()), text.data());
     }
+    return error.empty() ? 0 : 1;
 }
 
 }  // namespace zendari::render

@@ -1,6 +1,6 @@
 // The parameter commands of zendari-render: the catalogue listing and the
-// --set / --describe session on a synthesizer whose parts start from the
-// default program.
+// session without audio: the run's instrument is set up (and the project
+// saved when no audio follows), then each --describe is printed.
 #pragma once
 
 #include <cstdio>
@@ -12,9 +12,8 @@ namespace zendari::render {
 // One line per parameter of every space, sorted by space and index.
 void ListParams(std::FILE* out);
 
-// Builds a synthesizer at the chosen rate, loads the default program into
-// every part, applies the --set options in order and prints the text of each
-// --describe, one per line.
-void RunParamSession(const RenderOptions& options, std::FILE* out);
+// Sets up the run's instrument and prints the text of each --describe, one
+// per line. Returns the exit status: 1 when a file could not be used.
+int RunParamSession(const RenderOptions& options, std::FILE* out);
 
 }  // namespace zendari::render

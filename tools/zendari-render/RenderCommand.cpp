@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "Instrument.h"
+#include "InstrumentSetup.h"
 #include "MidiFileReader.h"
+#include "MorphOptions.h"
 #include "OfflineRender.h"
 #include "SequencerOptions.h"
 
@@ -27,7 +28,8 @@ void AddNotes(const std::vector<NoteSpec>& notes, std::vector<MidiEvent>& events
     for (const NoteSpec& n : notes) {
         const int channel = n.channel - 1;
         events.push_back({n.startSeconds * 1000.0, Pack(0x90 | channel, n.key, n.velocity)});
-        events.push_back({(n.startSeconds + n.durationSeconds) * 1000.0, Pack(0x80 | channel, n.key, 0)});
+        events.push_back(
+            {(n.startSeconds + n.durationSeconds) * 1000.0, Pack(0x80 | channel, n.key, 0)});
     }
 }
 
@@ -54,19 +56,25 @@ int RunRender(const RenderOptions& o) {
     std::stable_sort(events.begin(), events.end(),
                      [](const MidiEvent& a, const MidiEvent& b) { return a.timeMs < b.timeMs; });
 
-    Instrument instrument = CreateInstrument(o.rate, o.part);
-    if (const std::string error = ApplyCommandLineEdits(*instrument.data, o); !error.empty()) {
+    Instrument instrument;
+    if (const std::string error = PrepareInstrument(o, true, instrument); !error.empty()) {
         std::fprintf(stderr, "zendari-render: %s\n", error.c_str());
         return exitFailure;
     }
     PrepareSequencer(*instrument.synth, o);
+    const int rate = instrument.synth->engine.sampleRate;
+    MorphPlayback morph(*instrument.data, o, rate);
 
     OfflineRenderOptions render;
-    render.sampleRate = o.rate;
+    render.sampleRate = rate;
     render.format = o.floatOutput ? WaveSampleFormat::float32 : WaveSampleFormat::pcm16;
     render.seconds = clockedSeconds ? clockedSeconds : o.seconds;
     render.tailSeconds = o.tailSeconds;
-    if (isatty(fileno(stderr))) render.progress = ShowProgress;
+    const bool showProgress = isatty(fileno(stderr));
+    render.progress = [&morph, showProgress](uint64_t done, uint64_t total) {
+        morph.AfterFrames(done);
+        if (showProgress) ShowProgress(done, total);
+    };
 
     const OfflineRenderResult result =
         RenderOfflineToFile(*instrument.synth, events, render, o.output);
@@ -82,7 +90,7 @@ int RunRender(const RenderOptions& o) {
                      result.eventsDelayed);
     std::printf("wrote %s: %llu frames, %.2f s at %d Hz\n", o.output.c_str(),
                 static_cast<unsigned long long>(result.frames),
-                static_cast<double>(result.frames) / o.rate, o.rate);
+                static_cast<double>(result.frames) / rate, rate);
     return 0;
 }
 

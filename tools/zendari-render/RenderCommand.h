@@ -1,7 +1,8 @@
-// The audio rendering of zendari-render: an instrument with every part on
-// its default program, the --set options and sequencer edits applied, then
-// the MIDI file, the --note notes and the MIDI clock played (the sequencer
-// started if asked) into a WAV file faster than real time.
+// The audio rendering of zendari-render: the instrument of the run (the
+// default state or a project, with the --set, --program and sequencer edits
+// applied and the project saved if asked), then the MIDI file, the --note
+// notes and the MIDI clock played (the sequencer started if asked) into a WAV
+// file faster than real time.
 #pragma once
 
 #include <cstdio>
@@ -10,8 +11,9 @@
 
 namespace zendari::render {
 
-// Returns the exit status: 0 on success, 1 when the MIDI file cannot be used
-// or the WAV file cannot be written (a partial file is removed).
+// Returns the exit status: 0 on success, 1 when a MIDI, project or bank file
+// cannot be used or the WAV or project file cannot be written (a partial WAV
+// file is removed).
 int RunRender(const RenderOptions& options);
 
 }  // namespace zendari::render

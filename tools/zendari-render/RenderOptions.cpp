@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "OptionHelp.h"
 #include "ParameterCatalogue.h"
 
 namespace zendari::render {
@@ -44,7 +45,24 @@ bool ParsePart(RenderOptions& o, std::string_view value) {
 }
 
 bool ParseRate(RenderOptions& o, std::string_view value) {
-    return ParseSampleRate(value, o.rate);
+    o.rateGiven = ParseSampleRate(value, o.rate);
+    return o.rateGiven;
+}
+
+bool ParsePath(std::string& path, std::string_view value) {
+    if (value.empty()) return false;
+    path = std::string(value);
+    return true;
+}
+
+bool ParseData(RenderOptions& o, std::string_view value) {
+    return ParsePath(o.dataFolder, value);
+}
+bool ParseProject(RenderOptions& o, std::string_view value) {
+    return ParsePath(o.projectPath, value);
+}
+bool ParseSaveProject(RenderOptions& o, std::string_view value) {
+    return ParsePath(o.saveProjectPath, value);
 }
 
 // A finite, non-negative number of seconds (at most a day).
@@ -60,15 +78,10 @@ bool ParseSeconds(std::string_view text, double& out) {
 }
 
 bool ParseOutput(RenderOptions& o, std::string_view value) {
-    if (value.empty()) return false;
-    o.output = std::string(value);
-    return true;
+    return ParsePath(o.output, value);
 }
-
 bool ParseMidi(RenderOptions& o, std::string_view value) {
-    if (value.empty()) return false;
-    o.midiPath = std::string(value);
-    return true;
+    return ParsePath(o.midiPath, value);
 }
 
 bool ParseNote(RenderOptions& o, std::string_view value) {
@@ -96,10 +109,29 @@ bool ParseLength(RenderOptions& o, std::string_view value) {
 constexpr OptionSpec optionTable[] = {
     {"--help", "", "", "show this help and exit", nullptr, &RenderOptions::help},
     {"--version", "", "", "show the version and exit", nullptr, &RenderOptions::version},
-    {"--list-params", "", "", "list every parameter: SPACE INDEX NAME KIND MAX DEFAULT, tab-separated",
-     nullptr, &RenderOptions::listParams},
-    {"--rate", "", "HZ", "sample rate of the render and of rate-dependent texts: 22050, 32000, 44100 (default), 48000",
+    {"--list-params", "", "",
+     "list every parameter: SPACE INDEX NAME KIND MAX DEFAULT, tab-separated", nullptr,
+     &RenderOptions::listParams},
+    {"--rate", "", "HZ",
+     "sample rate of the render and of rate-dependent texts: 22050, 32000, 44100 (default, or "
+     "the rate a --project was saved at), 48000",
      ParseRate, nullptr},
+    {"--data", "", "DIR",
+     "data folder holding Bank/ZDBank001.zdb.. (default: the current folder when it has a Bank "
+     "or Project folder, else $XDG_DATA_HOME/zendari)",
+     ParseData, nullptr},
+    {"--project", "", "FILE.zdp",
+     "start from this project instead of the built-in default state (every part on its program "
+     "of the project bank)",
+     ParseProject, nullptr},
+    {"--program", "", "PART:BANK:PROGRAM",
+     "load program 0..127 of bank 0..128 (0: the project bank) into part 0..11, in order with "
+     "--set (repeatable)",
+     ParseProgram, nullptr},
+    {"--save-project", "", "FILE.zdp",
+     "write the project after the --set and --program options, before playing; without -o, only "
+     "save",
+     ParseSaveProject, nullptr},
     {"--part", "", "N", "part 0..11 being edited; --describe acts on it (default 0)", ParsePart,
      nullptr},
     {"--set", "", "PART:SPACE:INDEX:POSITION",
@@ -146,6 +178,18 @@ constexpr OptionSpec optionTable[] = {
     {"--song-entry", "", "PATTERN:REPEATS[:MUTED]",
      "append a song entry; MUTED lists the parts that do not play (e.g. 1,4)", ParseSongEntry,
      nullptr},
+    {"--morph-assign", "", "AXIS:SPACE:INDEX:UPPER:LOWER",
+     "assign a parameter to 8D axis 0..7 (1X 1Y 2X 2Y 3X 3Y 4X 4Y) of the part being edited, "
+     "with its values (0..255, value = max - position) at axis positions 1 and 0 (repeatable)",
+     ParseMorphAssign, nullptr},
+    {"--morph", "", "AXIS:POSITION",
+     "8D axis position 0..1 at time 0, target and current alike; the assigned parameters take "
+     "their values from it after the --set options (repeatable)",
+     ParseMorphStart, nullptr},
+    {"--morph-move", "", "SECONDS:AXIS:POSITION",
+     "move an axis's target during the render; the position glides there at the morph speed "
+     "(sound parameter 298) and the assigned parameters follow every 20 ms (repeatable)",
+     ParseMorphMove, nullptr},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -214,20 +258,16 @@ ParseOutcome ParseRenderOptions(int argc, const char* const* argv) {
 std::string RenderUsage() {
     std::string text = "Usage: zendari-render [options]\n\nOptions:\n";
     for (const OptionSpec& spec : optionTable) {
-        std::string left(2, ' ');
-        if (!spec.alias.empty()) left.append(spec.alias).append(", ");
-        left.append(spec.name);
-        if (!spec.valueName.empty()) left.append(" ").append(spec.valueName);
-        text += left;
-        if (left.size() >= 34) text += '\n';
-        text.append(left.size() < 34 ? 34 - left.size() : 34, ' ');
-        text.append(spec.help).append("\n");
+        AppendOptionHelp(text, spec.alias, spec.name, spec.valueName, spec.help);
     }
     text +=
         "\nSpaces: 0 sound, 1 part mixer, 2 global, 3..9 and 11 sequencer, 10 8D axes.\n"
         "Positions are control positions 0..255 (sliders: 0 is the top).\n"
         "Sequencer edits (--select, --seq-switch, --length, --step, --song-entry, --tempo) run\n"
-        "in order with --set; spaces 3..9 and 11 act on the pattern and measure selected.\n";
+        "in order with --set; spaces 3..9 and 11 act on the pattern and measure selected.\n"
+        "Everything set before playing (--project, --set, --program) sounds from the first\n"
+        "sample. Relative file names are taken from the current folder; bank files from the\n"
+        "data folder.\n";
     return text;
 }
 

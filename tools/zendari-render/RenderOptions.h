@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MorphOptions.h"
 #include "ParamOptions.h"
 #include "SequencerOptions.h"
 
@@ -38,13 +39,19 @@ struct RenderOptions {
     bool version = false;
     bool listParams = false;
     int rate = defaultRate;
-    int part = 0;  // the part being edited: describes act on it
+    bool rateGiven = false;  // --rate wins over a project's rate
+    int part = 0;            // the part being edited: describes act on it
+    // Files: the data folder (bank files), a project to start from and one to
+    // write before playing.
+    std::string dataFolder;
+    std::string projectPath;
+    std::string saveProjectPath;
     std::vector<ParamSetting> settings;
     std::vector<ParamQuery> describes;
     // Audio rendering.
-    std::string output;      // WAV file to write; empty: no rendering
+    std::string output;  // WAV file to write; empty: no rendering
     bool floatOutput = false;
-    std::string midiPath;    // Standard MIDI File to play
+    std::string midiPath;  // Standard MIDI File to play
     std::vector<NoteSpec> notes;
     double tailSeconds = 2.0;
     std::optional<double> seconds;
@@ -53,6 +60,7 @@ struct RenderOptions {
     bool startPattern = false;
     bool startSong = false;
     SequencerOptions sequencer;
+    MorphOptions morph;  // MorphOptions.h
 };
 
 struct ParseOutcome {

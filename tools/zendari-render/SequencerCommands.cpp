@@ -4,8 +4,10 @@
 // an external sequencer sends them.
 #include <algorithm>
 
+#include "FileMessages.h"
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
+#include "ProgramStore.h"
 #include "RenderOptions.h"
 #include "SequencerEdit.h"
 #include "SequencerOptions.h"
@@ -38,7 +40,13 @@ std::string AddSongEntry(SoundData& data, const SequencerEdit& e) {
     return change.message.empty() ? std::string() : "--song-entry: " + std::string(change.message);
 }
 
-std::string Run(SoundData& data, const SequencerEdit& e) {
+std::string LoadProgramOption(ProgramStore& store, const SequencerEdit& e) {
+    const ProgramChange change = LoadProgram(store, e.values[0], e.values[1], e.values[2]);
+    return change.Ok() ? std::string() : Join("--program: ", change.error);
+}
+
+std::string Run(ProgramStore& store, const SequencerEdit& e) {
+    SoundData& data = *store.data;
     constexpr SequencerSwitch switches[] = {SequencerSwitch::sequencerOn,
                                             SequencerSwitch::restartWithPart1,
                                             SequencerSwitch::tempoLink};
@@ -62,18 +70,21 @@ std::string Run(SoundData& data, const SequencerEdit& e) {
         case SequencerEditKind::tempo:
             EditParameter(data, 0, spaceSeqTempo, 0, tempoOffsetBpm - e.values[0]);
             break;
+        case SequencerEditKind::program:
+            return LoadProgramOption(store, e);
     }
     return {};
 }
 
 }  // namespace
 
-std::string ApplyCommandLineEdits(SoundData& data, const RenderOptions& o) {
+std::string ApplyCommandLineEdits(ProgramStore& store, const RenderOptions& o) {
+    SoundData& data = *store.data;
     const std::vector<SequencerEdit>& edits = o.sequencer.edits;
     std::size_t next = 0;
     auto runUpTo = [&](std::size_t settingsDone) -> std::string {
         for (; next < edits.size() && edits[next].afterSettings <= settingsDone; ++next)
-            if (std::string error = Run(data, edits[next]); !error.empty()) return error;
+            if (std::string error = Run(store, edits[next]); !error.empty()) return error;
         return {};
     };
     for (std::size_t i = 0; i < o.settings.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "BankFile.h"
 #include "RenderOptions.h"
 
 namespace zendari::render {
@@ -215,6 +216,17 @@ bool ParseSongEntry(RenderOptions& o, std::string_view value) {
     e.values[0] = PatternCode(group, bank, number);
     e.values[2] = 0x0FFF;
     if (n == 3 && !MutedParts(f[2], e.values[2])) return false;
+    Add(o, std::move(e));
+    return true;
+}
+
+// values: part, bank, program.
+bool ParseProgram(RenderOptions& o, std::string_view value) {
+    std::string_view f[3];
+    SequencerEdit e = EditOf(SequencerEditKind::program);
+    if (Split(value, f, 3, 3) < 0 || !Int(f[0], 0, lastPart, e.values[0]) ||
+        !Int(f[1], 0, lastBankFile, e.values[1]) || !Int(f[2], 0, programsPerBank - 1, e.values[2]))
+        return false;
     Add(o, std::move(e));
     return true;
 }

@@ -17,14 +17,16 @@
 #include "SequencerData.h"
 
 namespace zendari {
-struct SoundData;
+struct ProgramStore;
 }
 
 namespace zendari::render {
 
 struct RenderOptions;
 
-enum class SequencerEditKind { select, seqSwitch, lengths, step, songEntry, tempo };
+// The edits that run in command-line order with --set: the sequencer
+// options and (program) --program, which loads a program into a part.
+enum class SequencerEditKind { select, seqSwitch, lengths, step, songEntry, tempo, program };
 
 struct SequencerEdit {
     SequencerEditKind kind = SequencerEditKind::select;
@@ -61,10 +63,12 @@ bool ParseLengths(RenderOptions& options, std::string_view value);
 bool ParseStep(RenderOptions& options, std::string_view value);
 bool ParseSongEntry(RenderOptions& options, std::string_view value);
 bool ParseTempo(RenderOptions& options, std::string_view value);
+bool ParseProgram(RenderOptions& options, std::string_view value);
 
-// The --set options and the sequencer edits, in command-line order. Returns
-// an error message ("Song memory full") or an empty text.
-std::string ApplyCommandLineEdits(SoundData& data, const RenderOptions& options);
+// The --set options, the sequencer edits and the --program choices, in
+// command-line order. Returns an error message ("Song memory full", a bank
+// file that cannot be read) or an empty text.
+std::string ApplyCommandLineEdits(ProgramStore& store, const RenderOptions& options);
 
 // Sync mode and --pattern / --song (from the song's first entry): the start
 // happens in the first tick.

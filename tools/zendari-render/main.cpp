@@ -1,6 +1,6 @@
 // zendari-render: command-line front end of the engine. Exit status 0 on
-// success, 2 for an unknown option or a malformed value, 1 when the program
-// cannot run (no memory).
+// success, 2 for an unknown option or a malformed value, 1 when a file cannot
+// be used or written or the program cannot run (no memory).
 #include <cstdio>
 #include <exception>
 
@@ -40,10 +40,12 @@ int Run(int argc, const char* const* argv) {
         return exitUsage;
     }
     if (o.listParams) ListParams(stdout);
-    if (!o.describes.empty() || (o.output.empty() && !o.settings.empty()))
-        RunParamSession(o, stdout);
-    if (!o.output.empty()) return RunRender(o);
-    return 0;
+    const bool edits = !o.settings.empty() || !o.sequencer.edits.empty() ||
+                       !o.projectPath.empty() || !o.saveProjectPath.empty();
+    int status = 0;
+    if (!o.describes.empty() || (o.output.empty() && edits)) status = RunParamSession(o, stdout);
+    if (status == 0 && !o.output.empty()) return RunRender(o);
+    return status;
 }
 
 }  // namespace

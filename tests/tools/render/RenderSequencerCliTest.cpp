@@ -9,32 +9,15 @@
 #include <vector>
 
 #include "FileSupport.h"
+#include "RenderedLeft.h"
 #include "RunCli.h"
 
 namespace {
-
-using zendari::test::Bytes;
-using zendari::test::LoadBytes;
-using zendari::test::TempPath;
-using zendari::test::U16;
 
 constexpr double rate = 44100.0;
 // Part 0 hears OSC 1 and plays its sequencer; the steps are sixteenths at
 // gate 50 %, so every note is followed by silence.
 constexpr const char* sequenced = "--set 0:0:255:1 --seq-switch 0:on:1 ";
-
-// The left channel of a 16-bit WAV file.
-std::vector<float> RenderLeft(const std::string& arguments) {
-    const std::string out = TempPath("seq.wav");
-    const RunResult r = RunRender(arguments + " -o " + out, true);
-    EXPECT_EQ(r.status, 0) << r.output;
-    const Bytes b = LoadBytes(out);
-    std::remove(out.c_str());
-    std::vector<float> left;
-    for (std::size_t i = 56; i + 3 < b.size(); i += 4)
-        left.push_back(float(int16_t(U16(b, i))) / 32768.0f);
-    return left;
-}
 
 // Sample positions where the signal rises above the threshold after at least
 // 1000 quiet samples.

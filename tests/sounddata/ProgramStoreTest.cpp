@@ -1,0 +1,134 @@
+// The program store's selection logic: capturing the defaults, switching the
+// part being edited, the bank and program selectors and program changes
+// from outside, as they reach the engine.
+#include <gtest/gtest.h>
+
+#include "ApplyOperations.h"
+#include "SlotIds.h"
+#include "StoreFixture.h"
+
+namespace zendari::test {
+namespace {
+
+class ProgramStoreTest : public StoreFolderTest {
+protected:
+    void SetUp() override {
+        StoreFolderTest::SetUp();
+        rig = std::make_unique<StoreRig>(folder);
+    }
+    ProgramStore& Store() { return *rig->store; }
+    SoundData& Data() { return *rig->data; }
+    int ShownPosition(int index) { return *ControlPosition(Data(), spaceSound, index); }
+    float CutoffTarget(int part) {
+        return rig->synth->engine.partTargets[part].F(slotFilter1Cutoff);
+    }
+    // The engine value of "Filter 1 Cutoff" at a position: x + 1e-12.
+    static float CutoffAt(int position) { return float((128 - position) / 128.0 + 1e-12); }
+
+    std::unique_ptr<StoreRig> rig;
+};
+
+TEST_F(ProgramStoreTest, CaptureDefaultsTakesTheControlsAndFillsTheProjectBank) {
+    SetControlPosition(Data(), spaceSound, slotFilter1Cutoff, 100);
+    Data().currentProgram[5][20] = 1;
+    CaptureDefaults(Store());
+    ProgramRecord expected = DefaultProgram();
+    expected[slotFilter1Cutoff] = 100;
+    EXPECT_EQ(Store().defaultProgram, expected);
+    EXPECT_EQ(Store().defaultLabels, DefaultLabels());
+    for (int i = 0; i < programsPerBank; ++i) {
+        ASSERT_EQ(NameText(Store().projectBank.names[i]), "new program");
+        ASSERT_EQ(Store().projectBank.records[i], expected);
+    }
+    for (int p = 0; p < numParts; ++p) EXPECT_EQ(Data().currentProgram[p], expected) << p;
+    for (int p = 0; p < numParts; ++p) EXPECT_EQ(Store().bankNumber[p], -1) << p;
+
+    // Without controls or editor: the catalogue defaults.
+    auto synth = MakeSynth();
+    auto data = std::make_unique<SoundData>();
+    InitSoundData(*data, *synth);
+    auto store = std::make_unique<ProgramStore>();
+    InitProgramStore(*store, *data, folder);
+    CaptureDefaults(*store);
+    EXPECT_EQ(store->defaultProgram, DefaultProgram());
+    EXPECT_EQ(NameText(store->projectBank.names[0]), "new program");
+}
+
+TEST_F(ProgramStoreTest, SwitchingPartsStoresTheEditorAndLoadsTheIncomingPart) {
+    ASSERT_TRUE(SelectBankAndProgram(Store(), 0, 0).programChanged);
+    SetControlPosition(Data(), spaceSound, slotFilter1Cutoff, 100);
+    ASSERT_EQ(CutoffTarget(0), CutoffAt(100));
+
+    // Part 4 has no bank: bank 1 is created and its first program loaded,
+    // each control's value reaching the engine as it loads.
+    Data().currentProgram[4][slotFilter1Cutoff] = 7;
+    const PartSwitch to4 = SwitchEditedPart(Store(), 4);
+    EXPECT_TRUE(to4.error.empty()) << to4.error;
+    EXPECT_EQ(to4.bankShown, 1);
+    EXPECT_EQ(Data().editedPart, 4);
+    EXPECT_EQ(Data().currentProgram[0][slotFilter1Cutoff], 100) << "stored into the outgoing part";
+    EXPECT_TRUE(fs::exists(BankFilePath(folder, 1)));
+    EXPECT_EQ(Store().bankNumber[4], 1);
+    EXPECT_EQ(Store().programNumber[4], 0);
+    EXPECT_EQ(Data().currentProgram[4], DefaultProgram());
+    EXPECT_EQ(ShownPosition(slotFilter1Cutoff), 64);
+    EXPECT_EQ(CutoffTarget(4), CutoffAt(64));
+
+    // Back to part 0, which has a program: the editor shows it and the
+    // engine is not written (suppressed).
+    rig->synth->engine.partTargets[0].SetF(slotFilter1Cutoff, 0.25f);
+    const PartSwitch to0 = SwitchEditedPart(Store(), 0);
+    EXPECT_EQ(to0.bankShown, 0);
+    EXPECT_EQ(ShownPosition(slotFilter1Cutoff), 100);
+    EXPECT_EQ(CutoffTarget(0), 0.25f);
+}
+
+TEST_F(ProgramStoreTest, APartWhoseBankCannotBeReadKeepsItsSound) {
+    fs::create_directories(BankFilePath(folder, 1) / "inside");
+    Data().currentProgram[5][slotFilter1Cutoff] = 9;
+    const ProgramRecord before = Data().currentProgram[5];
+    const PartSwitch to5 = SwitchEditedPart(Store(), 5);
+    EXPECT_NE(to5.error.find("ZDBank001.zdb"), std::string::npos) << to5.error;
+    EXPECT_EQ(Store().bankNumber[5], -1);
+    EXPECT_EQ(Store().programNumber[5], -1);
+    EXPECT_EQ(Data().currentProgram[5], before);
+    EXPECT_EQ(ShownPosition(slotFilter1Cutoff), 9);
+
+    const ProgramChange change = SelectBankAndProgram(Store(), 1, 3);
+    EXPECT_FALSE(change.Ok());
+    EXPECT_FALSE(change.programChanged) << "no program of a bank that was not read";
+    EXPECT_EQ(Data().currentProgram[5], before);
+}
+
+TEST_F(ProgramStoreTest, TheSelectorsApplyOnlyANewProgram) {
+    ASSERT_TRUE(SaveProgramAs(Store(), 0, 2, "", "Two").Ok());
+    Store().bankCopy[0].records[3][slotFilter1Cutoff] = 30;
+    ProgramChange change = SelectBankAndProgram(Store(), 0, 3);
+    EXPECT_FALSE(change.bankChanged) << "saving put the part on bank 0 already";
+    ASSERT_TRUE(change.programChanged);
+    EXPECT_EQ(CutoffTarget(0), CutoffAt(30));
+    EXPECT_EQ(ShownPosition(slotFilter1Cutoff), 30);
+
+    SetControlPosition(Data(), spaceSound, slotFilter1Cutoff, 90);
+    EXPECT_FALSE(SelectBankAndProgram(Store(), 0, 3).programChanged);
+    EXPECT_EQ(CutoffTarget(0), CutoffAt(90)) << "selecting the selected program re-applies nothing";
+}
+
+TEST_F(ProgramStoreTest, AProgramChangeFromOutsideLoadsAnotherPartEvenWithItsOwnNumber) {
+    Store().projectBank.records[2][slotFilter1Cutoff] = 40;
+    ProgramChange change = ProgramChangeFromOutside(Store(), 3, 0, 2);
+    ASSERT_TRUE(change.programChanged) << change.error;
+    EXPECT_EQ(CutoffTarget(3), CutoffAt(40));
+    EXPECT_EQ(ShownPosition(slotFilter1Cutoff), 64) << "the editor shows part 0";
+
+    ApplySoundParam(Data(), 3, slotFilter1Cutoff, 120, false);
+    change = ProgramChangeFromOutside(Store(), 3, 0, 2);
+    EXPECT_TRUE(change.programChanged);
+    EXPECT_EQ(CutoffTarget(3), CutoffAt(40));
+
+    EXPECT_FALSE(ProgramChangeFromOutside(Store(), 3, 200, 2).Ok());
+    EXPECT_EQ(Store().bankNumber[3], 0);
+}
+
+}  // namespace
+}  // namespace zendari::test

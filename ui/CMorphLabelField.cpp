@@ -1,0 +1,74 @@
+// The axis label field.
+#include "CMorphLabelField.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <cmath>
+
+#include "CMorphParameterDialog.h"
+#include "ContextMenus.h"
+#include "MorphAssign.h"
+#include "MorphLabelText.h"
+#include "MorphProgram.h"
+#include "ParameterCatalogue.h"
+#include "SlotIds.h"
+#include "SoundData.h"
+
+namespace zendari {
+
+namespace {
+
+constexpr int outsideMax = 127;
+
+}  // namespace
+
+CMorphLabelField::CMorphLabelField(const ControlContext& context, int axis, QWidget* parent)
+    : QLineEdit(parent), CParameterControl(*this, context), axis_(axis) {
+    setMaxLength(axisLabelChars);
+    const int index = slotMorphTarget + axis;
+    Bind({QString::fromStdString(NameOf(spaceMorphAxis, index)), spaceMorphAxis, index, -1,
+          MaxPosition(spaceMorphAxis, index), DefaultPosition(spaceMorphAxis, index)},
+         nullptr);
+    connect(this, &QLineEdit::textEdited, this,
+            [this](const QString& text) { SetAxisLabelText(Data(), axis_, TextToLabel(text)); });
+    ShowLabel();
+}
+
+void CMorphLabelField::ShowLabel() {
+    setText(LabelToText(AxisLabelText(Data(), axis_)));
+    setCursorPosition(0);
+}
+
+int CMorphLabelField::Position() const {
+    const float target =
+        Data().synth->engine.partSlots[Data().editedPart].F(slotMorphTarget + axis_);
+    return static_cast<int>(std::trunc(target * outsideMax));
+}
+
+void CMorphLabelField::SetPosition(int position) {
+    SetMorphTarget(Data(), axis_, static_cast<double>(position) / outsideMax);
+}
+
+void CMorphLabelField::OnContextCommand(int command, const ContextTarget&) {
+    if (command != command::morphParameterList) return;
+    CMorphParameterDialog dialog(axis_, ParameterList(Data(), axis_), window());
+    dialog.exec();
+}
+
+bool CMorphLabelField::event(QEvent* event) {
+    return HandleControlEvent(event) || QLineEdit::event(event);
+}
+
+void CMorphLabelField::contextMenuEvent(QContextMenuEvent* event) {
+    const ControlContext& context = Context();
+    ParameterMenuState state;
+    if (context.router) {
+        context.router->RegisterContextTarget(TargetFor(false));
+        state = context.router->MenuStateForTarget();
+    }
+    QMenu menu(this);
+    FillAxisLabelMenu(menu, state);
+    RunMenu(menu, event->globalPos(), false);
+}
+
+}  // namespace zendari
