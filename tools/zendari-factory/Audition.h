@@ -1,8 +1,9 @@
 // Judging programs by ear and by measure: the test phrase (three single
-// notes an octave apart, then a four-note chord) rendered for one program,
-// with the figures the bank tests check: gated loudness, peak, DC offset,
-// the pitch of each single note against its key and the time the sound takes
-// to fall 60 dB after the last key is released. Single thread.
+// notes, then a four-note chord) rendered for one program, with the figures
+// the bank tests check: gated loudness, peak, DC offset and the time the
+// sound takes to fall 60 dB after the last key is released; and the pitch of
+// each of three keys, each played alone on a fresh instrument so that no
+// release of an earlier note sounds under it. Single thread.
 #pragma once
 
 #include <string>
@@ -17,18 +18,25 @@ namespace zendari::factory {
 std::vector<NotePlay> TestPhrase();
 // When the last key of the phrase is released, in seconds.
 double PhraseReleaseSeconds();
-// The single notes of the phrase (the first three entries).
-constexpr int phraseSingleNotes = 3;
+// The keys whose pitch is measured, and one of them played alone.
+constexpr int pitchKeys[] = {48, 59, 69};
+constexpr int pitchKeyCount = 3;
+std::vector<NotePlay> PitchNote(int key);
+constexpr double pitchNoteSeconds = 1.4;
+// The pitch of a rendered PitchNote, in cents from its key; NaN when no
+// periodicity is found.
+double MeasurePitchCents(const RenderedSound& sound, int key);
 
 struct ProgramFigures {
     double loudnessDb = 0.0;
     double peak = 0.0;
     double dc = 0.0;
-    std::vector<double> pitchCents;  // per single note: the estimate against the key, NaN when none
+    std::vector<double> pitchCents;  // per pitch key: the estimate against the key, NaN when none
     double fallSeconds = 0.0;        // after the last release; negative when it does not fall
 };
 
-ProgramFigures MeasureProgram(const RenderedSound& sound);
+// The phrase's figures and the pitches of the keys, each rendered here.
+ProgramFigures MeasureProgram(const CompiledProgram& program, int rate, EngineTables* tables);
 // The phrase plus the program's tail.
 double PhraseSeconds(const CompiledProgram& program);
 

@@ -1,17 +1,15 @@
 // What the factory sources compile to, in memory: programs (each with its
 // record, axis labels and the notes the bank tests need), the banks that
 // number them, the reverb and chorus presets of the effect bank, and the
-// projects with their parts, mixer, global settings and sequencer data.
+// names of the projects (which are compiled into their files).
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Diagnostics.h"
-#include "SequencerData.h"
 #include "SoundData.h"
 
 namespace zendari::factory {
@@ -51,13 +49,10 @@ struct CompiledEffects {
     std::array<EffectPreset, presetCount> chorus;
 };
 
+// A project is compiled straight into its file, Project/<name>.zdp.
 struct CompiledProject {
-    std::string name;  // also the file name: Project/<name>.zdp
+    std::string name;
     SourcePlace at;
-    std::array<int, numParts> partProgram{};  // index into FactoryContent::programs, -1 for none
-    std::array<MixerSettings, numParts> mixer{};
-    GlobalSettings globals{};
-    std::unique_ptr<SequencerData> sequencer;
 };
 
 struct FactoryContent {

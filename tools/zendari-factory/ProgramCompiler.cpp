@@ -9,7 +9,8 @@
 #include <map>
 #include <set>
 
-#include "MorphEntries.h"
+#include "MorphAssign.h"
+#include "MorphProgram.h"
 #include "ParameterCatalogue.h"
 
 namespace zendari::factory {
@@ -76,19 +77,21 @@ std::vector<const SourceUnit*> Chain(const SourceUnit& unit, const UnitIndex& in
 struct ProgramState {
     Workbench& bench;
     Diagnostics& d;
-    MorphAssignments morph;
-    AxisLabels labels = DefaultLabels();
     bool pitched = true;
     double tail = defaultTailSeconds;
 };
 
 void SetLabel(ProgramState& s, const SourceLine& line, int axis) {
-    if (!IsPlainName(line.value, axisLabelSize - 1))
+    if (!IsPlainName(line.value, axisLabelChars))
         return s.d.Error(line.at, "an axis label is at most 15 plain ASCII characters");
-    auto& labels = s.labels;
-    std::fill(labels.begin() + axis * axisLabelSize, labels.begin() + (axis + 1) * axisLabelSize,
-              0);
-    std::copy(line.value.begin(), line.value.end(), labels.begin() + axis * axisLabelSize);
+    SetAxisLabelText(s.bench.Data(), axis, line.value);
+}
+
+// "1-X" .. "4-Y": axis 0..7, or -1.
+int MorphAxisOf(std::string_view name) {
+    if (name.size() != 3 || name[1] != '-' || name[0] < '1' || name[0] > '4') return -1;
+    if (name[2] != 'X' && name[2] != 'Y') return -1;
+    return 2 * (name[0] - '1') + (name[2] == 'Y' ? 1 : 0);
 }
 
 void SetNamed(ProgramState& s, const SourceLine& line, std::string_view name,
@@ -141,9 +144,14 @@ void SetMorph(ProgramState& s, const SourceLine& line) {
         s.bench.PositionFor(spaceSound, address->index, Trim(values.substr(dots + 2)));
     if (!lower.Ok() || !upper.Ok())
         return s.d.Error(line.at, name + ": " + (lower.Ok() ? upper.error : lower.error));
+    // As the slider's context menu does it: the lower value, then the upper.
+    SoundData& data = s.bench.Data();
     const int max = MaxPosition(spaceSound, address->index);
-    if (!AssignMorph(s.morph, axis, spaceSound, address->index, max - upper.position,
-                     max - lower.position))
+    Assign(data, MorphOperation::lower, axis,
+           {spaceSound, address->index, max - lower.position, max});
+    Assign(data, MorphOperation::upper, axis,
+           {spaceSound, address->index, max - upper.position, max});
+    if (!AxisCarries(data, axis, spaceSound, address->index))
         s.d.Error(line.at,
                   "axis " + std::string(Trim(key.substr(0, colon))) + " already has 8 parameters");
 }
@@ -180,7 +188,7 @@ CompiledProgram Compile(const SourceUnit& unit, const std::vector<const SourceUn
                         Workbench& bench, Diagnostics& d) {
     bench.Edit(0);
     bench.LoadProgram(DefaultProgram(), DefaultLabels());
-    ProgramState s{bench, d, {}, DefaultLabels(), true, defaultTailSeconds};
+    ProgramState s{bench, d, true, defaultTailSeconds};
     for (const SourceUnit* u : chain)
         for (const SourceLine& line : u->lines) ApplyLine(s, line);
     CompiledProgram p;
@@ -188,9 +196,7 @@ CompiledProgram Compile(const SourceUnit& unit, const std::vector<const SourceUn
     p.at = unit.at;
     p.bank = unit.bank;
     p.number = unit.number;
-    p.record = bench.CaptureProgram();
-    StoreMorphEntries(s.morph, p.record);
-    p.labels = s.labels;
+    bench.CaptureProgram(p.record, p.labels);
     p.pitched = s.pitched;
     p.tailSeconds = s.tail;
     return p;

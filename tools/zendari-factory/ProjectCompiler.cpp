@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ParameterCatalogue.h"
+#include "ProjectFile.h"
 #include "SequencerApply.h"
 #include "SequencerEdit.h"
 #include "SongEdit.h"
@@ -28,7 +29,6 @@ struct ProjectState {
     const FactoryContent& content;
     Diagnostics& d;
     Workbench bench;
-    CompiledProject project;
     Section section = Section::none;
     int part = 0;
 };
@@ -125,17 +125,23 @@ bool SetSwitch(ProjectState& s, const SourceLine& line) {
     return true;
 }
 
-void PartLine(ProjectState& s, const SourceLine& line) {
-    if (line.key == "program") {
-        const auto& programs = s.content.programs;
-        const auto it =
-            std::find_if(programs.begin(), programs.end(),
-                         [&](const CompiledProgram& p) { return p.name == line.value; });
-        if (it == programs.end())
-            return s.d.Error(line.at, "no program named \"" + line.value + "\"");
-        s.project.partProgram[s.part] = static_cast<int>(it - programs.begin());
-        return;
+// A bank program comes from its bank file; a program outside the banks
+// becomes the part's entry of the project bank.
+void LoadPartProgram(ProjectState& s, const SourceLine& line) {
+    const CompiledProgram* p = s.content.FindProgram(line.value);
+    if (!p) return s.d.Error(line.at, "no program named \"" + line.value + "\"");
+    ProgramStore& store = s.bench.Store();
+    int bank = p->bank, number = p->number - 1;
+    if (bank == 0) {
+        SetEntry(store.projectBank, s.part, {MakeName(p->name), p->record, p->labels, p->reserved});
+        number = s.part;
     }
+    const ProgramChange loaded = LoadProgram(store, s.part, bank, number);
+    if (!loaded.Ok()) s.d.Error(line.at, loaded.error);
+}
+
+void PartLine(ProjectState& s, const SourceLine& line) {
+    if (line.key == "program") return LoadPartProgram(s, line);
     if (SetSwitch(s, line)) return;
     const auto address = s.bench.Names().PartSetting(line.key, s.part);
     if (!address) return s.d.Error(line.at, "unknown part setting \"" + line.key + "\"");
@@ -313,23 +319,21 @@ void ProjectLine(ProjectState& s, const SourceLine& line) {
     s.d.Error(line.at, "\"" + line.key + "\" needs a value: NAME = VALUE");
 }
 
-CompiledProject CompileProject(const SourceUnit& unit, const FactoryContent& content,
-                               Diagnostics& d) {
-    ProjectState s{content, d, Workbench{}, {}};
-    s.project.name = unit.name;
-    s.project.at = unit.at;
-    s.project.partProgram.fill(-1);
+void CompileProject(const SourceUnit& unit, const FactoryContent& content,
+                    const std::filesystem::path& dataFolder, Diagnostics& d) {
+    ProjectState s{content, d, Workbench{}};
+    s.bench.Store().baseFolder = dataFolder;
     for (const SourceLine& line : unit.lines) ProjectLine(s, line);
-    const SoundData& data = s.bench.Data();
-    s.project.mixer = data.mixerSettings;
-    s.project.globals = data.globalSettings;
-    s.project.sequencer = std::make_unique<SequencerData>(s.bench.Synthesizer().sequencerData);
-    return std::move(s.project);
+    s.bench.Edit(0);
+    const SaveResult saved =
+        WriteProjectFile(s.bench.Store(), dataFolder / "Project" / (unit.name + ".zdp"));
+    if (!saved.Ok()) d.Error(unit.at, saved.error);
 }
 
 }  // namespace
 
-void CompileProjects(const SourceSet& set, FactoryContent& content, Diagnostics& d) {
+void CompileProjects(const SourceSet& set, FactoryContent& content,
+                     const std::filesystem::path& dataFolder, Diagnostics& d) {
     for (const SourceUnit& u : set.units) {
         if (u.kind != UnitKind::project) continue;
         if (content.FindProject(u.name)) {
@@ -340,7 +344,8 @@ void CompileProjects(const SourceSet& set, FactoryContent& content, Diagnostics&
             d.Error(u.at, "a project name is its file name: no blanks, dots or slashes");
             continue;
         }
-        content.projects.push_back(CompileProject(u, content, d));
+        content.projects.push_back({u.name, u.at});
+        CompileProject(u, content, dataFolder, d);
     }
 }
 

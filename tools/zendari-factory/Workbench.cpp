@@ -9,8 +9,10 @@
 
 #include "ApplyOperations.h"
 #include "FactorySource.h"
+#include "MorphProgram.h"
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
+#include "PlainEditor.h"
 #include "SequencerApply.h"
 
 namespace zendari::factory {
@@ -86,17 +88,16 @@ void Workbench::LoadProgram(const ProgramRecord& record, const AxisLabels& label
     d.currentProgram[d.editedPart] = record;
     d.currentLabels[d.editedPart] = labels;
     BindPlainControls(d, *instrument_.controls);
+    LoadMorph(d, record, labels);
     ApplyProgram(d, d.editedPart);
 }
 
-ProgramRecord Workbench::CaptureProgram() const {
-    const SoundData& d = *instrument_.data;
-    ProgramRecord record = d.currentProgram[d.editedPart];
-    for (int i = 0; i < partSlotCount; ++i)
-        if (HasControl(spaceSound, i))
-            if (const auto position = ControlPosition(d, spaceSound, i))
-                record[i] = static_cast<uint8_t>(*position);
-    return record;
+void Workbench::CaptureProgram(ProgramRecord& record, AxisLabels& labels) {
+    SoundData& d = Data();
+    StoreBoundControls(d, d.editedPart);
+    record = d.currentProgram[d.editedPart];
+    labels = d.currentLabels[d.editedPart];
+    StoreMorph(d, record, labels);
 }
 
 std::vector<ShownValue> Workbench::ShownTexts(int space, int index) {

@@ -21,16 +21,18 @@ public:
 
     SoundData& Data() { return *instrument_.data; }
     Synth& Synthesizer() { return *instrument_.synth; }
+    ProgramStore& Store() { return *instrument_.programs; }
     const ParameterNames& Names() const { return names_; }
 
     // Makes `part` the part being edited, its controls showing its records.
     void Edit(int part);
     // Puts a program into the part being edited: its record and labels
-    // become the current program, the controls show it and it is applied.
+    // become the current program, the controls and the 8D page show it and
+    // it is applied.
     void LoadProgram(const ProgramRecord& record, const AxisLabels& labels);
-    // The current program as the editor would store it: every control's
-    // position, the other bytes as they are held.
-    ProgramRecord CaptureProgram() const;
+    // The current program as the editor stores it: every control's
+    // position, the 8D positions and assignments, the axis labels.
+    void CaptureProgram(ProgramRecord& record, AxisLabels& labels);
 
     // The position at which the control of (space, index) of the part being
     // edited shows `value`; switches take "on"/"off", selectors their entry

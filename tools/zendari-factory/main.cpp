@@ -1,8 +1,9 @@
-// zendari-factory: compiles the factory sources (data/factory/*.zds) and
-// reports every error as "FILE:LINE: message" (exit status 1, nothing
-// written); renders a program of the sources on the test phrase for
-// listening (--audition), or prints the figures of every bank program
-// (--report). Exit status 2 for a malformed command line.
+// zendari-factory: compiles the factory sources (data/factory/*.zds) into
+// the files of a data folder (--out) and reports every error as
+// "FILE:LINE: message" (exit status 1, nothing written); renders a program of
+// the sources on the test phrase for listening (--audition), or prints the
+// figures of every bank program (--report). Exit status 2 for a malformed
+// command line.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -24,6 +25,7 @@ constexpr int exitUsage = 2;
 
 struct Options {
     std::string sources;
+    std::string out;       // data folder to write
     std::string audition;  // program name
     std::string output;    // WAV file of the audition
     bool report = false;
@@ -34,6 +36,8 @@ struct Options {
 const char* const usage =
     "usage: zendari-factory [options] SOURCE_FOLDER\n"
     "  compiles the factory sources (*.zds) of SOURCE_FOLDER and reports their errors\n"
+    "  --out DIR                write the banks, the effect bank and the projects into\n"
+    "                           the data folder DIR (nothing when a source has an error)\n"
     "  --audition NAME -o FILE  render program NAME on the test phrase into a WAV file\n"
     "  --report                 print the figures of every bank program\n"
     "  --bank N                 with --report: bank N only\n"
@@ -44,11 +48,12 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--audition" || a == "-o" || a == "--bank" || a == "--rate") {
+        if (a == "--audition" || a == "-o" || a == "--out" || a == "--bank" || a == "--rate") {
             const char* v = value();
             if (!v) return error = std::string(a) + " needs a value", false;
             if (a == "--audition") o.audition = v;
             if (a == "-o") o.output = v;
+            if (a == "--out") o.out = v;
             if (a == "--bank" && !ParseInt(v, 1, 128, o.bank))
                 return error = "--bank takes 1..128", false;
             if (a == "--rate" && !ParseSampleRate(v, o.rate))
@@ -87,7 +92,7 @@ int Audition(const FactoryContent& content, const Options& o) {
                      (status.Ok() ? closed : status).error.c_str());
         return exitErrors;
     }
-    std::printf("%s\n", FiguresLine(*p, MeasureProgram(sound)).c_str());
+    std::printf("%s\n", FiguresLine(*p, MeasureProgram(*p, o.rate, nullptr)).c_str());
     return 0;
 }
 
@@ -98,9 +103,7 @@ void Report(const FactoryContent& content, const Options& o) {
         for (int index : bank.programs) {
             if (index < 0) continue;
             const CompiledProgram& p = content.programs[index];
-            const RenderedSound sound =
-                RenderProgram(p.record, p.labels, TestPhrase(), PhraseSeconds(p), o.rate, &tables);
-            std::printf("%s\n", FiguresLine(p, MeasureProgram(sound)).c_str());
+            std::printf("%s\n", FiguresLine(p, MeasureProgram(p, o.rate, &tables)).c_str());
             std::fflush(stdout);
         }
     }
@@ -121,7 +124,7 @@ int Run(int argc, char** argv) {
     Diagnostics diagnostics;
     const std::vector<std::string> files = FactorySourceFiles(o.sources);
     if (files.empty()) diagnostics.Error({o.sources, 0}, "no source files (*.zds)");
-    CompileFactory(files, content, diagnostics);
+    CompileFactory(files, content, diagnostics, o.out);
     for (const std::string& e : diagnostics.errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!diagnostics.Ok()) return exitErrors;
     if (!o.audition.empty()) return Audition(content, o);
