@@ -325,6 +325,8 @@ void CompileProject(const SourceUnit& unit, const FactoryContent& content,
     s.bench.Store().baseFolder = dataFolder;
     for (const SourceLine& line : unit.lines) ProjectLine(s, line);
     s.bench.Edit(0);
+    std::error_code error;
+    std::filesystem::create_directories(dataFolder / "Project", error);
     const SaveResult saved =
         WriteProjectFile(s.bench.Store(), dataFolder / "Project" / (unit.name + ".zdp"));
     if (!saved.Ok()) d.Error(unit.at, saved.error);
