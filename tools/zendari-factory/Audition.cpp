@@ -37,7 +37,7 @@ double PhraseReleaseSeconds() {
 }
 
 double PhraseSeconds(const CompiledProgram& program) {
-    return PhraseReleaseSeconds() + program.tailSeconds + 0.5;
+    return PhraseReleaseSeconds() + program.notes.tailSeconds + 0.5;
 }
 
 std::vector<NotePlay> PitchNote(int key) {
@@ -77,8 +77,8 @@ std::string FiguresLine(const CompiledProgram& p, const ProgramFigures& f) {
                   "%3d:%03d %-24s %6.1f dB  peak %5.3f  dc %+8.5f  pitch %+7.1f %+7.1f %+7.1f c  "
                   "fall %5.2f s / %.1f  volume @%d%s",
                   p.bank, p.number, p.name.c_str(), f.loudnessDb, f.peak, f.dc, f.pitchCents[0],
-                  f.pitchCents[1], f.pitchCents[2], f.fallSeconds, p.tailSeconds,
-                  p.record[ampVolumeIndex], p.pitched ? "" : "  (unpitched)");
+                  f.pitchCents[1], f.pitchCents[2], f.fallSeconds, p.notes.tailSeconds,
+                  p.record[ampVolumeIndex], p.notes.pitched ? "" : "  (unpitched)");
     return line;
 }
 

@@ -20,6 +20,13 @@ constexpr int reverbPresetValues = 6;  // global indices 11..16
 constexpr int chorusPresetValues = 5;  // global indices 18..22
 constexpr double defaultTailSeconds = 3.0;
 
+// How a program is heard: whether it sounds at the played key, and how long
+// after the key is released it takes to fall silent (at 44,100 Hz).
+struct ProgramNotes {
+    bool pitched = true;
+    double tailSeconds = defaultTailSeconds;
+};
+
 struct CompiledProgram {
     std::string name;
     SourcePlace at;
@@ -28,8 +35,7 @@ struct CompiledProgram {
     ProgramRecord record{};
     AxisLabels labels{};
     ReservedBlock reserved{};
-    bool pitched = true;                      // sounds at the played key
-    double tailSeconds = defaultTailSeconds;  // time after the key is released to fall silent
+    ProgramNotes notes;
 };
 
 struct CompiledBank {

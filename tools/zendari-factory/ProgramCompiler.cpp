@@ -77,8 +77,7 @@ std::vector<const SourceUnit*> Chain(const SourceUnit& unit, const UnitIndex& in
 struct ProgramState {
     Workbench& bench;
     Diagnostics& d;
-    bool pitched = true;
-    double tail = defaultTailSeconds;
+    ProgramNotes notes;
 };
 
 void SetLabel(ProgramState& s, const SourceLine& line, int axis) {
@@ -156,26 +155,29 @@ void SetMorph(ProgramState& s, const SourceLine& line) {
                   "axis " + std::string(Trim(key.substr(0, colon))) + " already has 8 parameters");
 }
 
-void SetTail(ProgramState& s, const SourceLine& line) {
+// "unpitched", "pitched" and "tail SECONDS"; false for any other line.
+bool ApplyNote(const SourceLine& line, ProgramNotes& notes, Diagnostics& d) {
+    if (line.hasValue) return false;
+    if (line.key == "unpitched" || line.key == "pitched") {
+        notes.pitched = line.key == "pitched";
+        return true;
+    }
+    if (!StartsWith(line.key, "tail ")) return false;
     const std::string_view number = Trim(std::string_view(line.key).substr(5));
     double seconds = 0.0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
     if (ec != std::errc() || ptr != number.data() + number.size() || seconds <= 0.0 ||
         seconds > longestTail)
-        return s.d.Error(line.at, "a tail is \"tail SECONDS\", up to 30 seconds");
-    s.tail = seconds;
+        d.Error(line.at, "a tail is \"tail SECONDS\", up to 30 seconds");
+    else
+        notes.tailSeconds = seconds;
+    return true;
 }
 
 void ApplyLine(ProgramState& s, const SourceLine& line) {
-    if (IsFromLine(line)) return;
-    if (!line.hasValue) {
-        if (line.key == "unpitched" || line.key == "pitched") {
-            s.pitched = line.key == "pitched";
-            return;
-        }
-        if (StartsWith(line.key, "tail ")) return SetTail(s, line);
+    if (IsFromLine(line) || ApplyNote(line, s.notes, s.d)) return;
+    if (!line.hasValue)
         return s.d.Error(line.at, "\"" + line.key + "\" needs a value: NAME = VALUE");
-    }
     if (StartsWith(line.key, "slot ")) return SetSlot(s, line);
     if (StartsWith(line.key, "8D ")) return SetMorph(s, line);
     const auto address = s.bench.Names().Sound(line.key);
@@ -188,7 +190,7 @@ CompiledProgram Compile(const SourceUnit& unit, const std::vector<const SourceUn
                         Workbench& bench, Diagnostics& d) {
     bench.Edit(0);
     bench.LoadProgram(DefaultProgram(), DefaultLabels());
-    ProgramState s{bench, d, true, defaultTailSeconds};
+    ProgramState s{bench, d, {}};
     for (const SourceUnit* u : chain)
         for (const SourceLine& line : u->lines) ApplyLine(s, line);
     CompiledProgram p;
@@ -197,8 +199,7 @@ CompiledProgram Compile(const SourceUnit& unit, const std::vector<const SourceUn
     p.bank = unit.bank;
     p.number = unit.number;
     bench.CaptureProgram(p.record, p.labels);
-    p.pitched = s.pitched;
-    p.tailSeconds = s.tail;
+    p.notes = s.notes;
     return p;
 }
 
@@ -231,16 +232,33 @@ void FillBanks(const SourceSet& set, FactoryContent& content, Diagnostics& d) {
     }
 }
 
-}  // namespace
-
-void CompilePrograms(const SourceSet& set, Workbench& bench, FactoryContent& content,
-                     Diagnostics& d) {
+UnitIndex IndexPrograms(const SourceSet& set, Diagnostics& d) {
     UnitIndex index;
     for (const SourceUnit& u : set.units) {
         if (u.kind != UnitKind::program) continue;
         if (!index.emplace(u.name, &u).second)
             d.Error(u.at, "a second program named \"" + u.name + "\"");
     }
+    return index;
+}
+
+}  // namespace
+
+std::map<std::string, ProgramNotes> ReadProgramNotes(const SourceSet& set, Diagnostics& d) {
+    const UnitIndex index = IndexPrograms(set, d);
+    std::map<std::string, ProgramNotes> notes;
+    for (const auto& [name, unit] : index) {
+        ProgramNotes n;
+        for (const SourceUnit* u : Chain(*unit, index, d))
+            for (const SourceLine& line : u->lines) ApplyNote(line, n, d);
+        notes.emplace(name, n);
+    }
+    return notes;
+}
+
+void CompilePrograms(const SourceSet& set, Workbench& bench, FactoryContent& content,
+                     Diagnostics& d) {
+    const UnitIndex index = IndexPrograms(set, d);
     for (const SourceUnit& u : set.units) {
         if (u.kind != UnitKind::program) continue;
         const std::vector<const SourceUnit*> chain = Chain(u, index, d);

@@ -6,6 +6,9 @@
 // numbered programs fill their banks. Single thread.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "FactoryContent.h"
 #include "FactorySource.h"
 #include "Workbench.h"
@@ -14,5 +17,10 @@ namespace zendari::factory {
 
 void CompilePrograms(const SourceSet& set, Workbench& bench, FactoryContent& content,
                      Diagnostics& diagnostics);
+
+// What a program's lines say about how it is heard (its base chain
+// followed), without compiling it: for the tests of the built banks.
+std::map<std::string, ProgramNotes> ReadProgramNotes(const SourceSet& set,
+                                                     Diagnostics& diagnostics);
 
 }  // namespace zendari::factory

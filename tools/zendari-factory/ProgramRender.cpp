@@ -19,24 +19,19 @@ constexpr int segmentFrames = 256;
 constexpr int voicesColumn = 10;
 constexpr int leadTicks = 2;
 
-struct TimedMessage {
-    double ms;
-    uint32_t message;
-};
-
 uint32_t Pack(int status, int d1, int d2) {
     return static_cast<uint32_t>(status) | static_cast<uint32_t>(d1) << 8 |
            static_cast<uint32_t>(d2) << 16;
 }
 
-std::vector<TimedMessage> Messages(std::span<const NotePlay> notes) {
-    std::vector<TimedMessage> m;
+std::vector<MidiEvent> Messages(std::span<const NotePlay> notes) {
+    std::vector<MidiEvent> m;
     for (const NotePlay& n : notes) {
         m.push_back({1000.0 * n.startSeconds, Pack(0x90, n.key, n.velocity)});
         m.push_back({1000.0 * (n.startSeconds + n.durationSeconds), Pack(0x80, n.key, 0)});
     }
     std::stable_sort(m.begin(), m.end(),
-                     [](const TimedMessage& a, const TimedMessage& b) { return a.ms < b.ms; });
+                     [](const MidiEvent& a, const MidiEvent& b) { return a.timeMs < b.timeMs; });
     return m;
 }
 
@@ -59,22 +54,25 @@ RenderedSound RenderProgram(const ProgramRecord& record, const AxisLabels& label
     ApplyProgram(data, 0);
     EditParameter(data, 0, spaceMixer, voicesColumn, auditionVoices);
 
-    Synth& s = *in.synth;
+    return RenderMessages(*in.synth, Messages(notes), seconds);
+}
+
+RenderedSound RenderMessages(Synth& s, std::span<const MidiEvent> messages, double seconds) {
+    const int rate = s.engine.sampleRate;
     RenderedSound out;
     out.rate = rate;
     const auto frames =
         static_cast<std::size_t>(std::ceil(seconds * rate / segmentFrames)) * segmentFrames;
     out.left.resize(frames);
     out.right.resize(frames);
-    const std::vector<TimedMessage> messages = Messages(notes);
     std::size_t next = 0;
     const double leadMs = leadTicks * static_cast<double>(s.engine.msPerTick);
     for (std::size_t at = 0; at < frames; at += segmentFrames) {
         const double endMs = 1000.0 * double(at + segmentFrames) / rate + leadMs;
-        while (next < messages.size() && messages[next].ms < endMs) {
+        while (next < messages.size() && messages[next].timeMs < endMs) {
             const uint32_t now = s.engine.tickCounter.load(std::memory_order_relaxed);
             if (!PushEvent(s.control.queue, now, messages[next].message,
-                           static_cast<uint32_t>(messages[next].ms)))
+                           static_cast<uint32_t>(messages[next].timeMs)))
                 break;
             ++next;
         }

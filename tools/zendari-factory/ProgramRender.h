@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "EngineTables.h"
+#include "MidiFileReader.h"
 #include "SoundData.h"
+#include "Synth.h"
 
 namespace zendari::factory {
 
@@ -31,5 +33,9 @@ constexpr int auditionVoices = 8;
 RenderedSound RenderProgram(const ProgramRecord& record, const AxisLabels& labels,
                             std::span<const NotePlay> notes, double seconds, int rate,
                             EngineTables* tables = nullptr);
+
+// Renders `seconds` of the synthesizer at its rate, the messages (in time
+// order) pushed into its event queue as a MIDI input would deliver them.
+RenderedSound RenderMessages(Synth& synth, std::span<const MidiEvent> messages, double seconds);
 
 }  // namespace zendari::factory

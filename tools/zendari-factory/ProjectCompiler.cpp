@@ -133,7 +133,12 @@ void LoadPartProgram(ProjectState& s, const SourceLine& line) {
     ProgramStore& store = s.bench.Store();
     int bank = p->bank, number = p->number - 1;
     if (bank == 0) {
-        SetEntry(store.projectBank, s.part, {MakeName(p->name), p->record, p->labels, p->reserved});
+        // A part already on the project bank keeps its copy of it, so the
+        // entry goes into that copy too.
+        const BankEntry entry{MakeName(p->name), p->record, p->labels, p->reserved};
+        SetEntry(store.projectBank, s.part, entry);
+        if (store.bankNumber[s.part] == projectBankNumber)
+            SetEntry(store.bankCopy[s.part], s.part, entry);
         number = s.part;
     }
     const ProgramChange loaded = LoadProgram(store, s.part, bank, number);
