@@ -8,14 +8,8 @@ namespace zendari {
 namespace {
 
 const PageTable morphPage{"8D Access", 181, {}, {}, {}};
-const PageTable waveMixerPage{"Wave mixer", 105, {}, {}, {}};
-const PageTable formantPage{"Formant", 177, {}, {}, {}};
-const PageTable filterAmpPage{"Filter/Amp", 106, {}, {}, {}};
-const PageTable envelopePage{"EG/LFO", 107, {}, {}, {}};
-const PageTable effectPage{"Effect", 179, {}, {}, {}};
 const PageTable sequencerPage{"Sequencer", 115, {}, {}, {}};
 const PageTable songPage{"Song", 187, {}, {}, {}};
-const PageTable partMixerPage{"Part mixer", 120, {}, {}, {}};
 
 constexpr int creationOrder[tabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
 
@@ -23,9 +17,10 @@ constexpr int creationOrder[tabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
 
 const PageTable& PageTableForTab(int tab) {
     static const std::array<const PageTable*, tabCount> tables = {
-        &morphPage,     &OscillatorPageTable(), &waveMixerPage, &formantPage,
-        &filterAmpPage, &envelopePage,          &effectPage,    &sequencerPage,
-        &songPage,      &partMixerPage};
+        &morphPage,           &OscillatorPageTable(), &WaveMixerPageTable(),
+        &FormantPageTable(),  &FilterAmpPageTable(),  &EnvelopePageTable(),
+        &EffectPageTable(),   &sequencerPage,         &songPage,
+        &PartMixerPageTable()};
     return *tables.at(static_cast<std::size_t>(tab));
 }
 

@@ -16,5 +16,11 @@ const PageTable& PageTableForTab(int tab);
 const int* PageCreationOrder();
 
 const PageTable& OscillatorPageTable();
+const PageTable& WaveMixerPageTable();
+const PageTable& FormantPageTable();
+const PageTable& FilterAmpPageTable();
+const PageTable& EnvelopePageTable();
+const PageTable& EffectPageTable();
+const PageTable& PartMixerPageTable();
 
 }  // namespace zendari
