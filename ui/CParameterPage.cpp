@@ -252,13 +252,6 @@ void CParameterPage::CreateCell(const ControlRow& row, const ControlContext& con
             entry.control = field;
             break;
         }
-        case PageControlKind::meter: {
-            CZendariMeter* meter = CreateMeter(row.id, cell);
-            meter->setToolTip(binding.name);
-            column->addWidget(meter, 1, Qt::AlignHCenter);
-            entry.widget = meter;
-            return;
-        }
         case PageControlKind::button: {
             auto* button = new QPushButton(Text(row.label, row.nameNumber), cell);
             button->setObjectName(ObjectName(row.id));

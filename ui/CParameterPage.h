@@ -1,6 +1,6 @@
 // A tab page built from its table: one parameter control per binding, placed
 // in the grid of its group box, with its caption, value field and meters;
-// plus the plain widgets a page shows (meters, buttons, captions). Loading,
+// plus the plain widgets a page shows (buttons, captions). Loading,
 // storing, greying by the module-skip mask and by the effects' on switches,
 // and the tooltips are loops over the bindings, the same for every page.
 // User-interface thread.
@@ -37,7 +37,7 @@ public:
     void UpdatePartFlags(uint32_t mask, uint32_t changed);
 
     CParameterControl* Control(int id) const;
-    // The widget with this id: a control's, or a meter's, button's.
+    // The widget with this id: a control's or a button's.
     QWidget* Widget(int id) const;
     int ControlCount() const;
     // Replaces a selector's entries, keeping its position (the preset lists,

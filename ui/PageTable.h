@@ -28,7 +28,6 @@ enum class PageControlKind {
     channelField,    // the part mixer's MIDI channel and key range
     presetSelector,  // "Project" and the effect bank's presets
     // Widgets without a parameter binding:
-    meter,    // a level meter the view feeds by its id
     button,   // a push button whose work is connected later
     caption,  // a static text (the label)
 };
@@ -149,7 +148,7 @@ constexpr ControlRow BitmapSwitchRow(int id, const char* name, int index, const 
     row.place = place;
     return row;
 }
-// A widget without a parameter: meter, button or caption.
+// A widget without a parameter: a button or a caption.
 constexpr ControlRow PlainRow(int id, PageControlKind kind, const char* name, const char* label,
                               Place place) {
     ControlRow row{id, kind, name};
