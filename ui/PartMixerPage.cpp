@@ -73,7 +73,8 @@ constexpr std::array<ControlRow, numParts * stripRowCount> PartStrips() {
         const StripIds& id = stripIds[p];
         const int c = p * stripColumns;
         ControlRow* r = &rows[stripRowCount * p];
-        r[0] = PlainRow(0, K::caption, "Part %d", "Part %d", Cell(0, captionRow, c, 2));
+        r[0] = Numbered(PlainRow(0, K::caption, "Part %d", "Part %d", Cell(0, captionRow, c, 2)),
+                        p + 1);
         r[1] = MixerRow(id.channel, K::channelField, "MIDI channel and key range of Part %d",
                         channelColumn, channelEntries, p, "Channel", Cell(0, channelRow, c, 2));
         r[2] =
@@ -85,20 +86,19 @@ constexpr std::array<ControlRow, numParts * stripRowCount> PartStrips() {
                                           128, 128, "Cho", Cell(0, sendRow, c + 1)));
         r[5] = Lying(WithoutValueField(MixerRow(id.pan, K::slider, "Panning %d", panColumn, 128, 64,
                                                 nullptr, Cell(0, panRow, c, 2))));
-        r[6] = WithMeters(MixerRow(id.level, K::slider, "Part Level %d", levelColumn, 128, 36,
-                                   nullptr, Cell(0, levelRow, c, 2)),
-                          id.meter);
+        r[6] = FieldFor(WithMeters(MixerRow(id.level, K::slider, "Part Level %d", levelColumn, 128,
+                                            36, nullptr, Cell(0, levelRow, c, 2)),
+                                   id.meter),
+                        levelSample);
         r[7] = MixerRow(id.mute, K::switchCaption, "Mute Part %d", muteColumn, 127, 0, nullptr,
                         Cell(0, muteRow, c, 2));
         r[8] = MixerRow(id.solo, K::switchCaption, "Solo Part %d", soloColumn, 127, 0, nullptr,
                         Cell(0, soloRow, c, 2));
-        r[6] = FieldFor(r[6], levelSample);
         r[7].off = r[7].on = "M";
         r[8].off = r[8].on = "S";
-        for (int k = 0; k < stripRowCount; ++k) r[k] = ForPart(r[k], p);
+        // Every row but the caption is bound to the strip's part.
+        for (int k = 1; k < stripRowCount; ++k) r[k] = ForPart(r[k], p);
     }
-    // The caption is no control of the part.
-    for (int p = 0; p < numParts; ++p) rows[stripRowCount * p].part = -1;
     return rows;
 }
 
