@@ -21,6 +21,8 @@ constexpr GroupRow groups[] = {
 
 constexpr int filter1InputMeter = 1898;
 constexpr int ampOutputMeter = 1900;
+// The cutoff reads "   20480.000000" at most.
+constexpr const char* cutoffSample = "   20480.000000";
 
 // WaveDelay: row 0 input, feedback source and tracking, row 1 sliders.
 // Filter 1: row 0 type and input, row 1 sliders. Amplifier: row 0 input,
@@ -39,7 +41,8 @@ constexpr std::array<ControlRow, 21> moduleControls = {
     ListRow(1134, K::selector, "Filter 1 Type", 229, 8, 0, "Type", Cell(filter1, 0, 0, 3)),
     ListRow(1866, K::inputSelector, "Filter 1 input source", 250, 15, 0, "Input",
             Cell(filter1, 0, 3, 2)),
-    Slider128(1052, "Filter 1 Cutoff", 16, 64, "Cutoff", Cell(filter1, 1, 0)),
+    FieldFor(Slider128(1052, "Filter 1 Cutoff", 16, 64, "Cutoff", Cell(filter1, 1, 0)),
+             cutoffSample),
     Slider128(1054, "Filter 1 Resonance", 17, 64, "Reso", Cell(filter1, 1, 1)),
     Slider128(1066, "Filter 1 Shift", 19, 128, "Shift", Cell(filter1, 1, 2)),
     WithMeters(Slider128(1071, "Filter 1 Drive", 18, 64, "Drive", Cell(filter1, 1, 3)),

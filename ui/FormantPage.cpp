@@ -18,6 +18,10 @@ constexpr GroupRow groups[] = {
 };
 
 constexpr int filter2InputMeter = 1896;
+// Frequencies read "   20480.000000" at most, band resonances "   2.828427"
+// about the middle.
+constexpr const char* frequencySample = "   20480.000000";
+constexpr const char* resonanceSample = "   2.828427";
 
 // Formant filter: row 0 input and band switch, row 1 the bands' frequency,
 // resonance and level sliders and the depth. Filter 2: row 0 type and input,
@@ -27,12 +31,18 @@ constexpr std::array<ControlRow, 19> moduleControls = {
             Cell(formant, 0, 0, 2)),
     BitmapSwitchRow(1847, "Bandpass/Bandreject", 327, ":/resources/icons/bandpass.svg",
                     ":/resources/icons/bandreject.svg", "Bands", Cell(formant, 0, 2)),
-    Slider128(1061, "Formant 1 Frequency", 22, 64, "Freq 1", Cell(formant, 1, 0)),
-    Slider128(1159, "Formant 2 Frequency", 25, 64, "Freq 2", Cell(formant, 1, 1)),
-    Slider128(1182, "Formant 3 Frequency", 28, 64, "Freq 3", Cell(formant, 1, 2)),
-    Slider128(1084, "Formant 1 Resonance", 23, 64, "Reso 1", Cell(formant, 1, 3)),
-    Slider128(1168, "Formant 2 Resonance", 26, 64, "Reso 2", Cell(formant, 1, 4)),
-    Slider128(1186, "Formant 3 Resonance", 29, 64, "Reso 3", Cell(formant, 1, 5)),
+    FieldFor(Slider128(1061, "Formant 1 Frequency", 22, 64, "Freq 1", Cell(formant, 1, 0)),
+             frequencySample),
+    FieldFor(Slider128(1159, "Formant 2 Frequency", 25, 64, "Freq 2", Cell(formant, 1, 1)),
+             frequencySample),
+    FieldFor(Slider128(1182, "Formant 3 Frequency", 28, 64, "Freq 3", Cell(formant, 1, 2)),
+             frequencySample),
+    FieldFor(Slider128(1084, "Formant 1 Resonance", 23, 64, "Reso 1", Cell(formant, 1, 3)),
+             resonanceSample),
+    FieldFor(Slider128(1168, "Formant 2 Resonance", 26, 64, "Reso 2", Cell(formant, 1, 4)),
+             resonanceSample),
+    FieldFor(Slider128(1186, "Formant 3 Resonance", 29, 64, "Reso 3", Cell(formant, 1, 5)),
+             resonanceSample),
     Slider128(1091, "Formant 1 Level", 24, 64, "Level 1", Cell(formant, 1, 6)),
     Slider128(1175, "Formant 2 Level", 27, 64, "Level 2", Cell(formant, 1, 7)),
     Slider128(1191, "Formant 3 Level", 30, 64, "Level 3", Cell(formant, 1, 8)),
@@ -40,7 +50,8 @@ constexpr std::array<ControlRow, 19> moduleControls = {
     ListRow(1568, K::selector, "Filter 2 type", 233, 8, 0, "Type", Cell(filter2, 0, 0, 3)),
     ListRow(1867, K::inputSelector, "Filter 2 input source", 257, 15, 0, "Input",
             Cell(filter2, 0, 3, 2)),
-    Slider128(1571, "Filter 2 Cutoff", 32, 64, "Cutoff", Cell(filter2, 1, 0)),
+    FieldFor(Slider128(1571, "Filter 2 Cutoff", 32, 64, "Cutoff", Cell(filter2, 1, 0)),
+             frequencySample),
     Slider128(1572, "Filter 2 Resonance", 33, 64, "Reso", Cell(filter2, 1, 1)),
     Slider128(1573, "Filter 2 Shift", 35, 128, "Shift", Cell(filter2, 1, 2)),
     WithMeters(Slider128(1569, "Filter 2 Drive", 34, 64, "Drive", Cell(filter2, 1, 3)),
