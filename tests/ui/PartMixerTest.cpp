@@ -117,7 +117,7 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
         timer_.start(5);
         // A dialog that no key ends would hang the test: close it.
-        QTimer::singleShot(20000, [] {
+        QTimer::singleShot(20000, &timer_, [] {
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         });
     }
