@@ -165,7 +165,7 @@ void CMainFrame::PollDevices() {
 void CMainFrame::TellOnce(const QString& text) {
     if (toldNotices_.contains(text)) return;
     toldNotices_.insert(text);
-    messenger_.Tell({QStringLiteral("Zendari"), text, {}, MessageIcon::warning});
+    messenger_.Tell({QStringLiteral("Write error"), text, {}, MessageIcon::warning});
 }
 
 void CMainFrame::UpdateCommandStates() {

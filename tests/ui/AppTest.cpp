@@ -162,6 +162,14 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_EQ(good.options.tab, 9);
     EXPECT_TRUE(good.options.noAudio);
     EXPECT_EQ(good.options.windowSize, QSize(1600, 1200));
+    EXPECT_FALSE(good.options.trace);
+    EXPECT_EQ(good.options.dialog, ScreenshotDialog::none);
+    const CommandLineOutcome traced = parse({"-d", "--screenshot", "p.png", "--dialog", "about"});
+    EXPECT_TRUE(traced.error.isEmpty()) << traced.error.toStdString();
+    EXPECT_TRUE(traced.options.trace);
+    EXPECT_EQ(traced.options.dialog, ScreenshotDialog::about);
+    EXPECT_EQ(parse({"--screenshot", "p.png", "--dialog", "preferences"}).options.dialog,
+              ScreenshotDialog::preferences);
 
     for (auto args : {std::initializer_list<const char*>{"--tab", "10"},
                       {"--tab", "x"},
@@ -170,6 +178,8 @@ TEST(CommandLine, OptionsAndErrors) {
                       {"--size", "80x60"},
                       {"--size", "big"},
                       {"--bogus"},
+                      {"--dialog", "about"},
+                      {"--screenshot", "p.png", "--dialog", "mixer"},
                       {"project.zdp"}})
         EXPECT_FALSE(parse(args).error.isEmpty()) << *args.begin();
 }

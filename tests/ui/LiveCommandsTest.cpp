@@ -2,6 +2,7 @@
 // and load, MIDI program changes), the recorder commands with their file
 // dialog and error message, the sample-rate and transport items, the web
 // address rule and the about box.
+#include <sys/resource.h>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <csignal>
 #include <thread>
 
 #include "CAboutDialog.h"
@@ -17,6 +20,7 @@
 #include "FileSupport.h"
 #include "LiveFixture.h"
 #include "PartEvents.h"
+#include "RenderCycle.h"
 #include "WebAddress.h"
 
 namespace zendari::test {
@@ -129,6 +133,51 @@ TEST_F(LiveCommands, RecordingStartsFromTheFileDialogAndTellsWhenTheFileCannotBe
     ASSERT_EQ(file.size(), 56u) << "the default extension is added; nothing was rendered";
     EXPECT_EQ(U32(file, 24), uint32_t(E().sampleRate));
     EXPECT_EQ(U32(file, 4), 48u);
+}
+
+// The file may grow to `bytes` only, as on a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(LiveCommands, ADiskThatFillsDuringARecordingIsToldOnceAndAgainWhenItStops) {
+    QTemporaryDir dir;
+    AnswerFileDialog(dir.filePath(QStringLiteral("full.wav")));
+    frame->Action(command::recordWave)->trigger();
+    ASSERT_TRUE(IsRecording(services->recorder));
+    {
+        const FileSizeLimit limit(100000);
+        std::vector<int16_t> block(2 * 16384);
+        for (int half = 0; half < 4; ++half) {
+            RenderInterleaved16(*synth, block.data(), 16384);
+            RunPassesElsewhere(services->monitor, 2);
+        }
+        QCoreApplication::sendPostedEvents();
+        frame->Action(command::stopRecording)->trigger();
+    }
+    const QString expected = QStringLiteral("cannot write %1: File too large")
+                                 .arg(dir.filePath(QStringLiteral("full.wav")));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].text, expected) << "told by the pass that met it, once";
+    EXPECT_EQ(told[1].caption, QStringLiteral("Wavefile error"));
+    EXPECT_EQ(told[1].text, QStringLiteral("The wave file could not be written completely."));
+    EXPECT_EQ(told[1].detail, expected);
+    EXPECT_FALSE(frame->Action(command::stopRecording)->isEnabled());
 }
 
 TEST_F(LiveCommands, SampleRateItemsSetTheEngineRateAndCarryItsCheckMark) {

@@ -4,15 +4,20 @@
 // a note played on it sounds on Zendari's outputs, the voices figure shows,
 // "-d" writes "Debug1.txt", the sample rate stays the server's, the
 // interface goes on while the audio thread is held, Preferences switch to the
-// other keyboard without a restart, and the settings at exit name it.
+// other keyboard and between output paths without a restart, and the
+// settings at exit name the keyboard chosen.
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "AppServices.h"
 #include "CControlToolBar.h"
@@ -75,6 +80,19 @@ void ChooseWithKeys(QComboBox& list, const QString& name) {
     for (int i = 0; i < list.count() && list.currentText() != name; ++i)
         QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.currentText(), name);
+}
+
+template <typename W>
+W& Control(QWidget& dialog, int id) {
+    W* widget = dialog.findChild<W*>(QStringLiteral("ctl%1").arg(id));
+    if (!widget) throw std::runtime_error("no control " + std::to_string(id));
+    return *widget;
+}
+
+// A radio button chosen from the keyboard.
+void Press(QRadioButton& button) {
+    button.setFocus();
+    QTest::keyClick(&button, Qt::Key_Space);
 }
 
 // Holds every real-time callback that enters while armed until released.
@@ -200,14 +218,45 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
     bool opened = false;
     WhenModalOpens([&](QWidget& dialog) {
         opened = true;
-        auto* input = dialog.findChild<QComboBox*>(QStringLiteral("ctl1479"));
-        auto* close = dialog.findChild<QPushButton*>(QStringLiteral("ctl8"));
-        if (input && close) {
-            EXPECT_EQ(input->currentText().toStdString(), first);
-            ChooseWithKeys(*input, QString::fromStdString(other));
-            close->click();
-        } else {
-            ADD_FAILURE() << "no input list or no Close button";
+        try {
+            auto& input = Control<QComboBox>(dialog, 1479);
+            EXPECT_EQ(input.currentText().toStdString(), first);
+            ChooseWithKeys(input, QString::fromStdString(other));
+            EXPECT_EQ(SelectedMidiInputName(services.audio->midi), other) << "switched at once";
+
+            auto& stream = Control<QRadioButton>(dialog, 1803);
+            auto& callback = Control<QRadioButton>(dialog, 1804);
+            EXPECT_TRUE(callback.isChecked());
+            EXPECT_FALSE(Control<QComboBox>(dialog, 1736).isEnabled());
+            Press(stream);
+            EXPECT_EQ(JackOutputRate(services.audio->jack), 0) << "the JACK client is closed";
+            const bool streamPlays = StreamDeviceOpen(services.audio->stream);
+            const bool toldOutport =
+                std::any_of(told.begin(), told.end(), [](const UserMessage& m) {
+                    return m.caption == QStringLiteral("Audio outport error");
+                });
+            EXPECT_NE(streamPlays, toldOutport) << "the stream path plays, or the user is told";
+            told.clear();
+            EXPECT_TRUE(stream.isChecked() && dialog.isVisible()) << "the choice stays";
+            EXPECT_FALSE(Control<QComboBox>(dialog, 1738).isEnabled());
+
+            Press(callback);
+            EXPECT_TRUE(services.audio->asioActive) << "back on JACK";
+            bool panelOpened = false;
+            WhenModalOpens([&](QWidget& panel) {
+                panelOpened = true;
+                auto* frames = panel.findChild<QComboBox*>(QStringLiteral("bufferFrames"));
+                ASSERT_NE(frames, nullptr);
+                EXPECT_FALSE(frames->isEnabled()) << "the server sets its own period";
+                EXPECT_EQ(frames->currentData().toInt(), jackTestPeriod);
+                panel.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            });
+            Control<QPushButton>(dialog, 1805).click();
+            EXPECT_TRUE(panelOpened);
+            EXPECT_TRUE(services.audio->asioActive) << "started again after the panel";
+            Control<QPushButton>(dialog, 8).click();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
             dialog.close();
         }
     });
