@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "AppServices.h"
+#include "ApplyOperations.h"
 #include "CControlToolBar.h"
 #include "CZendariApp.h"
 #include "JackTestSupport.h"
@@ -156,10 +157,10 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
     MidiPlayer& otherKeys = &firstKeys == &keys1 ? keys2 : keys1;
     const std::string other = "JACK: " + otherKeys.PortName();
 
-    // Part 1 hears oscillator 1, given through the sound data as a page would.
+    // Part 1's amplifier hears oscillator 1, applied through the sound data
+    // as its page control applies it.
     app.Data().currentProgram[0][255] = 1;
-    frame.View().SelectPartSound(0);
-    frame.View().RefreshPages();
+    ApplyParam(app.Data(), 0, 0, 255, 1, false);
     ExpectSilenceThenTheNote(PlayThrough(server, firstKeys, "zrec1"), "the keyboard it found");
 
     const QRegularExpression figure(QStringLiteral("^([ \\d]\\d)v[ \\d]{2}\\d%$"));
