@@ -12,6 +12,13 @@ MessageIcon IconFor(const AudioMessage& m) {
     return m.caption == "JACK" ? MessageIcon::information : MessageIcon::error;
 }
 
+// No MIDI device at all (nothing plugged in) is no error: the instrument
+// plays from "Zendari MIDI In" and the sequencer. The texts are the MIDI
+// devices' own for an empty list.
+bool NoMidiDeviceAtAll(const AudioMessage& m) {
+    return m.text == "no MIDI input device found" || m.text == "no MIDI output device found";
+}
+
 }  // namespace
 
 AppServices::AppServices(Synth& s, DebugTrace& t, bool allowed)
@@ -77,7 +84,7 @@ std::vector<UserMessage> TakeDeviceMessages(AppServices& s) {
     std::vector<UserMessage> told;
     for (const AudioMessage& m : TakeAudioMessages(*s.audio))
         told.push_back({QString::fromStdString(m.caption), QString::fromStdString(m.text),
-                        QString::fromStdString(m.detail), IconFor(m)});
+                        QString::fromStdString(m.detail), IconFor(m), NoMidiDeviceAtAll(m)});
     return told;
 }
 

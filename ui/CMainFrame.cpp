@@ -74,6 +74,7 @@ CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
                      menu_.systemMenu})
         connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
     messenger_.SetParent(this);
+    messenger_.SetStatusLine([this](const QString& text) { statusBar()->showMessage(text); });
     UpdateCommandStates();
     RefreshPartButtons();
     // The first synchronisation of the selectors.

@@ -33,6 +33,10 @@ void PrintLine(const UserMessage& m) {
 
 void UserMessenger::Tell(const UserMessage& m) const {
     PrintLine(m);
+    if (m.statusOnly) {
+        if (statusLine_) statusLine_(m.text);
+        return;
+    }
     if (observer_) {
         observer_(m);
         return;

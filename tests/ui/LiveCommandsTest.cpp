@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -74,6 +75,22 @@ TEST_F(LiveCommands, AMidiProgramChangeReachesTheProgramStoresHandler) {
     ASSERT_EQ(synced.size(), 1u);
     EXPECT_EQ(synced[0].first, 1);
     EXPECT_EQ(synced[0].second, (4u << 16) | (3u << 8) | 5u);
+}
+
+TEST_F(LiveCommands, NoMidiDeviceAtAllIsAStatusLineAndADeviceErrorABox) {
+    services->audio->messages = {
+        {"MIDI input error", "no MIDI input device found", ""},
+        {"MIDI output error", "ALSA: port busy", ""},
+        {"Audio outport error", "Audio outport is probably in use by another application",
+         "no audio output device found"}};
+    frame->ShowDeviceMessages();
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("no MIDI input device found"));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].caption, QStringLiteral("MIDI output error"));
+    EXPECT_EQ(told[0].text, QStringLiteral("ALSA: port busy"));
+    EXPECT_EQ(told[1].caption, QStringLiteral("Audio outport error"));
+    EXPECT_EQ(told[1].detail, QStringLiteral("no audio output device found"));
+    EXPECT_TRUE(services->audio->messages.empty()) << "each message is told once";
 }
 
 // Answers the recorder's save dialog with `path`.

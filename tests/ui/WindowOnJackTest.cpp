@@ -4,8 +4,9 @@
 // a note played on it sounds on Zendari's outputs, the voices figure shows,
 // "-d" writes "Debug1.txt", the sample rate stays the server's, the
 // interface goes on while the audio thread is held, Preferences switch to the
-// other keyboard and between output paths without a restart, and the
-// settings at exit name the keyboard chosen.
+// other keyboard and between output paths without a restart, a server that
+// goes and comes back at another rate is told and followed, and the settings
+// at exit name the keyboard chosen.
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -121,8 +122,9 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
     JackServer server(serverName);
     ASSERT_TRUE(server.Start(rate)) << "jackd did not start: " << server.Log();
     setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
-    MidiPlayer keys1(server, "zkeys1", OneNote()), keys2(server, "zkeys2", OneNote());
-    ASSERT_TRUE(keys1.Ok() && keys2.Ok());
+    auto keys1 = std::make_unique<MidiPlayer>(server, "zkeys1", OneNote());
+    auto keys2 = std::make_unique<MidiPlayer>(server, "zkeys2", OneNote());
+    ASSERT_TRUE(keys1->Ok() && keys2->Ok());
 
     {
         QSettings store = UserSettings();
@@ -153,8 +155,8 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
 
     const std::string first = SelectedMidiInputName(services.audio->midi);
     ASSERT_TRUE(first == "JACK: zkeys1:out" || first == "JACK: zkeys2:out") << first;
-    MidiPlayer& firstKeys = first == "JACK: zkeys1:out" ? keys1 : keys2;
-    MidiPlayer& otherKeys = &firstKeys == &keys1 ? keys2 : keys1;
+    MidiPlayer& firstKeys = first == "JACK: zkeys1:out" ? *keys1 : *keys2;
+    MidiPlayer& otherKeys = &firstKeys == keys1.get() ? *keys2 : *keys1;
     const std::string other = "JACK: " + otherKeys.PortName();
 
     // Part 1's amplifier hears oscillator 1, applied through the sound data
@@ -271,6 +273,25 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
     EXPECT_EQ(stillConnected, nullptr) << "the first keyboard is let go";
     if (stillConnected) jack_free(stillConnected);
     ExpectSilenceThenTheNote(PlayThrough(server, otherKeys, "zrec2"), "the keyboard chosen");
+
+    // The server goes away and comes back at another rate: the window says
+    // so each time and plays on at the new rate.
+    keys1.reset();
+    keys2.reset();
+    told.clear();
+    server.Stop();
+    const auto toldText = [&](const char* part) {
+        return std::any_of(told.begin(), told.end(), [part](const UserMessage& m) {
+            return m.text.contains(QString::fromLatin1(part));
+        });
+    };
+    EXPECT_TRUE(PumpUntil([&] { return toldText("has stopped"); }, 10s));
+    JackServer again(serverName);
+    ASSERT_TRUE(again.Start(44100)) << again.Log();
+    EXPECT_TRUE(PumpUntil([&] { return toldText("is back"); }, 15s));
+    EXPECT_EQ(engine.sampleRate, 44100);
+    EXPECT_TRUE(frame.Action(command::rate44100)->isChecked());
+    EXPECT_FALSE(frame.Action(command::rate48000)->isChecked());
 
     frame.close();
     app.ExitInstance();
