@@ -121,11 +121,12 @@ bool CZendariApp::InitInstance() {
     CreateMainFrame();
 
     StartDevices(*services_);
-    frame_->ShowDeviceMessages();
 
     splash_.reset();
     frame_->show();
     frame_->setWindowTitle(QStringLiteral("New project - Zendari"));
+    // Over the shown window, so that no message hides behind it.
+    frame_->ShowDeviceMessages();
     AddTraceLine(*trace_, "CZendariApp::InitInstance()");
     if (options_.reportStartup) {
         QTimer::singleShot(0, [this] {
