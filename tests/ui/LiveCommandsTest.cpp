@@ -1,8 +1,7 @@
 // The window with its live services: what the monitor thread posts (voices
 // and load, MIDI program changes), the recorder commands with their file
-// dialog and error message, the sample-rate and transport items, the web
-// address rule and the about box.
-#include <sys/resource.h>
+// dialog and error messages, the device messages, the sample-rate and
+// transport items, the web address rule and the about box.
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -12,8 +11,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <csignal>
 #include <thread>
 
 #include "CAboutDialog.h"
@@ -151,26 +148,6 @@ TEST_F(LiveCommands, RecordingStartsFromTheFileDialogAndTellsWhenTheFileCannotBe
     EXPECT_EQ(U32(file, 24), uint32_t(E().sampleRate));
     EXPECT_EQ(U32(file, 4), 48u);
 }
-
-// The file may grow to `bytes` only, as on a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST_F(LiveCommands, ADiskThatFillsDuringARecordingIsToldOnceAndAgainWhenItStops) {
     QTemporaryDir dir;

@@ -22,13 +22,6 @@ QSettings UserSettings() {
                      SettingsApplication());
 }
 
-template <typename W>
-W& Control(QWidget& dialog, int id) {
-    W* widget = dialog.findChild<W*>(QStringLiteral("ctl%1").arg(id));
-    if (!widget) throw std::runtime_error("no control " + std::to_string(id));
-    return *widget;
-}
-
 // Selects the field's number and types `text` over it.
 void TypeInto(QSpinBox& field, const char* text) {
     field.setFocus();
@@ -62,12 +55,12 @@ TEST(Preferences, EveryChangeActsWhileTheDialogIsOpenAndTheExitKeepsIt) {
         opened = true;
         try {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Preferences"));
-            EXPECT_FALSE(Control<QRadioButton>(dialog, 1803).isChecked());
-            EXPECT_FALSE(Control<QRadioButton>(dialog, 1804).isChecked());
+            EXPECT_FALSE(ControlIn<QRadioButton>(dialog, 1803).isChecked());
+            EXPECT_FALSE(ControlIn<QRadioButton>(dialog, 1804).isChecked());
 
-            auto& latency = Control<QSlider>(dialog, 1806);
+            auto& latency = ControlIn<QSlider>(dialog, 1806);
             EXPECT_EQ(latency.value(), 40 / 16);
-            EXPECT_EQ(Control<QLineEdit>(dialog, 1807).text(), LatencyText(app));
+            EXPECT_EQ(ControlIn<QLineEdit>(dialog, 1807).text(), LatencyText(app));
             const struct {
                 Qt::Key key;
                 int position;
@@ -75,27 +68,27 @@ TEST(Preferences, EveryChangeActsWhileTheDialogIsOpenAndTheExitKeepsIt) {
             for (const auto& m : moves) {
                 QTest::keyClick(&latency, m.key);
                 EXPECT_EQ(WriteAheadFrames(*app.Services().audio), m.position * 16);
-                EXPECT_EQ(Control<QLineEdit>(dialog, 1807).text(), LatencyText(app));
+                EXPECT_EQ(ControlIn<QLineEdit>(dialog, 1807).text(), LatencyText(app));
             }
             for (int i = 0; i < 5; ++i) QTest::keyClick(&latency, Qt::Key_Right);
             EXPECT_EQ(WriteAheadFrames(*app.Services().audio), 80);
 
-            auto& controllerA = Control<QSpinBox>(dialog, 1741);
+            auto& controllerA = ControlIn<QSpinBox>(dialog, 1741);
             EXPECT_EQ(controllerA.value(), 10);
             TypeInto(controllerA, "74");
             EXPECT_EQ(engine.globals.I(globalControllerA), 74) << "before the dialog closes";
-            TypeInto(Control<QSpinBox>(dialog, 1749), "1");
+            TypeInto(ControlIn<QSpinBox>(dialog, 1749), "1");
             EXPECT_EQ(engine.globals.I(globalControllerA + 3), 1);
-            TypeInto(Control<QSpinBox>(dialog, 1752), "2");
+            TypeInto(ControlIn<QSpinBox>(dialog, 1752), "2");
             for (int part = 0; part < numParts; ++part)
                 EXPECT_FLOAT_EQ(engine.partSlots[part].F(slotPitchBendRange), 2.0f / 192.0f);
 
-            auto& enable = Control<QCheckBox>(dialog, 1739);
+            auto& enable = ControlIn<QCheckBox>(dialog, 1739);
             EXPECT_FALSE(enable.isChecked());
             enable.setFocus();
             QTest::keyClick(&enable, Qt::Key_Space);
             EXPECT_TRUE(app.Settings().midiOutputEnable);
-            Control<QPushButton>(dialog, 8).click();
+            ControlIn<QPushButton>(dialog, 8).click();
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
             dialog.close();

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "CMainFrame.h"
 #include "CZendariView.h"
@@ -85,6 +87,16 @@ inline void WhenModalOpens(std::function<void(QWidget&)> act) {
         if (modal) act(*modal);
     });
     timer->start(10);
+}
+
+// The control with id `id` (objectName "ctl<id>") of kind W in a dialog;
+// throws when there is none, so a test in a modal dialog's loop can stop
+// and close it.
+template <typename W>
+W& ControlIn(QWidget& dialog, int id) {
+    W* widget = dialog.findChild<W*>(QStringLiteral("ctl%1").arg(id));
+    if (!widget) throw std::runtime_error("no control " + std::to_string(id));
+    return *widget;
 }
 
 // Right button on a widget, as the window system reports it.

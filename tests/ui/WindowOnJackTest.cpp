@@ -84,13 +84,6 @@ void ChooseWithKeys(QComboBox& list, const QString& name) {
     EXPECT_EQ(list.currentText(), name);
 }
 
-template <typename W>
-W& Control(QWidget& dialog, int id) {
-    W* widget = dialog.findChild<W*>(QStringLiteral("ctl%1").arg(id));
-    if (!widget) throw std::runtime_error("no control " + std::to_string(id));
-    return *widget;
-}
-
 // A radio button chosen from the keyboard.
 void Press(QRadioButton& button) {
     button.setFocus();
@@ -222,15 +215,15 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
     WhenModalOpens([&](QWidget& dialog) {
         opened = true;
         try {
-            auto& input = Control<QComboBox>(dialog, 1479);
+            auto& input = ControlIn<QComboBox>(dialog, 1479);
             EXPECT_EQ(input.currentText().toStdString(), first);
             ChooseWithKeys(input, QString::fromStdString(other));
             EXPECT_EQ(SelectedMidiInputName(services.audio->midi), other) << "switched at once";
 
-            auto& stream = Control<QRadioButton>(dialog, 1803);
-            auto& callback = Control<QRadioButton>(dialog, 1804);
+            auto& stream = ControlIn<QRadioButton>(dialog, 1803);
+            auto& callback = ControlIn<QRadioButton>(dialog, 1804);
             EXPECT_TRUE(callback.isChecked());
-            EXPECT_FALSE(Control<QComboBox>(dialog, 1736).isEnabled());
+            EXPECT_FALSE(ControlIn<QComboBox>(dialog, 1736).isEnabled());
             Press(stream);
             EXPECT_EQ(JackOutputRate(services.audio->jack), 0) << "the JACK client is closed";
             const bool streamPlays = StreamDeviceOpen(services.audio->stream);
@@ -241,7 +234,7 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
             EXPECT_NE(streamPlays, toldOutport) << "the stream path plays, or the user is told";
             told.clear();
             EXPECT_TRUE(stream.isChecked() && dialog.isVisible()) << "the choice stays";
-            EXPECT_FALSE(Control<QComboBox>(dialog, 1738).isEnabled());
+            EXPECT_FALSE(ControlIn<QComboBox>(dialog, 1738).isEnabled());
 
             Press(callback);
             EXPECT_TRUE(services.audio->asioActive) << "back on JACK";
@@ -254,10 +247,10 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
                 EXPECT_EQ(frames->currentData().toInt(), jackTestPeriod);
                 panel.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
             });
-            Control<QPushButton>(dialog, 1805).click();
+            ControlIn<QPushButton>(dialog, 1805).click();
             EXPECT_TRUE(panelOpened);
             EXPECT_TRUE(services.audio->asioActive) << "started again after the panel";
-            Control<QPushButton>(dialog, 8).click();
+            ControlIn<QPushButton>(dialog, 8).click();
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
             dialog.close();
