@@ -12,13 +12,19 @@
 
 namespace zendari {
 
+namespace {
+
+// "Version " and the version the build was made with.
 QString VersionText() {
     return QStringLiteral("Version %1").arg(QStringLiteral(ZENDARI_VERSION));
 }
 
+// Until a licence is chosen.
 QString RightsNotice() {
     return QStringLiteral("Copyright \u00a9 the Zendari developers. All rights reserved.");
 }
+
+}  // namespace
 
 CAboutDialog::CAboutDialog(const UserMessenger& messenger, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dialog100"));

@@ -9,10 +9,6 @@ namespace zendari {
 
 class UserMessenger;
 
-// "Version " and the version the build was made with.
-QString VersionText();
-QString RightsNotice();
-
 class CAboutDialog final : public QDialog {
 public:
     // `messenger` tells when the home page cannot be opened; it outlives the box.

@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,8 +163,8 @@ void CPreferencesDialog::Fill() {
 }
 
 void CPreferencesDialog::Connect() {
-    connect(streamButton_, &QRadioButton::clicked, this, [this] { ChooseStreamPath(); });
-    connect(callbackButton_, &QRadioButton::clicked, this, [this] { ChooseCallbackPath(); });
+    connect(streamButton_, &QRadioButton::clicked, this, [this] { SwitchToStream(); });
+    connect(callbackButton_, &QRadioButton::clicked, this, [this] { SwitchToCallback(); });
     connect(streamList_, &QComboBox::activated, this, [this] { SwitchToStream(); });
     connect(callbackList_, &QComboBox::activated, this, [this] { SwitchToCallback(); });
     connect(controlPanel_, &QPushButton::clicked, this, [this] { OpenControlPanel(); });
@@ -196,16 +195,6 @@ void CPreferencesDialog::ShowPathState(bool stream) {
     streamList_->setEnabled(stream);
     callbackList_->setEnabled(!stream);
     controlPanel_->setEnabled(!stream);
-}
-
-void CPreferencesDialog::ChooseStreamPath() {
-    ShowPathState(true);
-    SwitchToStream();
-}
-
-void CPreferencesDialog::ChooseCallbackPath() {
-    ShowPathState(false);
-    SwitchToCallback();
 }
 
 void CPreferencesDialog::SwitchToStream() {

@@ -38,8 +38,6 @@ private:
     void Build();
     void Fill();
     void Connect();
-    void ChooseStreamPath();
-    void ChooseCallbackPath();
     void SwitchToStream();
     void SwitchToCallback();
     void OpenControlPanel();

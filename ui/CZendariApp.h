@@ -49,7 +49,6 @@ public:
     CMainFrame& MainFrame() const { return *frame_; }
     SoundData& Data() const { return *data_; }
     AppServices& Services() const { return *services_; }
-    DebugTrace& Trace() const { return *trace_; }
 
 private:
     void ShowSplash();
