@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the main job: renders a short demo phrase to
-# build/demo.wav with zendari-render. The patch is set up with --set:
-# two sawtooth oscillators (the second detuned) mixed into Filter 1
-# "24dB Lowpass", the amplifier hearing the filter, a longer release, and the
-# part sent to the global reverb.
+# Sets everything up, renders a short demo phrase to build/demo.wav with
+# zendari-render, then starts the desktop program (any arguments go to it).
+# Without a display (neither DISPLAY nor WAYLAND_DISPLAY is set) it says so
+# and shows how to play with zendari-live or zendari-render instead.
+# The demo patch is set up with --set: two sawtooth oscillators (the second
+# detuned) mixed into Filter 1 "24dB Lowpass", the amplifier hearing the
+# filter, a longer release, and the part sent to the global reverb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh default
@@ -31,3 +33,25 @@ phrase=(
 ./build/default/tools/zendari-render/zendari-render "${patch[@]}" "${phrase[@]}" --tail 2.5 \
     -o build/demo.wav
 echo "The demo is in $(pwd)/build/demo.wav"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    cat <<EOF
+
+There is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the
+window cannot open. Zendari plays without one too:
+
+  # live: MIDI in, sound out (JACK, else PulseAudio or ALSA); Ctrl+C stops it
+  ./build/default/tools/zendari-live/zendari-live --list-devices
+  ./build/default/tools/zendari-live/zendari-live --set 0:0:255:1 --record take.wav
+
+  # offline: notes or a MIDI file rendered to a WAV file
+  ./build/default/tools/zendari-render/zendari-render --help
+
+The window itself can still take a picture of itself:
+  QT_QPA_PLATFORM=offscreen ./build/default/ui/zendari --no-audio --screenshot shot.png
+EOF
+    exit 0
+fi
+
+echo "Starting Zendari (System > Preferences... chooses the audio and MIDI devices)"
+exec ./build/default/ui/zendari "$@"
