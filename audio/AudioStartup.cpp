@@ -219,6 +219,13 @@ void PollAudio(AudioSystem& a) {
     const JackPollOutcome o = PollJackOutput(a.jack);
     switch (o.event) {
         case JackEvent::serverLost:
+            // MIDI ports on the lost server went with it. They are closed
+            // now, while no server of that name runs: RtMidi crashes closing
+            // them once a new server has come up. They open again with it.
+            CloseMidiInput(a.midi);
+            CloseMidiOutput(a.midi);
+            Message(a, audioOutportCaption, o.text);
+            break;
         case JackEvent::cannotStart:
             Message(a, audioOutportCaption, o.text);
             break;
@@ -226,6 +233,7 @@ void PollAudio(AudioSystem& a) {
             SetPeriod(a);
             MarkRunning(a, true);
             Message(a, "JACK", o.text);
+            OpenMidi(a);
             break;
         case JackEvent::none:
             break;

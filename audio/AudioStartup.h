@@ -79,8 +79,9 @@ void SetAsioDriverName(AudioSystem& audio, std::string_view name);
 double MeasuredLatencyMs(const AudioSystem& audio);
 int ReportedLoad(const AudioSystem& audio);
 
-// A few times a second: a JACK server that went away (said once) or came
-// back (the path starts again on its own).
+// A few times a second: a JACK server that went away (said once; the MIDI
+// devices close with it) or came back (the path and the MIDI devices start
+// again on their own).
 void PollAudio(AudioSystem& audio);
 
 // The messages gathered since the last call, oldest first.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the main job: renders a short demo phrase to
-# build/demo.wav with zendari-render, played on the template's sounds (piano
-# on channel 1, bass on 2, strings on 3, the drum kit on 10), and the demo
-# song of the factory data to build/demo-song.wav.
+# Sets everything up, renders a short demo phrase to build/demo.wav with
+# zendari-render on the template's sounds (piano on channel 1, bass on 2,
+# strings on 3, the drum kit on 10) and the demo song of the factory data to
+# build/demo-song.wav, then starts the desktop program (any arguments go to
+# it). Without a display (neither DISPLAY nor WAYLAND_DISPLAY is set) it says
+# so and shows how to play with zendari-live or zendari-render instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh default
@@ -23,3 +25,25 @@ phrase=(
     --note 0:2:57:90:0.5 --note 0:2:60:90:0.5 --note 0:2:64:90:0.5 --seconds 20 \
     -o build/demo-song.wav
 echo "The demo is in $(pwd)/build/demo.wav, the demo song in $(pwd)/build/demo-song.wav"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    cat <<EOF
+
+There is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the
+window cannot open. Zendari plays without one too:
+
+  # live: MIDI in, sound out (JACK, else PulseAudio or ALSA); Ctrl+C stops it
+  ./build/default/tools/zendari-live/zendari-live --list-devices
+  ./build/default/tools/zendari-live/zendari-live --set 0:0:255:1 --record take.wav
+
+  # offline: notes or a MIDI file rendered to a WAV file
+  ./build/default/tools/zendari-render/zendari-render --help
+
+The window itself can still take a picture of itself:
+  QT_QPA_PLATFORM=offscreen ./build/default/ui/zendari --no-audio --screenshot shot.png
+EOF
+    exit 0
+fi
+
+echo "Starting Zendari (System > Preferences... chooses the audio and MIDI devices)"
+exec ./build/default/ui/zendari "$@"

@@ -1,8 +1,12 @@
 // File helpers shared by the test programs: per-process temporary paths (CTest
-// runs tests in parallel processes), whole-file reads and little-endian fields.
+// runs tests in parallel processes), whole-file reads, little-endian fields,
+// and a file-size limit that makes writes fail as on a disk that fills up.
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +34,31 @@ inline uint32_t U32(const Bytes& b, std::size_t at) {
     return b[at] | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
 }
 
-inline uint16_t U16(const Bytes& b, std::size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+inline uint16_t U16(const Bytes& b, std::size_t at) {
+    return uint16_t(b[at] | b[at + 1] << 8);
+}
+
+// While it lives, files may grow to `bytes` only (writes beyond fail with
+// EFBIG instead of raising SIGXFSZ), as on a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
 
 }  // namespace zendari::test

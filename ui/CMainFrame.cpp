@@ -2,6 +2,7 @@
 #include "CMainFrame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -9,16 +10,21 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "AppServices.h"
+#include "CAboutDialog.h"
 #include "CControlToolBar.h"
 #include "CMorphPage.h"
 #include "CPartButton.h"
 #include "CZendariView.h"
+#include "LiveCommands.h"
+#include "MonitorHooks.h"
 #include "ParameterControlBase.h"
 #include "PartEvents.h"
 #include "SlotIds.h"
 #include "SoundData.h"
 #include "UiEvents.h"
 #include "VoiceRequests.h"
+#include "WebAddress.h"
 
 namespace zendari {
 
@@ -69,11 +75,17 @@ CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
     for (QMenu* m : {menu_.projectMenu, menu_.sequencerMenu, menu_.wavefileMenu, menu_.midiMenu,
                      menu_.systemMenu})
         connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    messenger_.SetParent(this);
+    messenger_.SetStatusLine([this](const QString& text) { statusBar()->showMessage(text); });
     UpdateCommandStates();
     RefreshPartButtons();
+    // The first synchronisation of the selectors.
+    QCoreApplication::postEvent(this, new ProgramSyncEvent(0, 0));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    StopLiveServices();
+}
 
 void CMainFrame::ConnectOwnCommands() {
     for (const auto& [id, action] : menu_.actions.asKeyValueRange()) {
@@ -87,10 +99,24 @@ void CMainFrame::ConnectOwnCommands() {
     handlers_.insert(command::panic, [this] { Panic(); });
     for (int part = 0; part < numParts; ++part)
         handlers_.insert(command::selectPart[part], [this, part] { SelectPart(part); });
-    handlers_.insert(command::internalSync, [this] { SetSync(false, false, false); });
-    handlers_.insert(command::externalSync, [this] { SetSync(true, false, false); });
-    handlers_.insert(command::externalSyncSong, [this] { SetSync(true, true, false); });
-    handlers_.insert(command::externalSyncPattern, [this] { SetSync(true, false, true); });
+    handlers_.insert(command::internalSync, [this] { SetSync(SyncMode::internal); });
+    handlers_.insert(command::externalSync, [this] { SetSync(SyncMode::external); });
+    handlers_.insert(command::externalSyncSong, [this] { SetSync(SyncMode::externalSong); });
+    handlers_.insert(command::externalSyncPattern, [this] { SetSync(SyncMode::externalPattern); });
+    const struct {
+        int command;
+        Transport transport;
+    } transports[] = {{command::startSequencer, Transport::startPattern},
+                      {command::stopSequencer, Transport::stopPattern},
+                      {command::startSong, Transport::startSong},
+                      {command::stopSong, Transport::stopSong}};
+    for (const auto& t : transports)
+        handlers_.insert(t.command, [this, t] { RequestTransport(*data_.synth, t.transport); });
+    handlers_.insert(command::webPage, [this] { OpenWebAddress(HomePageAddress(), messenger_); });
+    handlers_.insert(command::about, [this] {
+        CAboutDialog about(messenger_, this);
+        about.exec();
+    });
     for (int id : {command::internalSync, command::externalSync, command::externalSyncSong,
                    command::externalSyncPattern, command::recordWave, command::stopRecording})
         Action(id)->setCheckable(true);
@@ -101,6 +127,48 @@ void CMainFrame::ConnectOwnCommands() {
 void CMainFrame::ConnectCommand(int command, std::function<void()> handler) {
     handlers_.insert(command, std::move(handler));
     UpdateCommandStates();
+}
+
+void CMainFrame::ConnectProgramSync(std::function<void(int, uint32_t)> handler) {
+    programSync_ = std::move(handler);
+}
+
+void CMainFrame::AttachServices(AppServices& services, AppSettings& settings) {
+    services_ = &services;
+    ConnectLiveCommands(*this, services, settings);
+    ConnectMonitorHooks(services.monitor, *this);
+    StartMonitorThread(services.monitor);
+    liveRunning_ = true;
+}
+
+void CMainFrame::ShowDeviceMessages() {
+    if (!services_) return;
+    for (const UserMessage& m : TakeDeviceMessages(*services_)) messenger_.Tell(m);
+    UpdateCommandStates();
+}
+
+void CMainFrame::StopLiveServices() {
+    if (!services_ || !liveRunning_) return;
+    liveRunning_ = false;
+    AppServices& s = *services_;
+    if (IsRecording(s.recorder)) {
+        const std::string error = StopRecording(s.recorder);
+        if (!error.empty()) messenger_.Tell(RecordingMessage(RecordingProblem::write, error));
+    }
+    StopDevices(s);
+    StopMonitorThread(s.monitor);
+}
+
+void CMainFrame::PollDevices() {
+    if (!services_ || !liveRunning_) return;
+    PollAudio(*services_->audio);
+    ShowDeviceMessages();
+}
+
+void CMainFrame::TellOnce(const QString& text) {
+    if (toldNotices_.contains(text)) return;
+    toldNotices_.insert(text);
+    messenger_.Tell({QStringLiteral("Write error"), text, {}, MessageIcon::warning});
 }
 
 void CMainFrame::UpdateCommandStates() {
@@ -118,13 +186,11 @@ void CMainFrame::UpdateCommandStates() {
     stop->setEnabled(handlers_.contains(command::stopRecording) && recording_);
     stop->setChecked(!recording_);
 
-    const bool external = sync_.external.load(std::memory_order_relaxed);
-    const bool song = sync_.song.load(std::memory_order_relaxed);
-    const bool pattern = sync_.pattern.load(std::memory_order_relaxed);
-    Action(command::internalSync)->setChecked(!external);
-    Action(command::externalSync)->setChecked(external && !song && !pattern);
-    Action(command::externalSyncSong)->setChecked(external && song);
-    Action(command::externalSyncPattern)->setChecked(external && pattern);
+    const SyncMode sync = CurrentSyncMode(*data_.synth);
+    Action(command::internalSync)->setChecked(sync == SyncMode::internal);
+    Action(command::externalSync)->setChecked(sync == SyncMode::external);
+    Action(command::externalSyncSong)->setChecked(sync == SyncMode::externalSong);
+    Action(command::externalSyncPattern)->setChecked(sync == SyncMode::externalPattern);
 
     const int rate = data_.synth->engine.sampleRate;
     for (const SampleRateCommand& r : sampleRateCommands)
@@ -134,10 +200,8 @@ void CMainFrame::UpdateCommandStates() {
     for (QAction* item : recentItems_) item->setEnabled(bool(openRecent_));
 }
 
-void CMainFrame::SetSync(bool external, bool song, bool pattern) {
-    sync_.external.store(external, std::memory_order_relaxed);
-    sync_.song.store(song, std::memory_order_relaxed);
-    sync_.pattern.store(pattern, std::memory_order_relaxed);
+void CMainFrame::SetSync(SyncMode mode) {
+    SetSyncMode(*data_.synth, mode);
 }
 
 void CMainFrame::Panic() {
@@ -252,7 +316,25 @@ bool CMainFrame::event(QEvent* event) {
         RefreshPartButtons();
         return true;
     }
+    if (event->type() == EventType(UiMessage::programSync)) {
+        const auto* e = static_cast<ProgramSyncEvent*>(event);
+        if (programSync_) programSync_(e->Kind(), e->Request());
+        return true;
+    }
+    if (event->type() == EventType(UiMessage::audioPoll)) {
+        PollDevices();
+        return true;
+    }
+    if (event->type() == EventType(UiMessage::userNotice)) {
+        TellOnce(static_cast<NoticeEvent*>(event)->Text());
+        return true;
+    }
     return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    StopLiveServices();
+    QMainWindow::closeEvent(event);
 }
 
 }  // namespace zendari

@@ -3,31 +3,32 @@
 // part being edited, shows the voices/load figures the monitor posts, keeps
 // the state that the menu's enable rules and check marks follow, and routes
 // the controls' context-menu commands back to the control that opened the
-// menu. Commands whose work lives elsewhere are connected with ConnectCommand
-// and stay disabled until then. User-interface thread, except PostVoicesLoad.
+// menu. With the live services attached it runs the monitor thread, shows
+// the output path's messages and stops audio, MIDI and the monitor when it
+// closes. Commands whose work lives elsewhere are connected with
+// ConnectCommand and stay disabled until then. User-interface thread, except
+// PostVoicesLoad.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
-#include <atomic>
+#include <QSet>
+#include <cstdint>
 #include <functional>
 
+#include "ClockSync.h"
 #include "ControlContext.h"
 #include "MainMenu.h"
+#include "UserMessages.h"
 
 namespace zendari {
 
 class CControlToolBar;
 class CZendariView;
+struct AppServices;
+struct AppSettings;
 
 enum class PatternClipboard { empty, pattern, part, patternMeasure, partMeasure };
-
-// External sync flags, read by the sequencer runtime on the audio thread.
-struct SyncFlags {
-    std::atomic<bool> external{false};
-    std::atomic<bool> song{false};
-    std::atomic<bool> pattern{false};
-};
 
 class CMainFrame final : public QMainWindow, public ContextMenuRouter {
 public:
@@ -39,6 +40,22 @@ public:
     QAction* Action(int command) const { return menu_.actions.value(command); }
     // The work of a command; until connected the command is disabled.
     void ConnectCommand(int command, std::function<void()> handler);
+    // The program store's side of program synchronisation: called with 0
+    // after a selector choice (and once after creation), or with 1 and a
+    // MIDI program change (part << 16 | bank << 8 | program). Without a
+    // handler a request changes nothing.
+    void ConnectProgramSync(std::function<void(int kind, uint32_t request)> handler);
+
+    // Connects the commands that need the output path and the recorder and
+    // starts the monitor thread. `services` and `settings` outlive the frame.
+    void AttachServices(AppServices& services, AppSettings& settings);
+    AppServices* Services() const { return services_; }
+    UserMessenger& Messenger() { return messenger_; }
+    // Tells the user what the output path has said since the last look.
+    void ShowDeviceMessages();
+    // Stops a running recording, audio and MIDI, then the monitor thread.
+    // Runs when the window closes; later calls do nothing.
+    void StopLiveServices();
 
     // Makes `part` the part being edited: the pages store into the outgoing
     // part's program and reload from the new part's without applying (the
@@ -52,7 +69,6 @@ public:
     // State that the enable rules and check marks follow.
     void SetPatternClipboard(PatternClipboard kind);
     void SetRecording(bool recording);
-    SyncFlags& Sync() { return sync_; }
     void SetParameterMenuActions(ParameterMenuActions* actions) { menuActions_ = actions; }
     // The recent-project entries of the "&Project" menu (at most 4); a chosen
     // entry goes to `open` (entries are disabled without one).
@@ -69,10 +85,13 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ConnectOwnCommands();
-    void SetSync(bool external, bool song, bool pattern);
+    void SetSync(SyncMode mode);
+    void PollDevices();
+    void TellOnce(const QString& text);
     void ShowPartItemTexts();
     void Panic();
     void RebuildRecentItems();
@@ -85,7 +104,11 @@ private:
     QHash<int, std::function<void()>> handlers_;
     PatternClipboard clipboard_ = PatternClipboard::empty;
     bool recording_ = false;
-    SyncFlags sync_;
+    std::function<void(int, uint32_t)> programSync_;
+    AppServices* services_ = nullptr;  // set once, before the monitor thread starts
+    bool liveRunning_ = false;
+    UserMessenger messenger_;
+    QSet<QString> toldNotices_;
     ParameterMenuActions* menuActions_ = nullptr;
     ContextTarget target_;
     QPointer<QWidget> targetWidget_;

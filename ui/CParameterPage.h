@@ -1,10 +1,12 @@
 // A tab page built from its table: one parameter control per binding, placed
-// in the grid of its group box, with its caption and value field. Loading,
-// storing, greying by the module-skip mask and the tooltips are loops over the
-// bindings, the same for every page; a page's own widgets come with its
-// extension. User-interface thread.
+// in the grid of its group box, with its caption, value field and meters;
+// plus the plain widgets a page shows (buttons, captions). Loading,
+// storing, greying by the module-skip mask and by the effects' on switches,
+// and the tooltips are loops over the bindings, the same for every page; a
+// page's own widgets come with its extension. User-interface thread.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -49,7 +51,12 @@ public:
     void UpdatePartFlags(uint32_t mask, uint32_t changed);
 
     CParameterControl* Control(int id) const;
-    int ControlCount() const { return static_cast<int>(entries_.size()); }
+    // The widget with this id: a control's or a button's.
+    QWidget* Widget(int id) const;
+    int ControlCount() const;
+    // Replaces a selector's entries, keeping its position (the preset lists,
+    // whose names come from the effect bank).
+    void SetSelectorEntries(int id, const QStringList& entries);
     // The grid of a group of the table, for the extension's widgets.
     QGridLayout& GroupGrid(int group) const { return *grids_.at(group); }
     // Set while the page is built, then fixed: any thread may read it.
@@ -58,14 +65,21 @@ public:
 private:
     struct Entry {
         const ControlRow* row;
-        CParameterControl* control;
-        QWidget* cell;  // the control with its caption and value field
+        CParameterControl* control;  // null for the plain widgets
+        QWidget* widget;             // the control's or plain widget
+        QWidget* cell;               // the widget with its caption, value field and meters
+        bool skipped = false;        // greyed by the module-skip mask
+        bool switchedOff = false;    // greyed by its effect's on switch
     };
 
     void Build(const ControlContext& context);
+    void ConnectSwitchGroups();
     void SetTabOrder();
-    QWidget* CreateCell(const ControlRow& row, const ControlContext& context,
-                        CParameterControl*& control);
+    void ShowEnabled(Entry& entry);
+    Entry* Find(int id);
+    void CreateCell(const ControlRow& row, const ControlContext& context, Entry& entry);
+    QWidget* CreateSlider(const ControlRow& row, const ControlContext& context, QWidget* cell,
+                          Entry& entry);
 
     const PageTable& table_;
     std::vector<Entry> entries_;

@@ -1,18 +1,19 @@
-// Start-up, screenshot and exit.
+// Start-up, screenshot and exit. The splash shows from the first moment and
+// goes when the output path has started, just before the window shows.
 #include "CZendariApp.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QPainter>
-#include <QScreen>
 #include <QSettings>
 #include <QSplashScreen>
-#include <QSvgRenderer>
-#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
+#include "AppServices.h"
+#include "Artwork.h"
+#include "CAboutDialog.h"
 #include "CMainFrame.h"
+#include "CPreferencesDialog.h"
 #include "CZendariView.h"
 #include "DialogColours.h"
 #include "EngineSetup.h"
@@ -23,8 +24,6 @@
 namespace zendari {
 
 namespace {
-
-constexpr int splashSide = 256;
 
 QSettings OpenSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganisation(),
@@ -62,49 +61,73 @@ MidiPreferences PreferencesFrom(const AppSettings& s) {
 }  // namespace
 
 CZendariApp::CZendariApp(const CommandLineOptions& options, QElapsedTimer sinceStart)
-    : options_(options), sinceStart_(sinceStart) {}
+    : options_(options), sinceStart_(sinceStart), trace_(std::make_unique<DebugTrace>()) {
+    // "-d" switches the trace on before anything else happens.
+    SetTraceEnabled(*trace_, options_.trace);
+}
 
 CZendariApp::~CZendariApp() = default;
 
-void CZendariApp::ShowSplash() {
-    const qreal ratio = qApp->devicePixelRatio();
-    QPixmap picture(QSize(splashSide, splashSide) * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    QSvgRenderer(QStringLiteral(":/resources/zendari.svg"))
-        .render(&painter, QRectF(0, 0, splashSide, splashSide));
-    painter.end();
-    splash_ = std::make_unique<QSplashScreen>(picture);
-    splash_->show();
+void CZendariApp::SetMessageObserver(UserMessenger::Observer observer) {
+    observer_ = std::move(observer);
+    if (frame_) frame_->Messenger().SetObserver(observer_);
 }
 
-bool CZendariApp::InitInstance() {
-    ApplyDialogColours(*qApp);
-    ShowSplash();
+void CZendariApp::ShowSplash() {
+    splash_ = std::make_unique<QSplashScreen>(ZendariArtwork(qApp->devicePixelRatio()));
+    splash_->setObjectName(QStringLiteral("dialog355"));
+    splash_->show();
+    QCoreApplication::processEvents();
+}
 
+void CZendariApp::ReadUserSettings() {
     QSettings store = OpenSettings();
     settings_ = ReadSettings(store);
     KeepUnreadableSettings(store);
+}
 
+void CZendariApp::InitEngine() {
+    AddTraceLine(*trace_, "ZD Main init");
     tables_ = std::make_unique<EngineTables>();
     synth_ = CreateSynth(*tables_);
-    // Again with the user's controller numbers and pitch-bend range (the
-    // tables are built by now, so this only resets the store).
+    ConnectTraceToEngine(*trace_, synth_->engine);
+    // Again with the user's controller numbers and pitch-bend range, and
+    // traced (the tables are built by now, so this only resets the store).
     ZDInit(synth_->engine, *tables_, PreferencesFrom(settings_));
     data_ = std::make_unique<SoundData>();
     InitSoundData(*data_, *synth_);
+}
 
+void CZendariApp::CreateMainFrame() {
     frame_ = std::make_unique<CMainFrame>(*data_);
+    if (observer_) frame_->Messenger().SetObserver(observer_);
     frame_->SetRecentProjects(settings_.recentProjects);
     ApplyStoredInstrument(*data_);
     frame_->View().RefreshPartFlags(true);
     if (options_.tab >= 0) frame_->View().SelectTab(options_.tab);
     if (options_.windowSize.isValid()) frame_->resize(options_.windowSize);
+    frame_->AttachServices(*services_, settings_);
+}
 
+bool CZendariApp::InitInstance() {
+    ShowSplash();
+    AddTraceLine(*trace_, "CZendariApp::InitInstance");
+    ApplyDialogColours(*qApp);
+    ReadUserSettings();
+
+    InitEngine();
+    services_ = std::make_unique<AppServices>(*synth_, *trace_, !options_.noAudio);
+    HandSettingsToModules(*services_, settings_);
+    CreateMainFrame();
+
+    StartDevices(*services_);
+
+    splash_.reset();
     frame_->show();
-    splash_->finish(frame_.get());
     frame_->setWindowTitle(QStringLiteral("New project - Zendari"));
+    // Over the shown window, so that no message hides behind it.
+    frame_->ShowDeviceMessages();
+    AddTraceLine(*trace_, "CZendariApp::InitInstance()");
     if (options_.reportStartup) {
         QTimer::singleShot(0, [this] {
             std::printf("zendari: window shown %lld ms after start\n",
@@ -122,18 +145,30 @@ int CZendariApp::Run() {
 }
 
 void CZendariApp::TakeScreenshot() {
+    std::unique_ptr<QDialog> dialog;
+    if (options_.dialog == ScreenshotDialog::preferences)
+        dialog = std::make_unique<CPreferencesDialog>(*services_, settings_, frame_->Messenger(),
+                                                      frame_.get());
+    else if (options_.dialog == ScreenshotDialog::about)
+        dialog = std::make_unique<CAboutDialog>(frame_->Messenger(), frame_.get());
+    if (dialog) dialog->show();
     QCoreApplication::processEvents();
-    const QPixmap picture = frame_->grab();
+    const QPixmap picture = dialog ? dialog->grab() : frame_->grab();
     if (!picture.save(options_.screenshotPath, "PNG")) {
         std::fprintf(stderr, "zendari: cannot write the screenshot \"%s\"\n",
                      options_.screenshotPath.toLocal8Bit().constData());
         exitStatus_ = 1;
     }
+    dialog.reset();
     frame_->close();
 }
 
 void CZendariApp::ExitInstance() {
-    settings_.recentProjects = frame_ ? frame_->RecentProjects() : settings_.recentProjects;
+    if (frame_) {
+        frame_->StopLiveServices();
+        settings_.recentProjects = frame_->RecentProjects();
+    }
+    if (services_) TakeSettingsFromModules(settings_, *services_);
     QSettings store = OpenSettings();
     WriteSettings(store, settings_);
     ReportUnwritableSettings(store);

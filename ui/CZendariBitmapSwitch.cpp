@@ -3,6 +3,7 @@
 
 #include <QContextMenuEvent>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace zendari {
 
@@ -32,8 +33,14 @@ void CZendariBitmapSwitch::SetPosition(int position) {
     ShowImage();
 }
 
+void CZendariBitmapSwitch::SetStateListener(std::function<void(bool on)> listener) {
+    listener_ = std::move(listener);
+    if (listener_) listener_(isChecked());
+}
+
 void CZendariBitmapSwitch::ShowImage() {
     setIcon(isChecked() ? imageOn_ : imageOff_);
+    if (listener_) listener_(isChecked());
 }
 
 bool CZendariBitmapSwitch::event(QEvent* event) {

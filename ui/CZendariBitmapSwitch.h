@@ -1,9 +1,12 @@
 // The bitmap switch: a button showing one of two images, off or on; a click
 // toggles it. The images are SVG resources, drawn at the screen's density.
+// A listener hears every state it shows (clicks, loads, outside values), so
+// that a page can grey the controls of an effect the switch turns off.
 #pragma once
 
 #include <QIcon>
 #include <QToolButton>
+#include <functional>
 
 #include "ParameterControlBase.h"
 
@@ -18,6 +21,8 @@ public:
 
     int Position() const override { return isChecked() ? 1 : 0; }
     void SetPosition(int position) override;
+    // Called with the state now shown, at once and on every change.
+    void SetStateListener(std::function<void(bool on)> listener);
 
 protected:
     bool event(QEvent* event) override;
@@ -28,6 +33,7 @@ private:
 
     QIcon imageOn_;
     QIcon imageOff_;
+    std::function<void(bool on)> listener_;
 };
 
 }  // namespace zendari

@@ -43,6 +43,19 @@ bool ParseSize(const QString& text, QSize& size, QString& error) {
     return false;
 }
 
+bool ParseDialog(const QString& text, ScreenshotDialog& dialog, QString& error) {
+    if (text == QLatin1String("preferences")) {
+        dialog = ScreenshotDialog::preferences;
+        return true;
+    }
+    if (text == QLatin1String("about")) {
+        dialog = ScreenshotDialog::about;
+        return true;
+    }
+    error = QStringLiteral("--dialog takes \"preferences\" or \"about\", not \"%1\"").arg(text);
+    return false;
+}
+
 }  // namespace
 
 CommandLineOutcome ParseCommandLine(const QStringList& args) {
@@ -57,6 +70,10 @@ CommandLineOutcome ParseCommandLine(const QStringList& args) {
             if (TakeValue(args, i, value, out.error)) ParseTab(value, o.tab, out.error);
         } else if (a == QLatin1String("--size")) {
             if (TakeValue(args, i, value, out.error)) ParseSize(value, o.windowSize, out.error);
+        } else if (a == QLatin1String("--dialog")) {
+            if (TakeValue(args, i, value, out.error)) ParseDialog(value, o.dialog, out.error);
+        } else if (a == QLatin1String("-d")) {
+            o.trace = true;
         } else if (a == QLatin1String("--no-audio")) {
             o.noAudio = true;
         } else if (a == QLatin1String("--report-startup")) {
@@ -72,6 +89,8 @@ CommandLineOutcome ParseCommandLine(const QStringList& args) {
     if (out.error.isEmpty() && !o.screenshotPath.isEmpty() &&
         !o.screenshotPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         out.error = QStringLiteral("--screenshot writes a PNG file (FILE.png)");
+    if (out.error.isEmpty() && o.dialog != ScreenshotDialog::none && o.screenshotPath.isEmpty())
+        out.error = QStringLiteral("--dialog goes with --screenshot");
     return out;
 }
 
@@ -80,8 +99,11 @@ QString CommandLineUsage() {
         "Usage: zendari [options]\n"
         "  --screenshot FILE.png  show the window, save a picture of it and quit\n"
         "  --tab N                show tab N (0 8D Access ... 9 Part mixer) at start\n"
+        "  --dialog NAME          with --screenshot: picture the \"preferences\" or \"about\"\n"
+        "                         dialog instead of the window\n"
         "  --size WxH             window size instead of 800x600\n"
-        "  --no-audio             start without audio output\n"
+        "  --no-audio             open no audio output and no MIDI device\n"
+        "  -d                     developer trace into Debug1.txt and Debug2.txt\n"
         "  --report-startup       print the time from start to the shown window\n"
         "  --version              print the version\n"
         "  --help                 this text\n");

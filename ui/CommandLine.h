@@ -8,11 +8,16 @@
 
 namespace zendari {
 
+// What --screenshot pictures besides the main window.
+enum class ScreenshotDialog { none, preferences, about };
+
 struct CommandLineOptions {
-    QString screenshotPath;      // --screenshot FILE.png: render the window and quit
-    int tab = -1;                // --tab N (0..9): the tab shown at start
+    QString screenshotPath;  // --screenshot FILE.png: render the window and quit
+    ScreenshotDialog dialog = ScreenshotDialog::none;  // --dialog NAME: that dialog instead
+    int tab = -1;                                      // --tab N (0..9): the tab shown at start
     QSize windowSize;            // --size WxH: the window's size instead of 800 x 600
-    bool noAudio = false;        // --no-audio
+    bool noAudio = false;        // --no-audio: no audio output or MIDI device is opened
+    bool trace = false;          // -d: the developer trace, into Debug1.txt and Debug2.txt
     bool reportStartup = false;  // --report-startup: print the time to a shown window
     bool help = false;
     bool version = false;

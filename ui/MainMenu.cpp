@@ -96,6 +96,13 @@ const MenuRow menuRows[] = {
          {33111, "Arpeggio keys", nullptr, "Randomise the arpeggio keys\nRandom arpeggio keys"},
          {33148, "All parameters", nullptr, "Randomise every step setting\nRandom pattern"},
          {subMenuEnd, nullptr, nullptr, nullptr},
+         {separator, nullptr, nullptr, nullptr},
+         {command::startSequencer, "Start se&quencer", nullptr,
+          "Play the pattern of every part from its start\nStart sequencer"},
+         {command::stopSequencer, "St&op sequencer", nullptr,
+          "Stop the sequencer and its notes\nStop sequencer"},
+         {command::startSong, "Start son&g", nullptr, "Play the song from its start\nStart song"},
+         {command::stopSong, "Stop song", nullptr, "Stop the song\nStop song"},
      }},
     {"&Wavefile",
      {

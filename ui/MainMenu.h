@@ -34,6 +34,11 @@ constexpr int clearPatternMeasure = 33121;
 constexpr int clearPartMeasure = 33119;
 constexpr int shiftLeft = 33113;
 constexpr int shiftRight = 33114;
+// The sequencer's transport, also on the sequencer and song pages.
+constexpr int startSequencer = 33170;
+constexpr int stopSequencer = 33171;
+constexpr int startSong = 33172;
+constexpr int stopSong = 33173;
 constexpr int recordWave = 33160;
 constexpr int stopRecording = 33161;
 constexpr int panic = 34004;

@@ -15,12 +15,6 @@ constexpr ControlRow morphControls[] = {
     SliderRow(1989, "AMP Volume", 20, 128, 64, 8, 8, "Volume", {1, 0, 0}),
 };
 const PageTable morphPage{"8D Access", 181, morphGroups, morphControls, {}};
-const PageTable waveMixerPage{"Wave mixer", 105, {}, {}, {}};
-const PageTable formantPage{"Formant", 177, {}, {}, {}};
-const PageTable filterAmpPage{"Filter/Amp", 106, {}, {}, {}};
-const PageTable envelopePage{"EG/LFO", 107, {}, {}, {}};
-const PageTable effectPage{"Effect", 179, {}, {}, {}};
-const PageTable partMixerPage{"Part mixer", 120, {}, {}, {}};
 
 constexpr int creationOrder[tabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
 
@@ -28,9 +22,10 @@ constexpr int creationOrder[tabCount] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8};
 
 const PageTable& PageTableForTab(int tab) {
     static const std::array<const PageTable*, tabCount> tables = {
-        &morphPage,       &OscillatorPageTable(), &waveMixerPage, &formantPage,
-        &filterAmpPage,   &envelopePage,          &effectPage,    &SequencerPageTable(),
-        &SongPageTable(), &partMixerPage};
+        &morphPage,           &OscillatorPageTable(), &WaveMixerPageTable(),
+        &FormantPageTable(),  &FilterAmpPageTable(),  &EnvelopePageTable(),
+        &EffectPageTable(),   &SequencerPageTable(),  &SongPageTable(),
+        &PartMixerPageTable()};
     return *tables.at(static_cast<std::size_t>(tab));
 }
 

@@ -18,5 +18,11 @@ const int* PageCreationOrder();
 const PageTable& OscillatorPageTable();
 const PageTable& SequencerPageTable();
 const PageTable& SongPageTable();
+const PageTable& WaveMixerPageTable();
+const PageTable& FormantPageTable();
+const PageTable& FilterAmpPageTable();
+const PageTable& EnvelopePageTable();
+const PageTable& EffectPageTable();
+const PageTable& PartMixerPageTable();
 
 }  // namespace zendari

@@ -50,13 +50,15 @@ public:
     // shows the returned text.
     void Apply();
     // Position from the byte of the current records (sound: the edited part's
-    // program; mixer: the bound part's settings; global), then Apply.
-    void LoadFromRecords();
+    // program; mixer: the bound part's settings; global), then Apply. A
+    // control that edits several bytes (the part mixer's channel and key
+    // range) loads and stores them all.
+    virtual void LoadFromRecords();
     // Only moves to the record's byte, applying nothing: a page reload moves
     // every control first, so that a modulation amount's text is formed with
     // its slot's new source and destination.
-    void ShowRecordPosition();
-    void StoreToRecords() const;
+    virtual void ShowRecordPosition();
+    virtual void StoreToRecords() const;
     // Any thread: a position from outside for the part being edited; the
     // control shows and applies it when the posted event arrives.
     void PostPosition(int position) override;

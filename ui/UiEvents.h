@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QEvent>
+#include <QString>
+#include <cstdint>
 
 #include "LiveLevels.h"
 
@@ -20,6 +22,8 @@ enum class UiMessage : int {
     externalValue = QEvent::User + 15,     // control: a position from outside
     songValue = QEvent::User + 16,         // main window, for the song page
     liveDisplays = QEvent::User + 17,      // view: the levels of a monitor pass
+    audioPoll = QEvent::User + 18,         // main window: look at the output path, show its news
+    userNotice = QEvent::User + 19,        // main window: a problem another thread met
 };
 
 constexpr QEvent::Type EventType(UiMessage message) {
@@ -49,6 +53,31 @@ public:
 private:
     int voiceLimit_;
     double loadPercent_;
+};
+
+// Program synchronisation: 0 after a selector choice, or 1 with a MIDI
+// program change packed as part << 16 | bank << 8 | program.
+class ProgramSyncEvent final : public QEvent {
+public:
+    ProgramSyncEvent(int kind, uint32_t request)
+        : QEvent(EventType(UiMessage::programSync)), kind_(kind), request_(request) {}
+    int Kind() const { return kind_; }
+    uint32_t Request() const { return request_; }
+
+private:
+    int kind_;
+    uint32_t request_;
+};
+
+// A text for the user from a thread that may not show it itself.
+class NoticeEvent final : public QEvent {
+public:
+    explicit NoticeEvent(QString text)
+        : QEvent(EventType(UiMessage::userNotice)), text_(std::move(text)) {}
+    const QString& Text() const { return text_; }
+
+private:
+    QString text_;
 };
 
 // The level peaks a monitor pass took from the engine.

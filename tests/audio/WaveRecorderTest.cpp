@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <numeric>
@@ -22,6 +20,7 @@
 namespace zendari {
 namespace {
 
+using test::FileSizeLimit;
 using test::LoadBytes;
 using test::TempPath;
 using test::U16;
@@ -183,26 +182,7 @@ TEST(WaveRecorder, AFolderThatCannotBeWrittenFailsWithAMessage) {
     EXPECT_NE(error.find("511"), std::string::npos) << error;
 }
 
-// The file may grow to 100,000 bytes only, as on a disk that fills up.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
+// The file may grow to 100,000 bytes only.
 TEST(WaveRecorder, ADiskThatFillsIsReportedAndTheFileStaysValid) {
     const std::string path = TempPath("full.wav");
     auto r = std::make_unique<WaveRecorder>();

@@ -81,7 +81,10 @@ TEST(MidiDevicesOnJack, OpenTheChosenOrFirstPortAndDeliverTimedMessages) {
     EXPECT_EQ(Messages(midi->virtualInlet), expected);
     // Millisecond stamps 50 ms apart as the server played them: the dummy
     // server runs without real-time scheduling and falls behind on a loaded
-    // machine, so each stamp is compared with the time its cycle ran.
+    // machine, so each stamp is compared with the time its cycle ran. The
+    // input's own client runs later in the same cycle, by up to a few
+    // milliseconds when the machine is busy: 10 ms still tells a stamp in
+    // milliseconds, 50 ms apart, from a wrong or missing one.
     ASSERT_TRUE(test::WaitFor([&] { return keyboard.Done(); }, 10s));
     std::vector<double> playedMs;
     for (std::size_t i = 0; i < schedule.size(); ++i)
@@ -90,7 +93,7 @@ TEST(MidiDevicesOnJack, OpenTheChosenOrFirstPortAndDeliverTimedMessages) {
         const std::vector<uint32_t> t = Stamps(*inlet);
         ASSERT_EQ(t.size(), playedMs.size());
         for (std::size_t i = 1; i < t.size(); ++i)
-            EXPECT_NEAR(double(t[i] - t[0]), playedMs[i] - playedMs[0], 4.0)
+            EXPECT_NEAR(double(t[i] - t[0]), playedMs[i] - playedMs[0], 10.0)
                 << "message " << i << ": " << ::testing::PrintToString(t);
     }
 

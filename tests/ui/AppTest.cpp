@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "AppServices.h"
 #include "AppSettings.h"
 #include "CMainFrame.h"
 #include "CZendariApp.h"
@@ -32,11 +33,17 @@ void ClearUserSettings() {
     store.sync();
 }
 
+// Without devices, so the names stay as stored: none is replaced by a fallback.
+CommandLineOptions NoDevices() {
+    CommandLineOptions options;
+    options.noAudio = true;
+    return options;
+}
+
 TEST(AppSettings, FirstRunTakesTheDefaultsAndWhatExitWritesReadsBackTheSame) {
     ClearUserSettings();
-    AppSettings changed;
     {
-        CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
+        CZendariApp app(NoDevices(), QElapsedTimer{});
         ASSERT_TRUE(app.InitInstance());
         const AppSettings& s = app.Settings();
         EXPECT_EQ(s, AppSettings{});
@@ -46,6 +53,7 @@ TEST(AppSettings, FirstRunTakesTheDefaultsAndWhatExitWritesReadsBackTheSame) {
         EXPECT_FALSE(s.midiOutputEnable);
         EXPECT_TRUE(s.midiDeviceIn.empty() && s.midiDeviceOut.empty() &&
                     s.dsoundDeviceOut.empty() && s.asioDevice.empty());
+        EXPECT_EQ(WriteAheadFrames(*app.Services().audio), 8);
         EXPECT_EQ(app.MainFrame().windowTitle(), QStringLiteral("New project - Zendari"));
         app.ExitInstance();
     }
@@ -53,28 +61,37 @@ TEST(AppSettings, FirstRunTakesTheDefaultsAndWhatExitWritesReadsBackTheSame) {
         QSettings store = UserSettings();
         EXPECT_EQ(ReadSettings(store), AppSettings{}) << "defaults written at exit read back";
     }
+    AppSettings changed;
+    changed.midiDeviceIn = "ALSA: Keystation 49, MIDI 1";
+    changed.midiDeviceOut = "JACK: système";
+    changed.midiOutputEnable = true;
+    changed.midiControllers = {1, 7, 74, 91};
+    changed.pitchbendRange = 2;
+    changed.dsoundDeviceOut = "Built-in Audio Analog Stereo";
+    changed.directXDelay = 12;
+    changed.asioDevice = "JACK: system";
     {
-        CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
-        ASSERT_TRUE(app.InitInstance());
-        AppSettings& s = app.Settings();
-        s.midiDeviceIn = "ALSA: Keystation 49, MIDI 1";
-        s.midiDeviceOut = "JACK: système";
-        s.midiOutputEnable = true;
-        s.midiControllers = {1, 7, 74, 91};
-        s.pitchbendRange = 2;
-        s.dsoundDeviceOut = "Built-in Audio Analog Stereo";
-        s.directXDelay = 12;
-        s.asioDevice = "JACK: system";
-        changed = s;
-        app.ExitInstance();
+        QSettings store = UserSettings();
+        WriteSettings(store, changed);
     }
     {
-        CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
+        CZendariApp app(NoDevices(), QElapsedTimer{});
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.Settings(), changed);
         const Engine& engine = app.Data().synth->engine;
         EXPECT_EQ(engine.globals.I(globalControllerA + 2), 74) << "controllers reach the engine";
         EXPECT_FLOAT_EQ(engine.partSlots[5].F(slotPitchBendRange), 2.0f / 192.0f);
+        const AudioSystem& audio = *app.Services().audio;
+        EXPECT_EQ(SelectedMidiInputName(audio.midi), changed.midiDeviceIn);
+        EXPECT_EQ(SelectedMidiOutputName(audio.midi), changed.midiDeviceOut);
+        EXPECT_EQ(SelectedSoundDeviceName(audio), changed.dsoundDeviceOut);
+        EXPECT_EQ(audio.asioDriverName, changed.asioDevice);
+        EXPECT_EQ(WriteAheadFrames(audio), 12);
+        app.ExitInstance();
+    }
+    {
+        QSettings store = UserSettings();
+        EXPECT_EQ(ReadSettings(store), changed) << "the names the modules hold at exit";
     }
     ClearUserSettings();
 }
@@ -117,7 +134,7 @@ TEST(AppSettings, AnUnparsableFileIsKeptAsideBeforeTheExitWritesOverIt) {
     }
     AppSettings atExit;
     {
-        CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
+        CZendariApp app(NoDevices(), QElapsedTimer{});
         ASSERT_TRUE(app.InitInstance());
         atExit = app.Settings();
         app.ExitInstance();
@@ -145,6 +162,14 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_EQ(good.options.tab, 9);
     EXPECT_TRUE(good.options.noAudio);
     EXPECT_EQ(good.options.windowSize, QSize(1600, 1200));
+    EXPECT_FALSE(good.options.trace);
+    EXPECT_EQ(good.options.dialog, ScreenshotDialog::none);
+    const CommandLineOutcome traced = parse({"-d", "--screenshot", "p.png", "--dialog", "about"});
+    EXPECT_TRUE(traced.error.isEmpty()) << traced.error.toStdString();
+    EXPECT_TRUE(traced.options.trace);
+    EXPECT_EQ(traced.options.dialog, ScreenshotDialog::about);
+    EXPECT_EQ(parse({"--screenshot", "p.png", "--dialog", "preferences"}).options.dialog,
+              ScreenshotDialog::preferences);
 
     for (auto args : {std::initializer_list<const char*>{"--tab", "10"},
                       {"--tab", "x"},
@@ -153,6 +178,8 @@ TEST(CommandLine, OptionsAndErrors) {
                       {"--size", "80x60"},
                       {"--size", "big"},
                       {"--bogus"},
+                      {"--dialog", "about"},
+                      {"--screenshot", "p.png", "--dialog", "mixer"},
                       {"project.zdp"}})
         EXPECT_FALSE(parse(args).error.isEmpty()) << *args.begin();
 }

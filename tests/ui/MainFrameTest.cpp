@@ -120,7 +120,7 @@ TEST_F(MainFrameTest, PasteIsEnabledOnlyWithAClipboardAndNamesItsKind) {
     EXPECT_EQ(pastes, 1);
 }
 
-TEST_F(MainFrameTest, SyncCommandsSetTheFlagsAndTheirCheckMarks) {
+TEST_F(MainFrameTest, SyncCommandsSetTheSequencersFlagsAndTheirCheckMarks) {
     const int syncCommands[] = {command::internalSync, command::externalSync,
                                 command::externalSyncSong, command::externalSyncPattern};
     const struct {
@@ -132,9 +132,9 @@ TEST_F(MainFrameTest, SyncCommandsSetTheFlagsAndTheirCheckMarks) {
                  {command::internalSync, false, false, false}};
     for (const auto& c : cases) {
         frame->Action(c.command)->trigger();
-        EXPECT_EQ(frame->Sync().external.load(), c.external) << c.command;
-        EXPECT_EQ(frame->Sync().song.load(), c.song) << c.command;
-        EXPECT_EQ(frame->Sync().pattern.load(), c.pattern) << c.command;
+        EXPECT_EQ(synth->sync.external.load() != 0, c.external) << c.command;
+        EXPECT_EQ(synth->sync.song.load() != 0, c.song) << c.command;
+        EXPECT_EQ(synth->sync.pattern.load() != 0, c.pattern) << c.command;
         for (int other : syncCommands)
             EXPECT_EQ(frame->Action(other)->isChecked(), other == c.command)
                 << "after " << c.command << ", item " << other;

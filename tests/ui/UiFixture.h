@@ -1,15 +1,19 @@
 // A synthesizer with its sound-data store and a real, shown main window, as
-// the UI tests drive it; plus helpers to find controls by their ids and to
-// answer the next pop-up menu.
+// the UI tests drive it; plus helpers to find controls by their ids, to
+// answer the next pop-up menu and to act in the next modal dialog.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "CMainFrame.h"
 #include "CZendariView.h"
@@ -65,6 +69,34 @@ inline void ChooseInNextMenu(int command, bool* shown = nullptr) {
         if (QAction* item = FindCommand(*menu, command)) item->trigger();
         menu->close();
     });
+}
+
+// When the next modal dialog opens (a command's exec()), runs `act` on it
+// inside the dialog's own event loop; `act` ends the dialog. Gives up after
+// five seconds, so a dialog that never opens cannot leave it waiting.
+inline void WhenModalOpens(std::function<void(QWidget&)> act) {
+    auto* timer = new QTimer;
+    auto* limit = new QElapsedTimer;
+    limit->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, limit, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && limit->elapsed() < 5000) return;
+        timer->stop();
+        timer->deleteLater();
+        delete limit;
+        if (modal) act(*modal);
+    });
+    timer->start(10);
+}
+
+// The control with id `id` (objectName "ctl<id>") of kind W in a dialog;
+// throws when there is none, so a test in a modal dialog's loop can stop
+// and close it.
+template <typename W>
+W& ControlIn(QWidget& dialog, int id) {
+    W* widget = dialog.findChild<W*>(QStringLiteral("ctl%1").arg(id));
+    if (!widget) throw std::runtime_error("no control " + std::to_string(id));
+    return *widget;
 }
 
 // Right button on a widget, as the window system reports it.

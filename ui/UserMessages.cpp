@@ -1,0 +1,50 @@
+// Message boxes opened with open(), not exec(): the box is modal for the
+// window but the caller goes on at once, so a start-up problem never stops
+// the start-up and a box can never hold a test or a screenshot run.
+#include "UserMessages.h"
+
+#include <QMessageBox>
+#include <cstdio>
+
+namespace zendari {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::information:
+            return QMessageBox::Information;
+        case MessageIcon::warning:
+            return QMessageBox::Warning;
+        case MessageIcon::error:
+            break;
+    }
+    return QMessageBox::Critical;
+}
+
+void PrintLine(const UserMessage& m) {
+    QString line = QStringLiteral("zendari: %1: %2").arg(m.caption, m.text);
+    if (!m.detail.isEmpty()) line += QStringLiteral(" (%1)").arg(m.detail);
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+void UserMessenger::Tell(const UserMessage& m) const {
+    PrintLine(m);
+    if (m.statusOnly) {
+        if (statusLine_) statusLine_(m.text);
+        return;
+    }
+    if (observer_) {
+        observer_(m);
+        return;
+    }
+    auto* box = new QMessageBox(BoxIcon(m.icon), m.caption, m.text, QMessageBox::Ok, parent_);
+    if (!m.detail.isEmpty()) box->setInformativeText(m.detail);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+}  // namespace zendari

@@ -1,0 +1,44 @@
+// The one way the program tells the user something: a message box with a
+// fixed caption and text ("MIDI input error", "Audio outport error", ...)
+// that opens without holding up the code that reports it, and the same line
+// on the terminal. An observer, when one is set (the tests), receives the
+// message instead of the box. News that is no error goes to the status line
+// instead. User-interface thread.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace zendari {
+
+enum class MessageIcon { information, warning, error };
+
+struct UserMessage {
+    QString caption;
+    QString text;
+    QString detail;  // what went wrong, when known; may be empty
+    MessageIcon icon = MessageIcon::error;
+    bool statusOnly = false;  // shown on the status line, not in a box
+};
+
+class UserMessenger {
+public:
+    using Observer = std::function<void(const UserMessage&)>;
+
+    // Message boxes are children of `parent` (the main window).
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    // With an observer no box opens.
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
+    // Where status-only messages go (the main window's status bar).
+    void SetStatusLine(std::function<void(const QString&)> show) { statusLine_ = std::move(show); }
+    void Tell(const UserMessage& message) const;
+
+private:
+    QWidget* parent_ = nullptr;
+    Observer observer_;
+    std::function<void(const QString&)> statusLine_;
+};
+
+}  // namespace zendari
