@@ -21,7 +21,7 @@ EffectPreset CompilePreset(const SourceUnit& unit, Workbench& bench, Diagnostics
         const auto address = bench.Names().Global(line.key);
         if (!line.hasValue || !address || address->index < first ||
             address->index >= first + count) {
-            d.Error(line.at, "a " + std::string(reverb ? "reverb" : "chorus") +
+            d.Error(line.at, std::string(reverb ? "a reverb" : "a chorus") +
                                  " preset sets only its own settings: \"" + line.key + "\"");
             continue;
         }

@@ -105,7 +105,7 @@ void StartUnit(ParseState& s, const SourcePlace& at, const Header& h) {
 void AddLine(ParseState& s, const SourcePlace& at, std::string_view text) {
     if (!s.inUnit)
         return s.diagnostics.Error(
-            at, "a setting outside a program, preset or project: \"" + std::string(text) + "\"");
+            at, "a setting outside a program, preset or project: " + Quoted(text));
     SourceLine line;
     line.at = at;
     const std::size_t equals = text.find('=');
@@ -126,6 +126,16 @@ std::string_view Trim(std::string_view text) {
     if (first == std::string_view::npos) return {};
     const std::size_t last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
 }
 
 bool ParseWholeInt(std::string_view text, int& value) {

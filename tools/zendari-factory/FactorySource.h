@@ -56,6 +56,10 @@ void ParseSourceFile(const std::string& path, SourceSet& set, Diagnostics& diagn
 
 // Text helpers shared by the compilers.
 std::string_view Trim(std::string_view text);
+bool StartsWith(std::string_view text, std::string_view prefix);
+// The text in double quotes (built piece by piece: joining a literal to a
+// temporary string trips g++ 12's false -Wrestrict warning at -O3).
+std::string Quoted(std::string_view text);
 bool ParseWholeInt(std::string_view text, int& value);
 // A name of printable ASCII characters, at most `limit` long.
 bool IsPlainName(std::string_view text, std::size_t limit);

@@ -25,10 +25,6 @@ constexpr double longestTail = 30.0;
 
 using UnitIndex = std::map<std::string, const SourceUnit*, std::less<>>;
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // The name of a "from "Name"" line, or empty.
 std::string BaseName(const SourceLine& line) {
     if (line.hasValue || !StartsWith(line.key, "from ")) return {};
@@ -96,7 +92,7 @@ int MorphAxisOf(std::string_view name) {
 void SetNamed(ProgramState& s, const SourceLine& line, std::string_view name,
               std::string_view value) {
     const auto address = s.bench.Names().Sound(name);
-    if (!address) return s.d.Error(line.at, "unknown parameter \"" + std::string(name) + "\"");
+    if (!address) return s.d.Error(line.at, "unknown parameter " + Quoted(name));
     std::string error;
     if (!s.bench.SetByValue(address->space, address->index, value, error))
         s.d.Error(line.at, std::string(name) + ": " + error);
@@ -151,8 +147,9 @@ void SetMorph(ProgramState& s, const SourceLine& line) {
     Assign(data, MorphOperation::upper, axis,
            {spaceSound, address->index, max - upper.position, max});
     if (!AxisCarries(data, axis, spaceSound, address->index))
-        s.d.Error(line.at,
-                  "axis " + std::string(Trim(key.substr(0, colon))) + " already has 8 parameters");
+        s.d.Error(line.at, std::string("axis ")
+                               .append(Trim(key.substr(0, colon)))
+                               .append(" already has 8 parameters"));
 }
 
 // "unpitched", "pitched" and "tail SECONDS"; false for any other line.

@@ -33,10 +33,6 @@ struct ProjectState {
     int part = 0;
 };
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 std::vector<std::string_view> Fields(std::string_view text, char separator) {
     std::vector<std::string_view> fields;
     while (true) {
@@ -223,8 +219,7 @@ bool StepField(ProjectState& s, int step, std::string_view field, std::string& e
             SetStepField(data, s.part, step, stepChord, code);
             return true;
         }
-        error =
-            "no chord named \"" + std::string(name) + "\" (inversions have apostrophes: 'Major)";
+        error = "no chord named " + Quoted(name) + " (inversions have apostrophes: 'Major)";
         return false;
     }
     if (StartsWith(field, "A ") || StartsWith(field, "B ")) {
@@ -244,8 +239,7 @@ bool StepField(ProjectState& s, int step, std::string_view field, std::string& e
             return true;
         }
     }
-    error = "\"" + std::string(field) +
-            "\" is no note time, gate, control, chord, arpeggio key, skip or mute";
+    error = Quoted(field) + " is no note time, gate, control, chord, arpeggio key, skip or mute";
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "ValueMatch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -31,10 +32,13 @@ bool ReadNumber(std::string_view& text, double& value) {
     return true;
 }
 
+// At most six digits: no shown number has more, and no sum can overflow.
 bool ReadDigits(std::string_view& text, int& value, int& digits) {
+    constexpr int mostDigits = 6;
     digits = 0;
     value = 0;
     while (!text.empty() && std::isdigit(static_cast<unsigned char>(text.front()))) {
+        if (digits == mostDigits) return false;
         value = 10 * value + (text.front() - '0');
         ++digits;
         text.remove_prefix(1);

@@ -61,7 +61,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--report") {
             o.report = true;
         } else if (!a.empty() && a[0] == '-') {
-            return error = "unknown option " + std::string(a), false;
+            return error = std::string("unknown option ").append(a), false;
         } else if (o.sources.empty()) {
             o.sources = a;
         } else {
