@@ -30,6 +30,10 @@ struct BankProgram {
     int number = 0;  // 1-based
 };
 
+void PrintTo(const BankProgram& p, std::ostream* out) {
+    *out << "bank " << p.bank << " program " << p.number;
+}
+
 std::vector<BankProgram> ProgramsOf(int bank) {
     std::vector<BankProgram> all;
     for (int n : UsedPrograms(bank)) all.push_back({bank, n});

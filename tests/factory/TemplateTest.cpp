@@ -76,6 +76,10 @@ struct ChannelNote {
     int key;
 };
 
+void PrintTo(const ChannelNote& n, std::ostream* out) {
+    *out << "channel " << n.channel + 1 << " key " << n.key;
+}
+
 class TemplateChannels : public ::testing::TestWithParam<ChannelNote> {};
 
 TEST_P(TemplateChannels, ANoteOnTheChannelSounds) {
