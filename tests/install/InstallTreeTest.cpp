@@ -216,7 +216,7 @@ TEST_F(InstallTree, ManualPagesHoldEveryOptionOfTheHelp) {
 // the installed program, alone, renders a note that sounds at its pitch.
 TEST_F(InstallTree, InstalledRenderPlaysANoteFromAnotherFolder) {
     const RunResult r = RunInstalled(
-        "zendari-render", "--set 0:0:255:1 --note 0:1:69:100:1 --seconds 1.5 -o note.wav");
+        "zendari-render", "--init --set 0:0:255:1 --note 0:1:69:100:1 --seconds 1.5 -o note.wav");
     ASSERT_EQ(r.status, 0) << r.output;
     SF_INFO info{};
     SNDFILE* file = sf_open((home_ / "note.wav").c_str(), SFM_READ, &info);
@@ -242,7 +242,8 @@ TEST_F(InstallTree, FirstRunSeedsThePerUserFolderFromTheInstalledData) {
     ASSERT_TRUE(fs::exists(installed / "Project/new.zdp")) << "no template was installed";
     ASSERT_FALSE(fs::exists(user));
     const RunResult r = RunInstalled(
-        "zendari-render", "--program 0:0:0 --set 0:0:255:1 --note 0:1:69:100:0.5 -o note.wav");
+        "zendari-render",
+        "--init --program 0:0:0 --set 0:0:255:1 --note 0:1:69:100:0.5 -o note.wav");
     ASSERT_EQ(r.status, 0) << r.output;
     for (const auto& entry : fs::recursive_directory_iterator(installed)) {
         if (!entry.is_regular_file()) continue;

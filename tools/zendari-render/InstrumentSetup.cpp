@@ -1,7 +1,9 @@
-// Setting up the instrument of a run.
+// Setting up the instrument of a run: a --project, else the template of the
+// data folder, else (--init) the built-in initial state.
 #include "InstrumentSetup.h"
 
 #include <cstdio>
+#include <system_error>
 
 #include "EngineSetup.h"
 #include "MorphOptions.h"
@@ -31,10 +33,28 @@ std::string UseDataFolder(const RenderOptions& o, ProgramStore& store) {
     return {};
 }
 
+// The template: Project/new.zdp of the --data folder, else of the factory
+// data beside the program (or of the build tree).
+std::filesystem::path TemplatePath(const RenderOptions& o) {
+    std::filesystem::path folder;
+    if (!o.dataFolder.empty()) {
+        folder = FindToolDataFolder(o.dataFolder).folder;
+    } else {
+        std::error_code error;
+        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+        folder = FactoryDataFolder(program.parent_path());
+    }
+    return folder / "Project" / "new.zdp";
+}
+
 // The project, at its own rate unless --rate chose one.
-std::string OpenProjectOption(const RenderOptions& o, Instrument& in) {
+std::string OpenProjectOption(const RenderOptions& o, const std::filesystem::path& path,
+                              bool isTemplate, Instrument& in) {
     ProjectSession session;
-    const ProjectLoad load = OpenProject(*in.programs, session, o.projectPath);
+    const ProjectLoad load = OpenProject(*in.programs, session, path);
+    if (!load.loaded && isTemplate)
+        return "cannot open the template " + path.string() +
+               " (--init starts from the built-in initial state)";
     if (!load.Ok()) return load.problems.front();
     if (o.rateGiven || !load.sampleRate || TimerPeriodForRate(*load.sampleRate) == 0 ||
         *load.sampleRate == in.synth->engine.sampleRate)
@@ -52,8 +72,15 @@ std::string PrepareInstrument(const RenderOptions& o, bool save, Instrument& in)
     if (UsesProgramFiles(o)) {
         if (std::string error = UseDataFolder(o, *in.programs); !error.empty()) return error;
     }
-    if (!o.projectPath.empty()) {
-        if (std::string error = OpenProjectOption(o, in); !error.empty()) return error;
+    if (!o.projectPath.empty() || !o.init) {
+        const bool isTemplate = o.projectPath.empty();
+        const std::filesystem::path path =
+            isTemplate ? TemplatePath(o) : std::filesystem::path(o.projectPath);
+        // The template's own banks, unless the run already chose a data folder.
+        if (isTemplate && !UsesProgramFiles(o))
+            in.programs->baseFolder = path.parent_path().parent_path();
+        if (std::string error = OpenProjectOption(o, path, isTemplate, in); !error.empty())
+            return error;
     }
     if (std::string error = ApplyCommandLineEdits(*in.programs, o); !error.empty()) return error;
     if (std::string error = PrepareMorph(*in.data, o); !error.empty()) return error;

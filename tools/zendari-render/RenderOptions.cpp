@@ -121,9 +121,13 @@ constexpr OptionSpec optionTable[] = {
      "or Project folder, else $XDG_DATA_HOME/zendari)",
      ParseData, nullptr},
     {"--project", "", "FILE.zdp",
-     "start from this project instead of the built-in default state (every part on its program "
-     "of the project bank)",
+     "start from this project instead of the template (Project/new.zdp of the --data folder, "
+     "else of the factory data)",
      ParseProject, nullptr},
+    {"--init", "", "",
+     "start from the built-in initial state (every part on the default program) instead of the "
+     "template",
+     nullptr, &RenderOptions::init},
     {"--program", "", "PART:BANK:PROGRAM",
      "load program 0..127 of bank 0..128 (0: the project bank) into part 0..11, in order with "
      "--set (repeatable)",

@@ -42,9 +42,12 @@ struct RenderOptions {
     bool rateGiven = false;  // --rate wins over a project's rate
     int part = 0;            // the part being edited: describes act on it
     // Files: the data folder (bank files), a project to start from and one to
-    // write before playing.
+    // write before playing. Without a project the run starts from the
+    // template Project/new.zdp (of the --data folder, else of the factory
+    // data), or with --init from the built-in initial state.
     std::string dataFolder;
     std::string projectPath;
+    bool init = false;
     std::string saveProjectPath;
     std::vector<ParamSetting> settings;
     std::vector<ParamQuery> describes;

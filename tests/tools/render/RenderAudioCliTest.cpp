@@ -20,7 +20,7 @@ using zendari::test::U16;
 
 std::string Midi(const char* name) { return std::string(ZENDARI_TEST_DATA_DIR) + "/midi/" + name; }
 
-constexpr const char* sounding = "--set 0:0:255:1 ";  // amplifier input: Osc 1
+constexpr const char* sounding = "--init --set 0:0:255:1 ";  // amplifier input: Osc 1
 
 TEST(RenderAudioCli, NotesRenderToAWavFileOfTheRequestedLengthIdenticallyEveryTime) {
     const std::string a = TempPath("a.wav"), b = TempPath("b.wav");

@@ -23,7 +23,7 @@ constexpr double rate = 44100.0;
 // fastest morph speed (0.01 s), and the cutoff on axis 0 with the value 128
 // (open) at position 1 and 40 at position 0. One note of C3.
 constexpr const char* patch =
-    "--set 0:0:250:1 --set 0:0:255:9 --set 0:0:298:128 --morph-assign 0:0:16:128:40 "
+    "--init --set 0:0:250:1 --set 0:0:255:9 --set 0:0:298:128 --morph-assign 0:0:16:128:40 "
     "--note 0:1:48:100:1.45 --seconds 1.5 ";
 
 // The frequency of the sine that has the window's ratio of first-difference

@@ -38,7 +38,8 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     std::string Path(const std::string& name) const { return (root / name).string(); }
-    std::string Data() const { return "--data " + Path("data") + " "; }
+    // The data folder is empty: the runs start from the built-in initial state.
+    std::string Data() const { return "--init --data " + Path("data") + " "; }
     RunResult Run(const std::string& arguments) { return RunRender(Data() + arguments, true); }
 
     fs::path root;

@@ -17,7 +17,7 @@ namespace {
 constexpr double rate = 44100.0;
 // Part 0 hears OSC 1 and plays its sequencer; the steps are sixteenths at
 // gate 50 %, so every note is followed by silence.
-constexpr const char* sequenced = "--set 0:0:255:1 --seq-switch 0:on:1 ";
+constexpr const char* sequenced = "--init --set 0:0:255:1 --seq-switch 0:on:1 ";
 
 // Sample positions where the signal rises above the threshold after at least
 // 1000 quiet samples.

@@ -1,0 +1,84 @@
+// In-memory rendering of a program: events pushed segment by segment with
+// the look-ahead's two ticks of lead, as the offline renderer feeds them.
+#include "ProgramRender.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ApplyOperations.h"
+#include "Instrument.h"
+#include "ParameterCatalogue.h"
+#include "ParameterEdit.h"
+#include "RenderCycle.h"
+
+namespace zendari::factory {
+
+namespace {
+
+constexpr int segmentFrames = 256;
+constexpr int voicesColumn = 10;
+constexpr int leadTicks = 2;
+
+uint32_t Pack(int status, int d1, int d2) {
+    return static_cast<uint32_t>(status) | static_cast<uint32_t>(d1) << 8 |
+           static_cast<uint32_t>(d2) << 16;
+}
+
+std::vector<MidiEvent> Messages(std::span<const NotePlay> notes) {
+    std::vector<MidiEvent> m;
+    for (const NotePlay& n : notes) {
+        m.push_back({1000.0 * n.startSeconds, Pack(0x90, n.key, n.velocity)});
+        m.push_back({1000.0 * (n.startSeconds + n.durationSeconds), Pack(0x80, n.key, 0)});
+    }
+    std::stable_sort(m.begin(), m.end(),
+                     [](const MidiEvent& a, const MidiEvent& b) { return a.timeMs < b.timeMs; });
+    return m;
+}
+
+}  // namespace
+
+std::vector<float> RenderedSound::Mono() const {
+    std::vector<float> mono(left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) mono[i] = 0.5f * (left[i] + right[i]);
+    return mono;
+}
+
+RenderedSound RenderProgram(const ProgramRecord& record, const AxisLabels& labels,
+                            std::span<const NotePlay> notes, double seconds, int rate,
+                            EngineTables* tables) {
+    Instrument in = CreateInstrument(rate, 0, tables);
+    SoundData& data = *in.data;
+    data.currentProgram[0] = record;
+    data.currentLabels[0] = labels;
+    BindPlainControls(data, *in.controls);
+    ApplyProgram(data, 0);
+    EditParameter(data, 0, spaceMixer, voicesColumn, auditionVoices);
+
+    return RenderMessages(*in.synth, Messages(notes), seconds);
+}
+
+RenderedSound RenderMessages(Synth& s, std::span<const MidiEvent> messages, double seconds) {
+    const int rate = s.engine.sampleRate;
+    RenderedSound out;
+    out.rate = rate;
+    const auto frames =
+        static_cast<std::size_t>(std::ceil(seconds * rate / segmentFrames)) * segmentFrames;
+    out.left.resize(frames);
+    out.right.resize(frames);
+    std::size_t next = 0;
+    const double leadMs = leadTicks * static_cast<double>(s.engine.msPerTick);
+    for (std::size_t at = 0; at < frames; at += segmentFrames) {
+        const double endMs = 1000.0 * double(at + segmentFrames) / rate + leadMs;
+        while (next < messages.size() && messages[next].timeMs < endMs) {
+            const uint32_t now = s.engine.tickCounter.load(std::memory_order_relaxed);
+            if (!PushEvent(s.control.queue, now, messages[next].message,
+                           static_cast<uint32_t>(messages[next].timeMs)))
+                break;
+            ++next;
+        }
+        RenderFloat(s, out.left.data() + at, out.right.data() + at, segmentFrames);
+    }
+    return out;
+}
+
+}  // namespace zendari::factory
