@@ -88,6 +88,11 @@ void SystemEvent(Synth& s, uint8_t status, uint32_t timeStamp) {
 
 }  // namespace
 
+// MIDI channel 10 carries the drums by General MIDI convention; a program
+// change there picks a drum kit in other instruments and would put a melodic
+// program on the drum parts here, so the drum parts keep their programs.
+constexpr int percussionChannel = 9;
+
 void PartEvent(Synth& s, int part, uint8_t status, int data1, int data2, uint32_t timeStamp) {
     if (status >= midiSystem) {
         SystemEvent(s, status, timeStamp);
@@ -116,7 +121,7 @@ void PartEvent(Synth& s, int part, uint8_t status, int data1, int data2, uint32_
             break;
         case midiProgramChange:
             RaiseActivity(s.control, channel);
-            RequestProgramChange(s.control, part, data1);
+            if (channel != percussionChannel) RequestProgramChange(s.control, part, data1);
             break;
         case midiChannelAftertouch:
             SetAftertouch(e, part, -1, data1);

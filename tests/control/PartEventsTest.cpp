@@ -97,6 +97,15 @@ TEST(PartEvents, BankSelectAndProgramChangeRequests) {
     EXPECT_EQ(TakeProgramChangeRequest(c), std::nullopt);
 }
 
+TEST(PartEvents, DrumPartsOnChannelTenKeepTheirPrograms) {
+    auto s = MakeSynth();
+    SetupParts(*s, {{9, 9, 1}, {10, 9, 1}, {2, 8, 1}});
+    Deliver(*s, ShortMessage(0xC9, 0, 0));
+    EXPECT_EQ(TakeProgramChangeRequest(s->control), std::nullopt);
+    Deliver(*s, ShortMessage(0xC8, 4, 0));
+    EXPECT_EQ(TakeProgramChangeRequest(s->control), std::optional<uint32_t>(2u << 16 | 1 << 8 | 4));
+}
+
 TEST(PartEvents, ChannelAndPolyphonicAftertouch) {
     auto s = MakeSynth();
     SetupParts(*s, {{0, 0, 3}, {1, 1, 1}});
