@@ -41,6 +41,14 @@ TEST(LiveCommand, RefusesBadCommandLines) {
     }
 }
 
+TEST(LiveCommand, AProjectThatCannotBeOpenedEndsTheRunNamingTheFile) {
+    const std::string missing = test::TempPath("missing.zdp");
+    test::ChildProcess live({ZENDARI_LIVE_BINARY, "--project", missing}, {},
+                            test::TempPath("project.out"), test::TempPath("project.err"));
+    EXPECT_EQ(live.Wait(), 1);
+    EXPECT_NE(live.Err().find(missing), std::string::npos) << live.Err();
+}
+
 TEST(LiveCommand, WithoutAnyDeviceItSaysSoAndKeepsRunning) {
     const std::string emptyConfig = test::TempPath("alsa.conf");
     std::ofstream(emptyConfig).close();

@@ -250,7 +250,7 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
     const std::string recording = test::TempPath("live.wav");
     std::vector<std::string> args = {
         ZENDARI_LIVE_BINARY, "--audio", "jack",     "--device", serverName, "--midi-in", "none",
-        "--midi-out",        "none",    "--record", recording};
+        "--midi-out",        "none",    "--record", recording, "--init"};
     for (std::string& a : PatchArguments()) args.push_back(std::move(a));
     test::ChildProcess live(args, {}, test::TempPath("live.out"), test::TempPath("live.err"));
     ASSERT_TRUE(live.Started());

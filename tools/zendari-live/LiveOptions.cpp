@@ -67,7 +67,14 @@ bool ParseName(LiveOptions& o, std::string_view value) {
 }
 
 bool ParseRate(LiveOptions& o, std::string_view value) {
+    o.rateGiven = true;
     return ParseSampleRate(value, o.rate);
+}
+bool ParseData(LiveOptions& o, std::string_view value) {
+    return ParseText(o.dataFolder, value);
+}
+bool ParseProject(LiveOptions& o, std::string_view value) {
+    return ParseText(o.projectPath, value);
 }
 
 bool ParseBuffer(LiveOptions& o, std::string_view value) {
@@ -147,6 +154,14 @@ constexpr OptionSpec optionTable[] = {
      ParseBendRange, nullptr},
     {"--record", "FILE", "record the output to this WAV file (16-bit stereo PCM)", ParseRecord,
      nullptr},
+    {"--data", "DIR",
+     "data folder holding Bank/ and Project/ (default: the current folder when it has one, "
+     "else $XDG_DATA_HOME/zendari)",
+     ParseData, nullptr},
+    {"--project", "FILE.zdp", "start from this project instead of the template Project/new.zdp",
+     ParseProject, nullptr},
+    {"--init", "", "start from the built-in initial state (silent) instead of the template",
+     nullptr, &LiveOptions::init},
     {"--part", "N", "part 0..11 being edited (default 0)", ParsePart, nullptr},
     {"--set", "PART:SPACE:INDEX:POSITION",
      "apply a parameter position (repeatable, in order; PART is ignored for space 2)", ParseSet,

@@ -31,6 +31,12 @@ struct LiveOptions {
     int controllers[4] = {10, 11, 12, 13};
     int pitchBendRange = 12;
     int part = 0;
+    // Where the sound starts: a project, else the data folder's template,
+    // else (init) the built-in initial state.
+    std::string dataFolder;
+    std::string projectPath;
+    bool init = false;
+    bool rateGiven = false;
     std::optional<double> seconds;  // play this long, then end as on SIGTERM
     std::vector<ParamSetting> settings;
 };

@@ -10,6 +10,7 @@
 #include "Instrument.h"
 #include "MonitorThread.h"
 #include "SettleParameters.h"
+#include "StartingProject.h"
 #include "SlotIds.h"
 #include "WaveRecorder.h"
 
@@ -134,6 +135,12 @@ void ListDevices() {
 int RunLiveSession(const LiveOptions& o) {
     Instrument instrument = CreateInstrument(o.rate, o.part);
     Synth& synth = *instrument.synth;
+    const StartingProject project{o.dataFolder, o.projectPath, o.init, o.rateGiven, false};
+    if (const std::string error = OpenStartingProject(instrument, project, "zendari-live");
+        !error.empty()) {
+        std::fprintf(stderr, "zendari-live: %s\n", error.c_str());
+        return 1;
+    }
     ApplyParamSettings(*instrument.data, o.settings);
     ApplyMidiPreferences(synth.engine, o);
     // The sound given on the command line is in place before the first note.
