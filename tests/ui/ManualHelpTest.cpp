@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+#include "BrowserStandIn.h"
 #include "HelpCommands.h"
 #include "MainMenu.h"
 #include "ManualHelp.h"
@@ -74,15 +75,6 @@ TEST_F(ManualHelpTest, EachHelpCommandAndF1OpenTheirPageOfTheManual) {
     EXPECT_EQ(HelpWindow()->Browser().source().fileName(), QStringLiteral("eg-lfo.html"));
     EXPECT_TRUE(HelpWindow()->windowTitle().startsWith(QStringLiteral("The EG/LFO page")));
 }
-
-// Stands in for the web browser.
-class Browser final : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-};
 
 TEST_F(ManualHelpTest, LinksMoveInsideTheManualAndWebLinksGoToTheBrowser) {
     Browser browser;
@@ -183,5 +175,3 @@ TEST(ManualFolder, AnInstalledManualBesideTheProgramComesBeforeTheBuildTrees) {
 
 }  // namespace
 }  // namespace zendari::test
-
-#include "ManualHelpTest.moc"
