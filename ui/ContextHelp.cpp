@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "ContextHelpTexts.h"
 
@@ -19,13 +20,18 @@ constexpr int popupWidth = 380;
 constexpr int popupMargin = 8;
 constexpr QPoint popupOffset{12, 16};
 
-// The help beside the control; any key closes it, as a click outside does.
+// The help beside the control; any key or click closes it (a click outside
+// closes any pop-up).
 class HelpPopup final : public QLabel {
 public:
     explicit HelpPopup(QWidget* parent) : QLabel(parent, Qt::Popup) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
+        event->accept();
+        close();
+    }
+    void mousePressEvent(QMouseEvent* event) override {
         event->accept();
         close();
     }

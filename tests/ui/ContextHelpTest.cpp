@@ -3,7 +3,10 @@
 // Escape leaves the mode; every kind of control says what it belongs to and
 // how its MIDI learn and 8D menus are reached.
 #include <QLabel>
+#include <QMenuBar>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -143,6 +146,31 @@ TEST_F(ContextHelpTest, EachKindOfControlSaysWhatItBelongsToAndHowItsMenusAreRea
             EXPECT_TRUE(text.contains(QString::fromUtf8(part)))
                 << c.id << " should say \"" << part << "\": " << text.toStdString();
     }
+}
+
+TEST_F(ContextHelpTest, TabsMenusAndThePagesThemselvesDescribeThemselves) {
+    QTabBar* tabs = frame->View().Tabs().tabBar();
+    const ControlHelp tab =
+        DescribeSpot(*tabs, tabs->tabRect(9).center(), &frame->View().MorphPage().MenuActions());
+    EXPECT_EQ(tab.name.toStdString(), "Part mixer tab");
+    EXPECT_TRUE(tab.lines.join(' ').contains(QStringLiteral("twelve parts")));
+
+    QMenuBar* bar = frame->menuBar();
+    QAction* midi = bar->actions().at(4);
+    const ControlHelp menu = DescribeSpot(*bar, bar->actionGeometry(midi).center(), nullptr);
+    EXPECT_EQ(menu.name.toStdString(), "MIDI menu");
+    EXPECT_TRUE(menu.lines.join(' ').contains(QStringLiteral("Panic")));
+
+    frame->View().SelectTab(5);
+    const ControlHelp page = HelpFor(*frame->findChild<QWidget*>(QStringLiteral("page107")));
+    EXPECT_EQ(page.name.toStdString(), "EG/LFO page");
+    EXPECT_TRUE(page.lines.join(' ').contains(QStringLiteral("envelope generators")));
+
+    const ControlHelp newProject =
+        HelpFor(*frame->ToolBar().widgetForAction(frame->Action(command::newProject)));
+    EXPECT_EQ(newProject.name.toStdString(), "New project");
+    EXPECT_TRUE(newProject.lines.join(' ').contains(QStringLiteral("Project > New, key Ctrl+N")))
+        << newProject.lines.join(' ').toStdString();
 }
 
 TEST_F(ContextHelpTest, AnAssignedParameterNamesItsAxis) {
