@@ -16,6 +16,7 @@
 #include "CMorphPage.h"
 #include "CPartButton.h"
 #include "CZendariView.h"
+#include "HelpCommands.h"
 #include "LiveCommands.h"
 #include "MonitorHooks.h"
 #include "ParameterControlBase.h"
@@ -71,6 +72,7 @@ CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
     SetParameterMenuActions(&view_->MorphPage().MenuActions());
 
     ConnectOwnCommands();
+    new CHelpCommands(*this);  // a child of the frame, which owns it
     connect(menu_.partMenu, &QMenu::aboutToShow, this, [this] { ShowPartItemTexts(); });
     for (QMenu* m : {menu_.projectMenu, menu_.sequencerMenu, menu_.wavefileMenu, menu_.midiMenu,
                      menu_.systemMenu})

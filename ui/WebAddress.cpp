@@ -9,7 +9,7 @@
 namespace zendari {
 
 QString HomePageAddress() {
-    return QStringLiteral("https://zendari.org/");
+    return QStringLiteral(ZENDARI_HOME_PAGE);
 }
 
 bool IsBrowsableAddress(const QUrl& address) {

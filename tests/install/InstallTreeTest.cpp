@@ -65,7 +65,12 @@ protected:
 TEST_F(InstallTree, PutsEveryFileInPlace) {
     std::vector<std::string> files = {
         desktopEntry, metainfo, "share/icons/hicolor/scalable/apps/zendari.svg",
-        "share/doc/zendari/copyright", "share/doc/zendari/changelog.gz"};
+        "share/doc/zendari/copyright", "share/doc/zendari/changelog.gz",
+        // The manual as the build made it: its pages, its style and the
+        // pictures the program took of itself.
+        "share/doc/zendari/manual/index.html", "share/doc/zendari/manual/manual.css",
+        "share/doc/zendari/manual/command-line.html",
+        "share/doc/zendari/manual/pictures/oscillator.png"};
     for (const char* program : programs) {
         files.push_back(std::string("bin/") + program);
         files.push_back(std::string("share/man/man1/") + program + ".1.gz");

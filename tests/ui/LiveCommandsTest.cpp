@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <thread>
 
+#include "BrowserStandIn.h"
 #include "CAboutDialog.h"
 #include "CControlToolBar.h"
 #include "FileSupport.h"
@@ -221,16 +222,6 @@ TEST(WebAddress, OnlyHttpAndHttpsAddressesWithAHostGoToTheBrowser) {
     EXPECT_TRUE(IsBrowsableAddress(QUrl(HomePageAddress())));
 }
 
-// Stands in for the browser: QDesktopServices hands it the addresses of
-// the schemes it is registered for.
-class Browser final : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened.push_back(url); }
-};
-
 TEST_F(LiveCommands, TheWebItemOpensTheHomePageAndOtherSchemesAreRefused) {
     Browser browser;
     const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
@@ -269,5 +260,3 @@ TEST_F(LiveCommands, TheAboutBoxShowsTheBuildsVersionTheRightsAndTheHomePage) {
 
 }  // namespace
 }  // namespace zendari::test
-
-#include "LiveCommandsTest.moc"
