@@ -169,11 +169,16 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
         5s))
         << voices.text().toStdString();
 
-    ASSERT_TRUE(PumpUntil([&] { return QFile::exists(QStringLiteral("Debug1.txt")); }, 20s));
-    QFile trace(QStringLiteral("Debug1.txt"));
-    ASSERT_TRUE(trace.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromLatin1(trace.readAll()).split(QLatin1Char('\n'));
-    EXPECT_GE(lines.size(), 1000);
+    // The monitor thread writes the trace file while the test reads it: wait
+    // until the whole half of 1000 lines is there.
+    QStringList lines;
+    const auto readTrace = [&] {
+        QFile trace(QStringLiteral("Debug1.txt"));
+        if (!trace.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+        lines = QString::fromLatin1(trace.readAll()).split(QLatin1Char('\n'));
+        return lines.size() >= 1000;
+    };
+    ASSERT_TRUE(PumpUntil(readTrace, 20s)) << lines.size() << " lines in Debug1.txt";
     EXPECT_EQ(lines.value(0), QStringLiteral("CZendariApp::InitInstance"));
     for (const char* step : {"ZD Main init", "Init MIDI", "CZendariApp::InitInstance()"})
         EXPECT_TRUE(lines.contains(QString::fromLatin1(step))) << step;
