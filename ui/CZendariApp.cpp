@@ -113,9 +113,9 @@ void CZendariApp::InitEngine() {
 
 void CZendariApp::CreateMainFrame() {
     frame_ = std::make_unique<CMainFrame>(*data_);
+    if (observer_) frame_->Messenger().SetObserver(observer_);
     // Held until the window shows.
-    frame_->Messenger().SetObserver(
-        [this](const UserMessage& m) { startupMessages_.push_back(m); });
+    frame_->Messenger().Hold();
     frame_->SetRecentProjects(settings_.recentProjects);
     ApplyStoredInstrument(*data_);
     frame_->View().RefreshPartFlags(true);
@@ -127,10 +127,9 @@ void CZendariApp::CreateMainFrame() {
 }
 
 void CZendariApp::TellStartupMessages() {
-    frame_->Messenger().SetObserver(observer_);
-    std::vector<UserMessage> told;
-    told.swap(startupMessages_);
-    for (const UserMessage& m : told) frame_->Messenger().Tell(m);
+    for (const UserMessage& m : fileMessages_) frame_->Messenger().Tell(m);
+    fileMessages_.clear();
+    frame_->Messenger().Release();
     frame_->ShowDeviceMessages();
 }
 
@@ -142,8 +141,8 @@ bool CZendariApp::InitInstance() {
 
     InitEngine();
     files_ = std::make_unique<InstrumentFiles>();
-    startupMessages_ = OpenInstrumentFiles(*files_, *data_, PathOf(options_.dataFolder),
-                                           PathOf(QCoreApplication::applicationDirPath()));
+    fileMessages_ = OpenInstrumentFiles(*files_, *data_, PathOf(options_.dataFolder),
+                                        PathOf(QCoreApplication::applicationDirPath()));
     services_ = std::make_unique<AppServices>(*synth_, *trace_, !options_.noAudio);
     HandSettingsToModules(*services_, settings_);
     CreateMainFrame();

@@ -84,7 +84,7 @@ private:
     // Declared before the frame, which goes first at the end.
     std::unique_ptr<CFileCommands> fileCommands_;
     std::unique_ptr<CMainFrame> frame_;
-    std::vector<UserMessage> startupMessages_;
+    std::vector<UserMessage> fileMessages_;  // what finding and reading the files met
     int exitStatus_ = 0;
 };
 
