@@ -115,5 +115,27 @@ TEST_F(ControllerLearn, ALearnedControllerDrivesTheSliderIsListedForgottenAndWri
     EXPECT_EQ(U16(file, 2 * 22), 0xFFFF);
 }
 
+// A map file that cannot be read is told at start and never replaced: what
+// was learned is told as not saved at exit.
+class UnreadableControllerMap : public ControllerLearn {
+protected:
+    void PrepareDataFolder() override {
+        std::filesystem::create_directories(folder / "Project" / "ZDMIDI.zdm" / "inside");
+    }
+};
+
+TEST_F(UnreadableControllerMap, IsToldAtStartAndTheLearnedMapAsNotSavedAtExit) {
+    EXPECT_TRUE(Told(QStringLiteral("ZDMIDI.zdm")));
+    told.clear();
+    Frame().View().SelectTab(filterAmpTab);
+    Command(Volume(), command::midiLearn);
+    Controller(30, 1);
+    ASSERT_TRUE(AssignmentOf(Map(), 30).Assigned());
+    Quit();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, QStringLiteral("Controller map error"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Project" / "ZDMIDI.zdm" / "inside"));
+}
+
 }  // namespace
 }  // namespace zendari::test

@@ -2,9 +2,9 @@
 // new project asks for a file in the data folder's Project folder, the saved
 // project moves every part onto the project bank and reopens to the same
 // pages, New takes the file name away, a failed open keeps the previous
-// project and its file name, the recent list opens what it names, the
-// project information reaches the title, and a program saved into a bank
-// file is there.
+// project and its file name, a failed save is told, the recent list opens
+// what it names, the project information reaches the title, a project
+// reopens at its rate, and a program saved into a bank file is there.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,6 +68,9 @@ TEST_F(ProjectCommands, SaveAsNewOpenRecentAndAFailedOpenOnRealFiles) {
 
     // The project's title goes into the project and the window title.
     WhenModalOpens([](QWidget& dialog) {
+        // "Go !" opens web pages only, never what a project names otherwise.
+        ControlIn<QLineEdit>(dialog, 1961).setText(QStringLiteral("file:///etc/passwd"));
+        ControlIn<QPushButton>(dialog, 1963).click();
         ControlIn<QLineEdit>(dialog, 1960).setText(QStringLiteral("Night drive"));
         ControlIn<QLineEdit>(dialog, 1961).setText(QStringLiteral("https://example.org/night"));
         ControlIn<QPlainTextEdit>(dialog, 1962).setPlainText(QStringLiteral("Slow pads"));
@@ -75,6 +78,9 @@ TEST_F(ProjectCommands, SaveAsNewOpenRecentAndAFailedOpenOnRealFiles) {
     });
     Press(Qt::Key_I);
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("first - Zendari   Night drive"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Web page not found"));
+    told.clear();
     Press(Qt::Key_S);  // writes without asking
 
     // New: the template's sound and no file name.
@@ -129,6 +135,15 @@ TEST_F(ProjectCommands, SaveAsNewOpenRecentAndAFailedOpenOnRealFiles) {
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("first - Zendari   Night drive"));
     EXPECT_EQ(ControlAt(spaceSound, cutoffIndex)->Position(), 12) << "the last save";
 
+    // A file that cannot be written: told with its name, nothing lost.
+    std::filesystem::remove(first.toStdString());
+    std::filesystem::create_directories(first.toStdString() + "/inside");
+    told.clear();
+    Press(Qt::Key_S);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(first)) << told[0].text.toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory(first.toStdString() + "/inside"));
+
     // The recent list is kept in the settings.
     Quit();
     Start();
@@ -137,6 +152,7 @@ TEST_F(ProjectCommands, SaveAsNewOpenRecentAndAFailedOpenOnRealFiles) {
 
 TEST_F(ProjectCommands, AProjectNamedOnTheCommandLineOpensAndAMissingTemplateIsTold) {
     Move(ControlAt(spaceSound, cutoffIndex), 7);
+    Frame().Action(command::rate32000)->trigger();
     const std::string path = Path("Project/start.zdp");
     ASSERT_TRUE(WriteProjectFile(Store(), path).Ok());
     Quit();
@@ -144,6 +160,8 @@ TEST_F(ProjectCommands, AProjectNamedOnTheCommandLineOpensAndAMissingTemplateIsT
     Start(QString::fromStdString(path));
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("start - Zendari"));
     EXPECT_EQ(ControlAt(spaceSound, cutoffIndex)->Position(), 7);
+    EXPECT_EQ(E().sampleRate, 32000) << "the project's rate";
+    EXPECT_TRUE(Frame().Action(command::rate32000)->isChecked());
     EXPECT_TRUE(told.empty());
 
     Quit();
