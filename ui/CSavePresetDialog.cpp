@@ -6,10 +6,10 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "DialogButtons.h"
 #include "EffectBank.h"
 
 namespace zendari {
@@ -32,13 +32,7 @@ CSavePresetDialog::CSavePresetDialog(const QStringList& entries, int current, QW
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("New name"), names_);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ctl1"));
-    ok->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = OkCancelButtons(*this, QStringLiteral("Ok"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
