@@ -36,6 +36,7 @@ protected:
     }
     void SetUp() override {
         WindowFilesTest::SetUp();
+        if (HasFatalFailure()) return;
         Frame().View().SelectTab(effectTab);
         QTest::mouseClick(Find<QAbstractButton>(reverbOn), Qt::LeftButton);
     }
