@@ -1,6 +1,8 @@
 // Start-up and exit of the instrument's files.
 #include "InstrumentFiles.h"
 
+#include <system_error>
+
 #include "DataFolder.h"
 #include "SoundData.h"
 
@@ -26,7 +28,11 @@ std::filesystem::path ChooseDataFolder(const std::filesystem::path& named,
         found = FindDataFolder(places);
         for (const std::string& problem : found.problems) told.push_back(FolderMessage(problem));
     }
-    return found.folder.empty() ? places.currentFolder : found.folder;
+    // Absolute, so the file dialogs and messages name it the same wherever
+    // the current folder is.
+    std::error_code ignored;
+    return std::filesystem::absolute(found.folder.empty() ? places.currentFolder : found.folder,
+                                     ignored);
 }
 
 }  // namespace
