@@ -14,6 +14,7 @@ namespace zendari {
 namespace {
 
 constexpr int visibleLines = 20;
+constexpr int lineChars = 48;  // "127 : " and the longest parameter names
 
 }  // namespace
 
@@ -24,7 +25,7 @@ CControllerAssignmentDialog::CControllerAssignmentDialog(ControllerMap& map, con
     setWindowTitle(QStringLiteral("MIDI controller assignment"));
     list_->setObjectName(QStringLiteral("ctl1744"));
     list_->setMinimumHeight(list_->fontMetrics().lineSpacing() * visibleLines);
-    list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 48);
+    list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * lineChars);
 
     auto* buttons = new QDialogButtonBox(this);
     forget_ = buttons->addButton(QStringLiteral("Forget"), QDialogButtonBox::ActionRole);
