@@ -105,6 +105,9 @@ SaveResult SaveControllerMapIfChanged(ControllerMap& map, const std::filesystem:
     const std::filesystem::path path = ControllerMapPath(dataFolder);
     if (map.fileUnreadable)
         return {"not replacing \"" + path.string() + "\": it could not be read"};
+    // The Project folder of an existing data folder is made when missing.
+    std::error_code ignored;
+    std::filesystem::create_directory(path.parent_path(), ignored);
     SaveResult result = SaveFileSafely(path, image);
     if (result.Ok()) map.savedImage = std::move(image);
     return result;
@@ -135,6 +138,11 @@ void Forget(ControllerMap& map, const SoundData& data, const ParameterControl* c
         uint32_t expected = *wanted;
         row.compare_exchange_strong(expected, unassignedRow, relaxed);
     }
+}
+
+void ForgetController(ControllerMap& map, int controller) {
+    if (controller >= 0 && controller < controllerCount)
+        map.rows[controller].store(unassignedRow, relaxed);
 }
 
 bool HasAssignment(const ControllerMap& map, const SoundData& data,

@@ -78,6 +78,9 @@ bool LearnArmed(const ControllerMap& map);
 // User-interface thread. "MIDI Forget": every row that points at the
 // control becomes "not assigned".
 void Forget(ControllerMap& map, const SoundData& data, const ParameterControl* control);
+// User-interface thread. The assignment dialog's "Forget": controller c
+// (0..127; others change nothing) becomes "not assigned".
+void ForgetController(ControllerMap& map, int controller);
 // User-interface thread. True when some controller moves the control.
 bool HasAssignment(const ControllerMap& map, const SoundData& data,
                    const ParameterControl* control);

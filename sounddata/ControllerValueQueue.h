@@ -1,6 +1,6 @@
 // A fixed-size single-producer single-consumer queue that carries the values
 // of mapped MIDI controllers from the audio thread to the user-interface
-// thread. No allocation, no lock: the slots are plain data published by the
+// thread. No allocation, no lock: the entries are plain data published by the
 // release store of the write index and handed back by the release store of
 // the read index. A full queue drops the newest value and counts it.
 #pragma once
@@ -22,7 +22,7 @@ struct ControllerValue {
 
 struct ControllerValueQueue {
     static constexpr uint32_t capacity = 1024;  // a power of two
-    std::array<ControllerValue, capacity> slots{};
+    std::array<ControllerValue, capacity> entries{};
     std::atomic<uint32_t> writeIndex{0};  // free-running, the producer's
     std::atomic<uint32_t> readIndex{0};   // free-running, the consumer's
     std::atomic<uint32_t> dropped{0};
@@ -35,7 +35,7 @@ inline bool PushControllerValue(ControllerValueQueue& q, const ControllerValue& 
         q.dropped.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
-    q.slots[write % ControllerValueQueue::capacity] = value;
+    q.entries[write % ControllerValueQueue::capacity] = value;
     q.writeIndex.store(write + 1, std::memory_order_release);
     return true;
 }
@@ -44,7 +44,7 @@ inline bool PushControllerValue(ControllerValueQueue& q, const ControllerValue& 
 inline bool PopControllerValue(ControllerValueQueue& q, ControllerValue& value) {
     const uint32_t read = q.readIndex.load(std::memory_order_relaxed);
     if (read == q.writeIndex.load(std::memory_order_acquire)) return false;
-    value = q.slots[read % ControllerValueQueue::capacity];
+    value = q.entries[read % ControllerValueQueue::capacity];
     q.readIndex.store(read + 1, std::memory_order_release);
     return true;
 }

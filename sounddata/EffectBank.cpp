@@ -122,6 +122,9 @@ SaveResult WriteEffectBank(const EffectBank& bank, const std::filesystem::path& 
     const std::filesystem::path path = EffectBankPath(dataFolder);
     if (bank.fileUnreadable)
         return {"not replacing \"" + path.string() + "\": it could not be read"};
+    // The Bank folder of an existing data folder is made when missing.
+    std::error_code ignored;
+    std::filesystem::create_directory(path.parent_path(), ignored);
     return SaveFileSafely(path, EffectBankImage(bank));
 }
 

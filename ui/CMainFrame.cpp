@@ -36,21 +36,6 @@ constexpr int initialHeight = 600;
 constexpr int recentCount = 4;
 constexpr int midiChannelMask = 15;
 
-QString PasteText(PatternClipboard kind) {
-    switch (kind) {
-        case PatternClipboard::pattern:
-            return QStringLiteral("&Paste pattern\tCtrl+V");
-        case PatternClipboard::part:
-            return QStringLiteral("&Paste part\tCtrl+V");
-        case PatternClipboard::patternMeasure:
-            return QStringLiteral("&Paste pattern measure\tCtrl+V");
-        case PatternClipboard::partMeasure:
-            return QStringLiteral("&Paste part measure\tCtrl+V");
-        default:
-            return QStringLiteral("&Paste\tCtrl+V");
-    }
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
@@ -135,6 +120,10 @@ void CMainFrame::ConnectProgramSync(std::function<void(int, uint32_t)> handler) 
     programSync_ = std::move(handler);
 }
 
+void CMainFrame::ConnectPartSwitch(std::function<void(int)> handler) {
+    partSwitch_ = std::move(handler);
+}
+
 void CMainFrame::AttachServices(AppServices& services, AppSettings& settings) {
     services_ = &services;
     ConnectLiveCommands(*this, services, settings);
@@ -177,9 +166,11 @@ void CMainFrame::UpdateCommandStates() {
     for (const auto& [id, action] : menu_.actions.asKeyValueRange())
         action->setEnabled(handlers_.contains(id));
 
+    const SequencerClipboard& clipboard = data_.sequencerEdit.clipboard;
     QAction* paste = Action(command::paste);
-    paste->setText(PasteText(clipboard_));
-    paste->setEnabled(handlers_.contains(command::paste) && clipboard_ != PatternClipboard::empty);
+    const std::string_view pasteLabel = PasteLabel(clipboard);
+    paste->setText(QString::fromUtf8(pasteLabel.data(), qsizetype(pasteLabel.size())));
+    paste->setEnabled(handlers_.contains(command::paste) && clipboard.kind != PatternScope::none);
 
     QAction* record = Action(command::recordWave);
     record->setEnabled(handlers_.contains(command::recordWave) && !recording_);
@@ -218,11 +209,15 @@ void CMainFrame::ShowPartItemTexts() {
 
 void CMainFrame::SelectPart(int part) {
     if (part < 0 || part >= numParts) return;
-    view_->StorePages();
-    data_.editedPart = part;
-    SetEngineWritesSuppressed(data_, true);
-    view_->RefreshPages();
-    SetEngineWritesSuppressed(data_, false);
+    if (partSwitch_) {
+        partSwitch_(part);
+    } else {
+        view_->StorePages();
+        data_.editedPart = part;
+        SetEngineWritesSuppressed(data_, true);
+        view_->RefreshPages();
+        SetEngineWritesSuppressed(data_, false);
+    }
     view_->RefreshPartFlags(false);
     RefreshPartButtons();
 }
@@ -242,11 +237,6 @@ void CMainFrame::RefreshPartButtons() {
     }
 }
 
-void CMainFrame::SetPatternClipboard(PatternClipboard kind) {
-    clipboard_ = kind;
-    UpdateCommandStates();
-}
-
 void CMainFrame::SetRecording(bool recording) {
     recording_ = recording;
     UpdateCommandStates();
@@ -260,6 +250,13 @@ void CMainFrame::SetRecentProjects(const QStringList& paths) {
 void CMainFrame::ConnectRecentProject(std::function<void(const QString&)> open) {
     openRecent_ = std::move(open);
     UpdateCommandStates();
+}
+
+void CMainFrame::AddRecentProject(const QString& path) {
+    QStringList paths = recent_;
+    paths.removeAll(path);
+    paths.prepend(path);
+    SetRecentProjects(paths);
 }
 
 void CMainFrame::RebuildRecentItems() {

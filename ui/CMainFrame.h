@@ -28,8 +28,6 @@ class CZendariView;
 struct AppServices;
 struct AppSettings;
 
-enum class PatternClipboard { empty, pattern, part, patternMeasure, partMeasure };
-
 class CMainFrame final : public QMainWindow, public ContextMenuRouter {
 public:
     explicit CMainFrame(SoundData& soundData, QWidget* parent = nullptr);
@@ -45,6 +43,10 @@ public:
     // MIDI program change (part << 16 | bank << 8 | program). Without a
     // handler a request changes nothing.
     void ConnectProgramSync(std::function<void(int kind, uint32_t request)> handler);
+    // The program store's side of selecting a part: stores the pages into
+    // the outgoing part and reloads them from `part`. Without a handler the
+    // pages alone store and reload.
+    void ConnectPartSwitch(std::function<void(int part)> handler);
 
     // Connects the commands that need the output path and the recorder and
     // starts the monitor thread. `services` and `settings` outlive the frame.
@@ -58,22 +60,24 @@ public:
     void StopLiveServices();
 
     // Makes `part` the part being edited: the pages store into the outgoing
-    // part's program and reload from the new part's without applying (the
-    // engine already holds its sound), then greying and part buttons follow.
+    // part's program and reload from the new part's (through the part switch
+    // handler when there is one), then greying and part buttons follow.
     void SelectPart(int part);
     // Any thread: posts the voice limit and the load in percent; the field
     // and the part buttons are refreshed when the event arrives.
     void PostVoicesLoad(int voiceLimit, double loadPercent);
     void RefreshPartButtons();
 
-    // State that the enable rules and check marks follow.
-    void SetPatternClipboard(PatternClipboard kind);
+    // State that the enable rules and check marks follow (the pattern
+    // clipboard's is the sequencer's own).
     void SetRecording(bool recording);
     void SetParameterMenuActions(ParameterMenuActions* actions) { menuActions_ = actions; }
     // The recent-project entries of the "&Project" menu (at most 4); a chosen
     // entry goes to `open` (entries are disabled without one).
     void SetRecentProjects(const QStringList& paths);
     void ConnectRecentProject(std::function<void(const QString&)> open);
+    // Puts `path` first in the recent list (once), keeping at most 4.
+    void AddRecentProject(const QString& path);
     const QStringList& RecentProjects() const { return recent_; }
     // Enable states, texts and check marks of every command, from the state.
     void UpdateCommandStates();
@@ -102,9 +106,9 @@ private:
     CControlToolBar* toolBar_ = nullptr;
     CZendariView* view_ = nullptr;
     QHash<int, std::function<void()>> handlers_;
-    PatternClipboard clipboard_ = PatternClipboard::empty;
     bool recording_ = false;
     std::function<void(int, uint32_t)> programSync_;
+    std::function<void(int)> partSwitch_;
     AppServices* services_ = nullptr;  // set once, before the monitor thread starts
     bool liveRunning_ = false;
     UserMessenger messenger_;

@@ -1,9 +1,11 @@
 // Start-up, screenshot and exit. The splash shows from the first moment and
-// goes when the output path has started, just before the window shows.
+// goes when the output path has started, just before the window shows; what
+// start-up meets is told over the shown window.
 #include "CZendariApp.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSplashScreen>
 #include <QTimer>
@@ -12,11 +14,18 @@
 #include "AppServices.h"
 #include "Artwork.h"
 #include "CAboutDialog.h"
+#include "CControllerAssignmentDialog.h"
 #include "CMainFrame.h"
 #include "CPreferencesDialog.h"
+#include "CProjectInfoDialog.h"
+#include "CSavePresetDialog.h"
+#include "CSaveProgramDialog.h"
 #include "CZendariView.h"
 #include "DialogColours.h"
+#include "EffectPresetCommands.h"
 #include "EngineSetup.h"
+#include "FileCommands.h"
+#include "InstrumentFiles.h"
 #include "SoundData.h"
 #include "StoredInstrument.h"
 #include "Synth.h"
@@ -48,6 +57,10 @@ void ReportUnwritableSettings(const QSettings& store) {
     if (store.status() == QSettings::NoError) return;
     std::fprintf(stderr, "zendari: the settings could not be written to \"%s\"\n",
                  store.fileName().toLocal8Bit().constData());
+}
+
+std::filesystem::path PathOf(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 MidiPreferences PreferencesFrom(const AppSettings& s) {
@@ -101,12 +114,23 @@ void CZendariApp::InitEngine() {
 void CZendariApp::CreateMainFrame() {
     frame_ = std::make_unique<CMainFrame>(*data_);
     if (observer_) frame_->Messenger().SetObserver(observer_);
+    // Held until the window shows.
+    frame_->Messenger().Hold();
     frame_->SetRecentProjects(settings_.recentProjects);
     ApplyStoredInstrument(*data_);
     frame_->View().RefreshPartFlags(true);
     if (options_.tab >= 0) frame_->View().SelectTab(options_.tab);
     if (options_.windowSize.isValid()) frame_->resize(options_.windowSize);
     frame_->AttachServices(*services_, settings_);
+    fileCommands_ = std::make_unique<CFileCommands>(*frame_, *data_, *files_, services_.get());
+    fileCommands_->OpenFirstProject(options_.projectPath);
+}
+
+void CZendariApp::TellStartupMessages() {
+    for (const UserMessage& m : fileMessages_) frame_->Messenger().Tell(m);
+    fileMessages_.clear();
+    frame_->Messenger().Release();
+    frame_->ShowDeviceMessages();
 }
 
 bool CZendariApp::InitInstance() {
@@ -116,6 +140,9 @@ bool CZendariApp::InitInstance() {
     ReadUserSettings();
 
     InitEngine();
+    files_ = std::make_unique<InstrumentFiles>();
+    fileMessages_ = OpenInstrumentFiles(*files_, *data_, PathOf(options_.dataFolder),
+                                        PathOf(QCoreApplication::applicationDirPath()));
     services_ = std::make_unique<AppServices>(*synth_, *trace_, !options_.noAudio);
     HandSettingsToModules(*services_, settings_);
     CreateMainFrame();
@@ -124,9 +151,8 @@ bool CZendariApp::InitInstance() {
 
     splash_.reset();
     frame_->show();
-    frame_->setWindowTitle(QStringLiteral("New project - Zendari"));
     // Over the shown window, so that no message hides behind it.
-    frame_->ShowDeviceMessages();
+    TellStartupMessages();
     AddTraceLine(*trace_, "CZendariApp::InitInstance()");
     if (options_.reportStartup) {
         QTimer::singleShot(0, [this] {
@@ -144,13 +170,29 @@ int CZendariApp::Run() {
     return exitStatus_ != 0 ? exitStatus_ : loopStatus;
 }
 
+std::unique_ptr<QDialog> CZendariApp::DialogToPicture() {
+    switch (options_.dialog) {
+        case ScreenshotDialog::preferences:
+            return std::make_unique<CPreferencesDialog>(*services_, settings_, frame_->Messenger(),
+                                                        frame_.get());
+        case ScreenshotDialog::about:
+            return std::make_unique<CAboutDialog>(frame_->Messenger(), frame_.get());
+        case ScreenshotDialog::projectInfo:
+            return fileCommands_->Projects().InfoDialog();
+        case ScreenshotDialog::controllerAssignment:
+            return fileCommands_->AssignmentDialog();
+        case ScreenshotDialog::saveProgram:
+            return fileCommands_->Projects().SaveProgramDialog();
+        case ScreenshotDialog::savePreset:
+            return SavePresetDialog(*frame_, files_->effectBank, EffectKind::reverb);
+        case ScreenshotDialog::none:
+            break;
+    }
+    return nullptr;
+}
+
 void CZendariApp::TakeScreenshot() {
-    std::unique_ptr<QDialog> dialog;
-    if (options_.dialog == ScreenshotDialog::preferences)
-        dialog = std::make_unique<CPreferencesDialog>(*services_, settings_, frame_->Messenger(),
-                                                      frame_.get());
-    else if (options_.dialog == ScreenshotDialog::about)
-        dialog = std::make_unique<CAboutDialog>(frame_->Messenger(), frame_.get());
+    std::unique_ptr<QDialog> dialog = DialogToPicture();
     if (dialog) dialog->show();
     QCoreApplication::processEvents();
     const QPixmap picture = dialog ? dialog->grab() : frame_->grab();
@@ -163,10 +205,28 @@ void CZendariApp::TakeScreenshot() {
     frame_->close();
 }
 
+void CZendariApp::TellAtExit(const UserMessage& m) {
+    if (observer_) {
+        observer_(m);
+        return;
+    }
+    std::fprintf(stderr, "zendari: %s: %s (%s)\n", m.caption.toLocal8Bit().constData(),
+                 m.text.toLocal8Bit().constData(), m.detail.toLocal8Bit().constData());
+    QMessageBox box(QMessageBox::Critical, m.caption, m.text, QMessageBox::Ok);
+    box.setInformativeText(m.detail);
+    box.exec();
+}
+
 void CZendariApp::ExitInstance() {
     if (frame_) {
         frame_->StopLiveServices();
         settings_.recentProjects = frame_->RecentProjects();
+    }
+    if (files_) {
+        if (const QString error = CloseInstrumentFiles(*files_); !error.isEmpty())
+            TellAtExit({QStringLiteral("Controller map error"),
+                        QStringLiteral("The MIDI controller assignments could not be saved."),
+                        error, MessageIcon::error});
     }
     if (services_) TakeSettingsFromModules(settings_, *services_);
     QSettings store = OpenSettings();

@@ -1,19 +1,23 @@
 // The application: brings the synthesizer up in order (developer trace and
-// splash, settings, engine, window and view with the monitor thread, output
-// path and MIDI devices, shown window titled "New project - Zendari") and
-// writes the settings back at exit, after the window has stopped the
-// recording, audio, MIDI and the monitor. With --screenshot it shows the
-// chosen tab (or dialog), saves a picture and quits the normal way. The data
-// folder and project loading join the start-up later. User-interface thread.
+// splash, settings, data folder, engine, effect bank and controller map,
+// window and view with the monitor thread, program store with the defaults
+// of the pages, the project named on the command line or the template,
+// output path and MIDI devices, the shown window titled by the project) and
+// at exit writes the controller map back if it changed and the settings,
+// after the window has stopped the recording, audio, MIDI and the monitor.
+// With --screenshot it shows the chosen tab (or dialog), saves a picture and
+// quits the normal way. User-interface thread.
 #pragma once
 
 #include <QElapsedTimer>
 #include <memory>
+#include <vector>
 
 #include "AppSettings.h"
 #include "CommandLine.h"
 #include "UserMessages.h"
 
+class QDialog;
 class QSplashScreen;
 
 namespace zendari {
@@ -23,6 +27,8 @@ struct DebugTrace;
 struct EngineTables;
 struct Synth;
 struct SoundData;
+struct InstrumentFiles;
+class CFileCommands;
 class CMainFrame;
 
 class CZendariApp {
@@ -49,6 +55,8 @@ public:
     CMainFrame& MainFrame() const { return *frame_; }
     SoundData& Data() const { return *data_; }
     AppServices& Services() const { return *services_; }
+    InstrumentFiles& Files() const { return *files_; }
+    CFileCommands& FileCommands() const { return *fileCommands_; }
 
 private:
     void ShowSplash();
@@ -56,6 +64,11 @@ private:
     void InitEngine();
     void CreateMainFrame();
     void TakeScreenshot();
+    std::unique_ptr<QDialog> DialogToPicture();
+    // Tells what start-up met, over the shown window.
+    void TellStartupMessages();
+    // At exit no window is left to open a box on: the message waits for OK.
+    void TellAtExit(const UserMessage& message);
 
     CommandLineOptions options_;
     QElapsedTimer sinceStart_;
@@ -67,7 +80,11 @@ private:
     std::unique_ptr<Synth> synth_;
     std::unique_ptr<SoundData> data_;
     std::unique_ptr<AppServices> services_;
+    std::unique_ptr<InstrumentFiles> files_;
+    // Declared before the frame, which goes first at the end.
+    std::unique_ptr<CFileCommands> fileCommands_;
     std::unique_ptr<CMainFrame> frame_;
+    std::vector<UserMessage> fileMessages_;  // what finding and reading the files met
     int exitStatus_ = 0;
 };
 

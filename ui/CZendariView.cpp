@@ -10,6 +10,7 @@
 #include "CMorphPage.h"
 #include "CParameterPage.h"
 #include "CZendariMeter.h"
+#include "ControllerMap.h"
 #include "LiveLevels.h"
 #include "SequencerDisplay.h"
 #include "SlotIds.h"
@@ -107,6 +108,24 @@ void CZendariView::SelectTab(int tab) {
     if (tab >= 0 && tab < tabCount) tabs_->setCurrentIndex(tab);
 }
 
+ProjectLoad CZendariView::LoadProject(const std::filesystem::path& path) {
+    if (!store_) return {};
+    const ProjectSession before = session_;
+    return FinishLoad(OpenProject(*store_, session_, path), before);
+}
+
+ProjectLoad CZendariView::LoadNewProject() {
+    if (!store_) return {};
+    const ProjectSession before = session_;
+    return FinishLoad(NewProject(*store_, session_), before);
+}
+
+ProjectLoad CZendariView::FinishLoad(const ProjectLoad& load, const ProjectSession& before) {
+    if (!load.loaded) session_ = before;
+    RefreshPartFlags(true);
+    return load;
+}
+
 void CZendariView::SelectPartSound(int part) {
     ApplyProgram(*context_.data, part);
 }
@@ -156,6 +175,7 @@ void CZendariView::ShowLiveDisplays(const LiveLevels& levels) {
         if (meter) meter->SetImage(MeterImage(LevelFor(row, levels, context_.data->editedPart)));
     }
     morphPage_->ShowLivePositions();
+    if (controllerMap_) DrainControllerValues(*controllerMap_, *context_.data);
     RefreshPartFlags(false);
 }
 

@@ -1,8 +1,10 @@
 // The editor view: the tab control with its ten pages, and the hub that keeps
-// the pages in step with the engine — part sounds into the engine, pages
-// from and into the current part's program, greying from the module-skip
-// mask, and the live displays that the monitor thread asks for.
-// User-interface thread, except RefreshLiveDisplays.
+// the pages in step with the engine — projects and part sounds into the
+// engine, pages from and into the current part's program, greying from the
+// module-skip mask, and the live displays that the monitor thread asks for
+// (with the mapped MIDI controllers' moves). It keeps the project's path and
+// whether the project has a file name. User-interface thread, except
+// RefreshLiveDisplays.
 #pragma once
 
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include "ControlContext.h"
 #include "LiveLevels.h"
 #include "PageTables.h"
+#include "ProjectSession.h"
 
 class QTabWidget;
 
@@ -20,6 +23,7 @@ namespace zendari {
 class CMorphPage;
 class CParameterPage;
 class CParameterControl;
+struct ControllerMap;
 
 class CZendariView final : public QWidget {
 public:
@@ -35,6 +39,23 @@ public:
     // The control with this id on any page, or null.
     CParameterControl* Control(int id) const;
     void SelectTab(int tab);
+
+    // The program store that projects load into (its editor hooks are the
+    // pages'); it outlives the view.
+    void AttachProgramStore(ProgramStore& store) { store_ = &store; }
+    // Opens a project: the engine paused around the load, every part's
+    // program applied, the pages, selectors and sequencer pages reloaded, the
+    // output reopened at its rate. The project has the path as its file name
+    // from then on, unless nothing could be read: then everything, the file
+    // name too, stays as it was, so Save never writes over the file that
+    // failed. Nothing without a program store.
+    ProjectLoad LoadProject(const std::filesystem::path& path);
+    // The template project of the data folder; the project has no file name
+    // afterwards (a template that cannot be read changes nothing).
+    ProjectLoad LoadNewProject();
+    ProjectSession& Session() { return session_; }
+    // The map whose controller moves the live-display pass applies (null: none).
+    void SetControllerMap(ControllerMap* map) { controllerMap_ = map; }
 
     // Loads the part's current program into the engine (whole-program apply).
     void SelectPartSound(int part);
@@ -58,12 +79,16 @@ protected:
 
 private:
     void ShowLiveDisplays(const LiveLevels& levels);
+    ProjectLoad FinishLoad(const ProjectLoad& load, const ProjectSession& before);
 
     ControlContext context_;
     QTabWidget* tabs_;
     std::array<CParameterPage*, tabCount> pages_{};
     CMorphPage* morphPage_ = nullptr;
     uint32_t shownSkipMask_ = 0;
+    ProgramStore* store_ = nullptr;
+    ProjectSession session_;
+    ControllerMap* controllerMap_ = nullptr;
 };
 
 }  // namespace zendari

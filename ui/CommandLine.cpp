@@ -43,16 +43,43 @@ bool ParseSize(const QString& text, QSize& size, QString& error) {
     return false;
 }
 
+struct DialogName {
+    const char* name;
+    ScreenshotDialog dialog;
+};
+constexpr DialogName dialogNames[] = {
+    {"preferences", ScreenshotDialog::preferences},
+    {"about", ScreenshotDialog::about},
+    {"project-info", ScreenshotDialog::projectInfo},
+    {"controller-assignment", ScreenshotDialog::controllerAssignment},
+    {"save-program", ScreenshotDialog::saveProgram},
+    {"save-preset", ScreenshotDialog::savePreset},
+};
+
+QString DialogNameList() {
+    QStringList names;
+    for (const DialogName& d : dialogNames)
+        names.push_back(QStringLiteral("\"%1\"").arg(QLatin1String(d.name)));
+    return names.join(QStringLiteral(", "));
+}
+
 bool ParseDialog(const QString& text, ScreenshotDialog& dialog, QString& error) {
-    if (text == QLatin1String("preferences")) {
-        dialog = ScreenshotDialog::preferences;
+    for (const DialogName& d : dialogNames) {
+        if (text == QLatin1String(d.name)) {
+            dialog = d.dialog;
+            return true;
+        }
+    }
+    error = QStringLiteral("--dialog takes one of %1, not \"%2\"").arg(DialogNameList(), text);
+    return false;
+}
+
+bool TakeProject(const QString& path, QString& project, QString& error) {
+    if (project.isEmpty()) {
+        project = path;
         return true;
     }
-    if (text == QLatin1String("about")) {
-        dialog = ScreenshotDialog::about;
-        return true;
-    }
-    error = QStringLiteral("--dialog takes \"preferences\" or \"about\", not \"%1\"").arg(text);
+    error = QStringLiteral("one project at a time: \"%1\" and \"%2\"").arg(project, path);
     return false;
 }
 
@@ -72,6 +99,8 @@ CommandLineOutcome ParseCommandLine(const QStringList& args) {
             if (TakeValue(args, i, value, out.error)) ParseSize(value, o.windowSize, out.error);
         } else if (a == QLatin1String("--dialog")) {
             if (TakeValue(args, i, value, out.error)) ParseDialog(value, o.dialog, out.error);
+        } else if (a == QLatin1String("--data")) {
+            if (TakeValue(args, i, value, out.error)) o.dataFolder = value;
         } else if (a == QLatin1String("-d")) {
             o.trace = true;
         } else if (a == QLatin1String("--no-audio")) {
@@ -82,6 +111,8 @@ CommandLineOutcome ParseCommandLine(const QStringList& args) {
             o.help = true;
         } else if (a == QLatin1String("--version")) {
             o.version = true;
+        } else if (!a.startsWith(QLatin1Char('-')) && !a.isEmpty()) {
+            TakeProject(a, o.projectPath, out.error);
         } else {
             out.error = QStringLiteral("unknown option \"%1\"").arg(a);
         }
@@ -96,11 +127,14 @@ CommandLineOutcome ParseCommandLine(const QStringList& args) {
 
 QString CommandLineUsage() {
     return QStringLiteral(
-        "Usage: zendari [options]\n"
+        "Usage: zendari [options] [PROJECT.zdp]\n"
+        "  PROJECT.zdp            open this project instead of the template\n"
+        "  --data DIR             the data folder (banks, projects, controller map)\n"
         "  --screenshot FILE.png  show the window, save a picture of it and quit\n"
         "  --tab N                show tab N (0 8D Access ... 9 Part mixer) at start\n"
-        "  --dialog NAME          with --screenshot: picture the \"preferences\" or \"about\"\n"
-        "                         dialog instead of the window\n"
+        "  --dialog NAME          with --screenshot: picture a dialog instead of the\n"
+        "                         window: preferences, about, project-info,\n"
+        "                         controller-assignment, save-program, save-preset\n"
         "  --size WxH             window size instead of 800x600\n"
         "  --no-audio             open no audio output and no MIDI device\n"
         "  -d                     developer trace into Debug1.txt and Debug2.txt\n"

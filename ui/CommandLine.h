@@ -1,5 +1,6 @@
-// The program's command line: options after Qt has taken its own. An
-// unknown option or a malformed value is an error with a clear message.
+// The program's command line: options after Qt has taken its own, and an
+// optional project file to open instead of the template. An unknown option,
+// a second project or a malformed value is an error with a clear message.
 #pragma once
 
 #include <QSize>
@@ -9,9 +10,19 @@
 namespace zendari {
 
 // What --screenshot pictures besides the main window.
-enum class ScreenshotDialog { none, preferences, about };
+enum class ScreenshotDialog {
+    none,
+    preferences,
+    about,
+    projectInfo,           // "Project information"
+    controllerAssignment,  // "MIDI controller assignment"
+    saveProgram,           // "Save program in ..."
+    savePreset,            // "Save preset as ..." (the reverb's)
+};
 
 struct CommandLineOptions {
+    QString projectPath;     // the project to open at start; empty: the template
+    QString dataFolder;      // --data DIR: the data folder instead of the search
     QString screenshotPath;  // --screenshot FILE.png: render the window and quit
     ScreenshotDialog dialog = ScreenshotDialog::none;  // --dialog NAME: that dialog instead
     int tab = -1;                                      // --tab N (0..9): the tab shown at start

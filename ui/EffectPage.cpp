@@ -5,8 +5,6 @@
 #include "EffectPage.h"
 
 #include <QAbstractButton>
-#include <QStringDecoder>
-#include <QStringList>
 
 #include "CParameterPage.h"
 #include "PageTables.h"
@@ -105,30 +103,26 @@ const SwitchGroup switchGroups[] = {
 
 const PageTable effectPage{"Effect", 179, groups, controls, {}, nullptr, switchGroups};
 
-QStringList PresetEntries(const EffectPresetNames& names, EffectKind kind) {
-    QStringList entries{QStringLiteral("Project")};
-    QStringDecoder windows1252("windows-1252");
-    for (int preset = 1; preset <= effectPresetCount; ++preset) {
-        const std::string_view name =
-            names.name ? names.name(names.context, kind, preset) : std::string_view();
-        const QByteArrayView bytes(name.data(), static_cast<qsizetype>(name.size()));
-        if (windows1252.isValid())
-            entries.push_back(QString(windows1252.decode(bytes)));
-        else
-            entries.push_back(QString::fromLatin1(bytes));
-    }
-    return entries;
-}
-
 }  // namespace
 
 const PageTable& EffectPageTable() {
     return effectPage;
 }
 
-void ShowEffectPresetNames(CParameterPage& effectPage, const EffectPresetNames& names) {
-    effectPage.SetSelectorEntries(reverbPresetsId, PresetEntries(names, EffectKind::reverb));
-    effectPage.SetSelectorEntries(chorusPresetsId, PresetEntries(names, EffectKind::chorus));
+QStringList PresetSelectorEntries(const EffectBank& bank, EffectKind kind) {
+    QStringList entries;
+    for (const std::string& name : PresetNames(bank, kind))
+        entries.push_back(QString::fromStdString(name));
+    return entries;
+}
+
+void ShowEffectPresetNames(CParameterPage& effectPage, const EffectBank& bank) {
+    for (EffectKind kind : {EffectKind::reverb, EffectKind::chorus})
+        effectPage.SetSelectorEntries(PresetSelectorId(kind), PresetSelectorEntries(bank, kind));
+}
+
+int PresetSelectorId(EffectKind kind) {
+    return kind == EffectKind::reverb ? reverbPresetsId : chorusPresetsId;
 }
 
 void ConnectSavePreset(CParameterPage& effectPage, EffectKind kind, std::function<void()> save) {

@@ -5,27 +5,24 @@
 // disabled. User-interface thread.
 #pragma once
 
+#include <QStringList>
 #include <functional>
-#include <string_view>
+
+#include "EffectBank.h"
 
 namespace zendari {
 
 class CParameterPage;
 
-enum class EffectKind { reverb, chorus };
-
-constexpr int effectPresetCount = 24;
-
-// Where the preset names come from: name(context, kind, n) for n = 1..24,
-// the bytes the effect bank keeps (Windows-1252, at most 31 characters).
-struct EffectPresetNames {
-    std::string_view (*name)(const void* context, EffectKind kind, int preset) = nullptr;
-    const void* context = nullptr;
-};
+// "Project" and the 24 names of `bank`, as the preset lists show them.
+QStringList PresetSelectorEntries(const EffectBank& bank, EffectKind kind);
 
 // Fills the page's "Reverb presets" and "Chorus presets" with "Project" and
-// the 24 names; each keeps its chosen entry.
-void ShowEffectPresetNames(CParameterPage& effectPage, const EffectPresetNames& names);
+// the 24 names of `bank`; each keeps its chosen entry.
+void ShowEffectPresetNames(CParameterPage& effectPage, const EffectBank& bank);
+
+// The control id of the "Reverb presets" or "Chorus presets" selector.
+int PresetSelectorId(EffectKind kind);
 
 // The work of the "Save preset" button of `kind` (replacing any earlier);
 // the button is enabled.

@@ -16,7 +16,7 @@ CMainFrame& FrameOf(void* context) {
     return *static_cast<CMainFrame*>(context);
 }
 
-void ProgramChange(void* context, uint32_t request) {
+void PostProgramChange(void* context, uint32_t request) {
     QCoreApplication::postEvent(&FrameOf(context), new ProgramSyncEvent(1, request));
 }
 
@@ -39,7 +39,7 @@ void Problem(void* context, const std::string& text) {
 }  // namespace
 
 void ConnectMonitorHooks(Monitor& monitor, CMainFrame& frame) {
-    monitor.hooks = MonitorHooks{ProgramChange, Pass, VoicesAndLoad, Problem, &frame};
+    monitor.hooks = MonitorHooks{PostProgramChange, Pass, VoicesAndLoad, Problem, &frame};
 }
 
 }  // namespace zendari

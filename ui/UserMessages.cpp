@@ -33,6 +33,20 @@ void PrintLine(const UserMessage& m) {
 
 void UserMessenger::Tell(const UserMessage& m) const {
     PrintLine(m);
+    if (holding_)
+        held_.push_back(m);
+    else
+        Show(m);
+}
+
+void UserMessenger::Release() {
+    holding_ = false;
+    std::vector<UserMessage> waiting;
+    waiting.swap(held_);
+    for (const UserMessage& m : waiting) Show(m);
+}
+
+void UserMessenger::Show(const UserMessage& m) const {
     if (m.statusOnly) {
         if (statusLine_) statusLine_(m.text);
         return;

@@ -3,11 +3,13 @@
 // that opens without holding up the code that reports it, and the same line
 // on the terminal. An observer, when one is set (the tests), receives the
 // message instead of the box. News that is no error goes to the status line
-// instead. User-interface thread.
+// instead. While held (start-up, before the window shows) messages wait.
+// User-interface thread.
 #pragma once
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -34,9 +36,17 @@ public:
     // Where status-only messages go (the main window's status bar).
     void SetStatusLine(std::function<void(const QString&)> show) { statusLine_ = std::move(show); }
     void Tell(const UserMessage& message) const;
+    // Messages told while held are printed at once and shown on Release, in
+    // the order they came.
+    void Hold() { holding_ = true; }
+    void Release();
 
 private:
+    void Show(const UserMessage& message) const;
+
     QWidget* parent_ = nullptr;
+    bool holding_ = false;
+    mutable std::vector<UserMessage> held_;  // told while holding
     Observer observer_;
     std::function<void(const QString&)> statusLine_;
 };

@@ -101,6 +101,13 @@ TEST_F(ControllerMapTest, TwoControllersLearnedForOneControlAndForgottenTogether
     EXPECT_FALSE(AssignmentOf(map, 11).Assigned());
     EXPECT_EQ(AssignmentOf(map, 12).index, ampVolume) << "another control's row was forgotten";
     EXPECT_FALSE(HasAssignment(map, *data, Control(spaceSound, filterCutoff)));
+
+    // The dialog forgets one controller: the other row of the same control stays.
+    Learn(spaceSound, ampVolume, 13);
+    ForgetController(map, 12);
+    ForgetController(map, 128);
+    EXPECT_FALSE(AssignmentOf(map, 12).Assigned());
+    EXPECT_EQ(AssignmentOf(map, 13).index, ampVolume);
 }
 
 TEST_F(ControllerMapTest, ArmingTakesTheControlsAddressFromTheRegistry) {
@@ -252,6 +259,16 @@ TEST_F(ControllerMapTest, TheFileIsReadWrittenBackAndReadAgainUnchanged) {
     fs::remove(File());
     EXPECT_TRUE(SaveControllerMapIfChanged(map, folder_).Ok());
     EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(ControllerMapTest, ADataFolderWithoutItsProjectFolderGetsOneWhenTheMapIsSaved) {
+    fs::remove_all(folder_ / "Project");
+    ASSERT_EQ(LoadControllerMap(map, folder_), "");
+    Learn(spaceSound, ampVolume, 5);
+    ASSERT_TRUE(SaveControllerMapIfChanged(map, folder_).Ok());
+    ControllerMap again;
+    ASSERT_EQ(LoadControllerMap(again, folder_), "");
+    EXPECT_EQ(AssignmentOf(again, 5).index, ampVolume);
 }
 
 TEST_F(ControllerMapTest, AShortFileFillsWhatItCovers) {

@@ -85,6 +85,14 @@ TEST_F(EffectBankFiles, WithoutTheFileBothListsAreProjectAndEmptyNamesAndTheFile
     EXPECT_EQ(PresetNames(bank, EffectKind::chorus)[24], "");
 }
 
+TEST_F(EffectBankFiles, ADataFolderWithoutItsBankFolderGetsOneAMissingDataFolderNot) {
+    fs::remove_all(folder_ / "Bank");
+    EXPECT_EQ(LoadEffectBank(bank, folder_), "");
+    EXPECT_EQ(LoadBytes(File().string()), Bytes(2064, 0));
+    EXPECT_FALSE(WriteEffectBank(bank, folder_ / "missing").Ok());
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
 TEST_F(EffectBankFiles, LoadThenSaveGivesTheFileBackByteForByte) {
     const Bytes file = SampleFile();
     Write(file);

@@ -170,6 +170,10 @@ TEST(CommandLine, OptionsAndErrors) {
     EXPECT_EQ(traced.options.dialog, ScreenshotDialog::about);
     EXPECT_EQ(parse({"--screenshot", "p.png", "--dialog", "preferences"}).options.dialog,
               ScreenshotDialog::preferences);
+    const CommandLineOutcome project = parse({"--data", "/tmp/zd", "song.zdp", "--no-audio"});
+    EXPECT_TRUE(project.error.isEmpty()) << project.error.toStdString();
+    EXPECT_EQ(project.options.dataFolder, QStringLiteral("/tmp/zd"));
+    EXPECT_EQ(project.options.projectPath, QStringLiteral("song.zdp"));
 
     for (auto args : {std::initializer_list<const char*>{"--tab", "10"},
                       {"--tab", "x"},
@@ -180,7 +184,8 @@ TEST(CommandLine, OptionsAndErrors) {
                       {"--bogus"},
                       {"--dialog", "about"},
                       {"--screenshot", "p.png", "--dialog", "mixer"},
-                      {"project.zdp"}})
+                      {"--data"},
+                      {"one.zdp", "two.zdp"}})
         EXPECT_FALSE(parse(args).error.isEmpty()) << *args.begin();
 }
 

@@ -12,6 +12,8 @@
 #include "CPartButton.h"
 #include "CZendariSlider.h"
 #include "ParameterCatalogue.h"
+#include "PatternCommands.h"
+#include "SequencerEdit.h"
 #include "SlotIds.h"
 #include "UiFixture.h"
 
@@ -95,29 +97,51 @@ TEST_F(MainFrameTest, VoicesLoadFieldAndPartButtonsFollowThePostedFigures) {
         << "no activity since the last refresh";
 }
 
-TEST_F(MainFrameTest, PasteIsEnabledOnlyWithAClipboardAndNamesItsKind) {
+// The sequencer menu's pattern commands on the pattern data, each followed by
+// the sequencer page's redraw; the paste item is disabled until a copy and
+// then names what was copied.
+TEST_F(MainFrameTest, PatternCommandsCopyPasteAndClearThroughTheMenuAndItsKeys) {
+    constexpr int sequencerTab = 7;
+    constexpr int step6NoteSlider = 1318;
+    ConnectPatternCommands(*frame, *data);
+    frame->View().SelectTab(sequencerTab);
     QAction* paste = frame->Action(command::paste);
-    int pastes = 0;
-    frame->ConnectCommand(command::paste, [&] { ++pastes; });
     EXPECT_FALSE(paste->isEnabled());
     EXPECT_EQ(paste->text(), QStringLiteral("&Paste\tCtrl+V"));
+
+    const auto note = [&](int part, int row, int step) {
+        return synth->sequencerData.parts[part].rows[row].steps[step][stepNote];
+    };
+    frame->SelectPart(2);
+    SelectPattern(*data, PatternSelector::measure, 2);
+    SetStepField(*data, 2, 2 * 16 + 5, stepNote, 60);  // part 3, measure 3, step 6
+    QTest::keyClick(frame.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(paste->isEnabled());
+    EXPECT_EQ(paste->text(), QStringLiteral("&Paste part measure\tCtrl+V"));
+
+    frame->SelectPart(6);
+    SelectPattern(*data, PatternSelector::measure, 0);
     QTest::keyClick(frame.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(pastes, 0) << "the accelerator follows the enable rule";
+    EXPECT_EQ(note(6, 0, 5), 60) << "part 7's first measure took part 3's third";
+    EXPECT_EQ(note(6, 2, 5), 48);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Find<CZendariSlider>(step6NoteSlider)->value(), 96 - 60) << "the page redrawn";
+
+    frame->Action(command::clearPartMeasure)->trigger();
+    EXPECT_EQ(note(6, 0, 5), 48);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Find<CZendariSlider>(step6NoteSlider)->value(), 96 - 48);
 
     const struct {
-        PatternClipboard kind;
+        Qt::Key key;
         const char* text;
-    } cases[] = {{PatternClipboard::pattern, "&Paste pattern\tCtrl+V"},
-                 {PatternClipboard::part, "&Paste part\tCtrl+V"},
-                 {PatternClipboard::patternMeasure, "&Paste pattern measure\tCtrl+V"},
-                 {PatternClipboard::partMeasure, "&Paste part measure\tCtrl+V"}};
-    for (const auto& c : cases) {
-        frame->SetPatternClipboard(c.kind);
-        EXPECT_TRUE(paste->isEnabled());
+    } copies[] = {{Qt::Key_C, "&Paste pattern\tCtrl+V"},
+                  {Qt::Key_T, "&Paste part\tCtrl+V"},
+                  {Qt::Key_U, "&Paste pattern measure\tCtrl+V"}};
+    for (const auto& c : copies) {
+        QTest::keyClick(frame.get(), c.key, Qt::ControlModifier);
         EXPECT_EQ(paste->text(), QString::fromLatin1(c.text));
     }
-    QTest::keyClick(frame.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(pastes, 1);
 }
 
 TEST_F(MainFrameTest, SyncCommandsSetTheSequencersFlagsAndTheirCheckMarks) {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <set>
@@ -553,10 +554,9 @@ TEST_F(SoundPagesTest, ASliderMoveOnEachPageReachesItsEngineSlot) {
     EXPECT_EQ(E().partTargets[0].F(7), part1MixLevel) << "part 1 untouched";
 }
 
-std::string_view TestPresetName(const void*, EffectKind kind, int preset) {
-    static const char* const reverbNames[] = {"Hall", "Caf\xe9 room", "\x80uro plate"};
-    if (kind == EffectKind::chorus) return preset == 24 ? "Last chorus" : "";
-    return preset <= 3 ? reverbNames[preset - 1] : "";
+// A preset name as the effect bank file keeps it: Windows-1252 bytes.
+void SetPresetName(EffectPreset& preset, std::string_view bytes) {
+    std::copy(bytes.begin(), bytes.end(), preset.name.begin());
 }
 
 TEST_F(SoundPagesTest, PresetListsTakeTheEffectBankNamesAndKeepTheirEntry) {
@@ -571,7 +571,12 @@ TEST_F(SoundPagesTest, PresetListsTakeTheEffectBankNamesAndKeepTheirEntry) {
     frame->View().SelectTab(effectTab);
     ParameterControlOf(reverb)->SetPosition(3);
 
-    ShowEffectPresetNames(frame->View().Page(effectTab), {TestPresetName, nullptr});
+    EffectBank bank;
+    SetPresetName(bank.reverb[0], "Hall");
+    SetPresetName(bank.reverb[1], "Caf\xe9 room");
+    SetPresetName(bank.reverb[2], "\x80uro plate");
+    SetPresetName(bank.chorus[23], "Last chorus");
+    ShowEffectPresetNames(frame->View().Page(effectTab), bank);
 
     EXPECT_EQ(reverb->count(), 25);
     EXPECT_EQ(reverb->itemText(0), QStringLiteral("Project"));

@@ -2,11 +2,11 @@
 // dummy back end under a private name): settings that name the JACK driver
 // and a MIDI keyboard that is gone; the window takes the keyboard it finds,
 // a note played on it sounds on Zendari's outputs, the voices figure shows,
-// "-d" writes "Debug1.txt", the sample rate stays the server's, the
-// interface goes on while the audio thread is held, Preferences switch to the
-// other keyboard and between output paths without a restart, a server that
-// goes and comes back at another rate is told and followed, and the settings
-// at exit name the keyboard chosen.
+// "-d" writes "Debug1.txt", the sample rate stays the server's (said once
+// for the projects opened at another), the interface goes on while the audio
+// thread is held, Preferences switch to the other keyboard and between output
+// paths without a restart, a server that goes and comes back at another rate
+// is told and followed, and the settings at exit name the keyboard chosen.
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -271,6 +271,13 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
     EXPECT_EQ(stillConnected, nullptr) << "the first keyboard is let go";
     if (stillConnected) jack_free(stillConnected);
     ExpectSilenceThenTheNote(PlayThrough(server, otherKeys, "zrec2"), "the keyboard chosen");
+
+    // Projects at 44100 Hz: the server keeps its rate, which is said once.
+    told.clear();
+    frame.Action(command::newProject)->trigger();
+    frame.Action(command::newProject)->trigger();
+    EXPECT_EQ(engine.sampleRate, rate);
+    EXPECT_EQ(told.size(), 1u);
 
     // The server goes away and comes back at another rate: the window says
     // so each time and plays on at the new rate.
