@@ -3,6 +3,7 @@
 #include "CControlToolBar.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QIcon>
@@ -38,6 +39,9 @@ QComboBox* MakeSelector(QWidget* parent, const char* name, const QString& tip) {
     box->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     box->setFixedWidth(selectorWidth);
     box->setMaxVisibleItems(selectorVisibleItems);
+    // The field is narrow; its list opens wide enough for whole names
+    // (31 characters at most).
+    box->view()->setMinimumWidth(box->fontMetrics().averageCharWidth() * 34);
     box->setToolTip(tip);
     box->setStatusTip(tip);
     return box;

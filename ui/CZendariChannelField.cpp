@@ -54,6 +54,17 @@ CZendariChannelField::CZendariChannelField(const ControlContext& context, QWidge
     connect(this, &QToolButton::clicked, this, [this] { OpenMenu(); });
 }
 
+QSize CZendariChannelField::sizeHint() const {
+    return minimumSizeHint();
+}
+
+QSize CZendariChannelField::minimumSizeHint() const {
+    // A split shows its lowest key on the first line, "12:C#2"; the field is
+    // as wide as that line in its own font, plus the button's frame.
+    const int textWidth = fontMetrics().horizontalAdvance(QStringLiteral("12:C#2"));
+    return {textWidth + 8, minimumHeight()};
+}
+
 void CZendariChannelField::SetPosition(int position) {
     channel_ = position;
     ShowText();

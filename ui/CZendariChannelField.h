@@ -42,6 +42,10 @@ public:
     int UpperBound() const { return upperBound_; }
     // Opens the channel and split menu at the field.
     void OpenMenu();
+    // The same for every channel and split, so a split does not widen the
+    // part mixer's column (the mixer fits 800 pixels with any splits).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     bool event(QEvent* event) override;

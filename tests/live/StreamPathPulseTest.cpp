@@ -111,6 +111,7 @@ struct LiveRig {
         EXPECT_TRUE(test::WaitFor(
             [&] { return synth.engine.tickCounter.load() - ticks >= halfSecondTicks; }, 20s))
             << "rendered " << synth.engine.tickCounter.load() - ticks << " ticks";
+        const uint32_t renderedTicks = synth.engine.tickCounter.load() - ticks;
         EXPECT_EQ(StopRecording(*recorder), "");
         StopMonitorThread(*monitor);
 
@@ -122,7 +123,10 @@ struct LiveRig {
         sf_readf_short(f, frames.data(), info.frames);
         sf_close(f);
         std::filesystem::remove(path);
-        EXPECT_GE(info.frames, int64_t(halfSecondTicks) * blockFrames)
+        // The render call under way when the recording stops has counted its
+        // ticks but not yet handed over its frames: one device buffer at most.
+        constexpr int64_t oneDeviceBuffer = 1024;
+        EXPECT_GE(info.frames + oneDeviceBuffer, int64_t(renderedTicks) * blockFrames)
             << "everything rendered is recorded";
         std::vector<float> left;
         for (std::size_t i = 2 * std::size_t(info.samplerate / 20); i < frames.size(); i += 2)

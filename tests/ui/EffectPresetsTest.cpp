@@ -38,7 +38,12 @@ protected:
         WindowFilesTest::SetUp();
         if (HasFatalFailure()) return;
         Frame().View().SelectTab(effectTab);
-        QTest::mouseClick(Find<QAbstractButton>(reverbOn), Qt::LeftButton);
+        // The reverb on (the template may have it on already), so its
+        // controls are not greyed.
+        auto* on = Find<QAbstractButton>(reverbOn);
+        ASSERT_NE(on, nullptr);
+        if (!on->isChecked()) QTest::mouseClick(on, Qt::LeftButton);
+        ASSERT_TRUE(on->isChecked());
     }
     template <typename W>
     W* Find(int id) const {

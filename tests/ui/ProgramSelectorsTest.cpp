@@ -7,6 +7,7 @@
 
 #include "BankFile.h"
 #include "CControlToolBar.h"
+#include "CZendariChannelField.h"
 #include "CPartButton.h"
 #include "FileSafety.h"
 #include "PartEvents.h"
@@ -15,7 +16,8 @@
 namespace zendari::test {
 namespace {
 
-constexpr int cutoffIndex = 16;  // "Filter 1 Cutoff"
+constexpr int cutoffIndex = 16;        // "Filter 1 Cutoff"
+constexpr int channelMenuFirst = 32877;  // "Channel 1" of the channel menu
 
 // The engine's cutoff target for the slider at `position` (128 - position
 // over 128, kept off zero).
@@ -53,6 +55,12 @@ protected:
 };
 
 TEST_F(ProgramSelectors, PartSwitchAndMidiProgramChangesKeepTheSelectorsOnThePartBeingEdited) {
+    // The template plays drums on part 10 (channel 10, whose program changes
+    // the drum parts ignore): part 10 moves to channel 11 with its channel
+    // menu on the part mixer.
+    auto* channel = Frame().findChild<CZendariChannelField*>(QStringLiteral("ctl1471"));
+    ASSERT_NE(channel, nullptr);
+    channel->OnContextCommand(channelMenuFirst + 10, ContextTarget{});
     ASSERT_NE(MidiChannelOf(9), MidiChannelOf(0));
     ASSERT_NE(MidiChannelOf(1), MidiChannelOf(9));
     EXPECT_EQ(Banks().currentText(), QStringLiteral("Project bank"));

@@ -44,9 +44,13 @@ QAction* RecentItem(CMainFrame& frame, const QString& path) {
 TEST_F(ProjectCommands, SaveAsNewOpenRecentAndAFailedOpenOnRealFiles) {
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("New project - Zendari"));
     EXPECT_TRUE(told.empty());
+    // What the template holds, for New to bring back.
+    const int templateReverbTime = ControlAt(spaceGlobal, reverbTimeIndex)->Position();
     Move(ControlAt(spaceSound, cutoffIndex), 11);
     Move(ControlAt(spaceGlobal, reverbTimeIndex), 33);
     Press(Qt::Key_F3);
+    const int templateResonance = ControlAt(spaceSound, resonanceIndex)->Position();
+    ASSERT_NE(templateResonance, 99);
     Move(ControlAt(spaceSound, resonanceIndex), 99);  // part 3's
 
     // Ctrl+S without a file name asks for one, in the Project folder.
@@ -87,10 +91,8 @@ TEST_F(ProjectCommands, SaveAsNewOpenRecentAndAFailedOpenOnRealFiles) {
     Press(Qt::Key_N);
     EXPECT_EQ(Frame().windowTitle(), QStringLiteral("New project - Zendari"));
     EXPECT_FALSE(Frame().View().Session().hasFileName);
-    EXPECT_EQ(ControlAt(spaceSound, resonanceIndex)->Position(),
-              DefaultPosition(spaceSound, resonanceIndex));
-    EXPECT_EQ(ControlAt(spaceGlobal, reverbTimeIndex)->Position(),
-              DefaultPosition(spaceGlobal, reverbTimeIndex));
+    EXPECT_EQ(ControlAt(spaceSound, resonanceIndex)->Position(), templateResonance);
+    EXPECT_EQ(ControlAt(spaceGlobal, reverbTimeIndex)->Position(), templateReverbTime);
 
     // Open: the pages as they were saved.
     ChooseFileInNextDialog(first);
@@ -176,7 +178,9 @@ TEST_F(ProjectCommands, AProjectNamedOnTheCommandLineOpensAndAMissingTemplateIsT
 
 TEST_F(ProjectCommands, SaveProgramInABankFileThatIsCreatedWithItsNames) {
     Move(ControlAt(spaceSound, cutoffIndex), 21);
-    WhenModalOpens([](QWidget& dialog) {
+    // The dialog starts on the part's program: its list entry without the number.
+    const QString programShown = Frame().ToolBar().ProgramSelector().currentText().mid(4);
+    WhenModalOpens([programShown](QWidget& dialog) {
         auto* banks = dialog.findChild<QComboBox*>(QStringLiteral("bankList"));
         auto* programs = dialog.findChild<QComboBox*>(QStringLiteral("programList"));
         auto* bankName = dialog.findChild<QLineEdit*>(QStringLiteral("bankName"));
@@ -188,7 +192,7 @@ TEST_F(ProjectCommands, SaveProgramInABankFileThatIsCreatedWithItsNames) {
         }
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save program in ..."));
         EXPECT_EQ(banks->currentText(), QStringLiteral("Project bank"));
-        EXPECT_EQ(programName->text(), QStringLiteral("new program"));
+        EXPECT_EQ(programName->text(), programShown);
         banks->setCurrentIndex(7);
         emit banks->activated(7);
         EXPECT_EQ(bankName->text(), QStringLiteral("(empty bank)"));
