@@ -73,7 +73,7 @@ void CheckProgramList(const ProgramStore& store, std::span<const uint8_t> image,
         const std::size_t at = bankHeaderBytes + i * entryBytes;
         for (std::size_t k = 0; k < nameBytes && at + k < image.size(); ++k)
             field[k] = image[at + k];
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%03d ", i + 1);
         Check(list[i] == number + NameText(field), "a program list entry is not the file's name");
     }

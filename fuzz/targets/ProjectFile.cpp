@@ -10,6 +10,7 @@
 // written, opened and written again gives the same bytes.
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "ApplyOperations.h"
 #include "ProjectFile.h"
@@ -346,15 +347,16 @@ void CheckRoundTrip(StoreRig& s) {
     Check(WholeFile(second) == written, "write, open, write changed the project");
 }
 
-// The song page lists every line and selects every entry; the parts then
-// edit patterns inside their ranges.
+// The song page lists every entry under its number and selects each; the
+// parts then edit patterns inside their ranges.
 void CheckSong(SoundData& data) {
     const Song& song = data.synth->sequencerData.song;
     const int lines = SongLineCount(song);
-    Check(lines >= 2 && lines <= songMaxLength + 2, "song line count");
-    for (int line = 0; line < lines; ++line)
-        Check(!SongLine(song, line).empty(), "an empty song line");
+    Check(lines == song.length + 2, "the song list does not show the song's length");
     for (int line = 1; line + 1 < lines; ++line) {
+        char number[16];
+        std::snprintf(number, sizeof number, " %03d\t", line);
+        Check(SongLine(song, line).starts_with(number), "a song line without its number");
         SongSelect(data, line);
         for (const PartSequence& part : data.synth->sequencerData.parts)
             Check(part.group >= 0 && part.group <= 3 && part.bank >= 0 && part.bank <= 7 &&
