@@ -218,7 +218,7 @@ def bank_files():
     write("BankFile", "cut-v1-entry-3", full1[:BANK_HEADER + 3 * 544 + 40])
     write("BankFile", "cut-v0-entry-1", bank_file(0)[:BANK_HEADER + 544 + 20])
     for version in (5, 255):
-        future = bytearray(full4[:BANK_HEADER + 1312])
+        future = bytearray(full4[:64])
         future[32] = version
         write("BankFile", f"version-{version}", future)
 
@@ -236,8 +236,9 @@ def bank_files():
         if version >= 4:
             cuts["labels"] = BANK_HEADER + e + 32 + record + 70
             cuts["reserved"] = BANK_HEADER + e + 32 + record + LABELS + 100
+        light = [(33, [version * 20 + 1])] + entry_patches(version, [1])
         for where, length in cuts.items():
-            write("BankFile", f"v{version}-cut-{where}", compact(version, length, patches))
+            write("BankFile", f"v{version}-cut-{where}", compact(version, length, light))
     write("BankFile", "v4-oversized", compact(4, bank_size(4) + 64))
     for version in (5, 9, 255):
         write("BankFile", f"v{version}-whole", compact(version, bank_size(4)))
@@ -307,16 +308,14 @@ def project_files():
     write("ProjectFile", "cut-32", header[:32])
     write("ProjectFile", "cut-33", header[:33])
     write("ProjectFile", "header-only", header)
-    entries = b"".join(bank_entry(4, n) for n in range(2))
-    write("ProjectFile", "cut-v4-entry-2", bytes(header) + entries + bank_entry(4, 2)[:300])
+    write("ProjectFile", "cut-v4-entry-1", bytes(header) + bank_entry(4, 0) + bank_entry(4, 1)[:300])
     old = bytearray(header)
     old[32] = 2
-    write("ProjectFile", "cut-v2-entry-3",
-          bytes(old) + b"".join(bank_entry(2, n) for n in range(3)) + bank_entry(2, 3)[:50])
+    write("ProjectFile", "cut-v2-entry-1", bytes(old) + bank_entry(2, 0) + bank_entry(2, 1)[:50])
     for version in (0, 1, 5, 255):
-        other = bytearray(header)
+        other = bytearray(header[:64])
         other[32] = version
-        write("ProjectFile", f"version-{version}", bytes(other) + entries)
+        write("ProjectFile", f"version-{version}", other)
 
     for version in (2, 3, 4):
         at = project_layout(version)
@@ -335,8 +334,9 @@ def project_files():
                 "tail": at["tail"], "tail-cut": at["end"] - 1}
         if version != 4:
             cuts = {k: cuts[k] for k in ("entry-5", "parts", "sequencer", "song-length", "tail-cut")}
+        light = [p for p in patches if p[0] >= at["parts"]]  # all but the programs
         for where, length in cuts.items():
-            write("ProjectFile", f"v{version}-cut-{where}", compact(version, length, patches))
+            write("ProjectFile", f"v{version}-cut-{where}", compact(version, length, light))
     at = project_layout(4)
     write("ProjectFile", "v4-oversized", compact(4, at["end"] + 64))
     for version in (0, 1, 5, 255):
