@@ -249,7 +249,7 @@ inline bool ConvertedAmountPlausible(int stored, int converted) {
     return std::abs(e) >= lo && std::abs(e) <= hi;
 }
 
-// Checks the record of entry `i` read from `image` at `at` as `version`.
+// `after` is the record `before` read from `image` at `at` as `version`.
 inline void CheckRecordRead(std::span<const uint8_t> image, std::size_t at, int version,
                             const ProgramRecord& before, const ProgramRecord& after) {
     const std::size_t stored = version >= 2 ? programRecordBytes : oldRecordBytes;

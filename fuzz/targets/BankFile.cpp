@@ -1,7 +1,9 @@
-// Fuzz target: a bank file. The bytes are "Bank/ZDBank001.zdb" of the data
-// folder and the user picks bank 1 and a program of it for the part being
-// edited (the program is header byte 33 modulo 128, a byte without meaning),
-// then saves that program back into the bank ("Save program as...").
+// Fuzz target: a bank file. The bytes (as they stand, or the compact form of
+// StoreRig.h over a whole bank of other content than the starting one) are
+// "Bank/ZDBank001.zdb" of the data folder; the user picks bank 1 and a
+// program of it for the part being edited (the program is header byte 33
+// modulo 128, a byte without meaning), then saves that program back into the
+// bank ("Save program as...").
 // Checked: an unreadable file is reported and changes nothing; otherwise the
 // bank copy is the file read as far as it goes over its previous content,
 // the program reaches the engine as finite values, and the rewritten file
