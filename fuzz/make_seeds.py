@@ -2,6 +2,9 @@
 """Writes the seed files of the fuzz corpus (fuzz/corpus/<target>/seed-*):
 valid files built from the file layouts, and truncated and corrupt
 variants of them. Files the fuzzer found are kept beside them (other names).
+Bank and project files are large, so most of their seeds are in the compact
+form that their targets expand (fuzz/StoreRig.h): "ZDCF", a version byte,
+the file length (3 bytes) and patches over a whole valid file.
 Run from anywhere: python3 fuzz/make_seeds.py"""
 
 import pathlib
@@ -126,6 +129,238 @@ def midi_file():
     write("MidiFile", "long-varlen", header(0, 1, 96) + chunk(b"MTrk", b"\xff\xff\xff\xff\x7f\x90\x3c\x64"))
 
 
+def compact(version, length, patches=()):
+    """A compact input: `patches` are (offset, bytes) pairs."""
+    out = b"ZDCF" + bytes([version]) + length.to_bytes(3, "big")
+    for offset, data in patches:
+        data = bytes(data)
+        for start in range(0, len(data), 255):
+            piece = data[start:start + 255]
+            out += (offset + start).to_bytes(3, "big") + bytes([len(piece)]) + piece
+    return out
+
+
+BANK_HEADER = 1024
+LABELS = 128
+RESERVED = 256
+
+
+def record_bytes(version):
+    return 896 if version >= 2 else 512
+
+
+def entry_bytes(version):
+    return 32 + record_bytes(version) + (LABELS + RESERVED if version >= 4 else 0)
+
+
+def bank_size(version):
+    return BANK_HEADER + 128 * entry_bytes(version)
+
+
+def label_field(texts):
+    out = b""
+    for text in texts:
+        raw = text.encode("cp1252")[:15]
+        out += raw + bytes(16 - len(raw))
+    return out
+
+
+DEFAULT_LABELS = label_field([f"Morph {n}-{axis}" for n in range(1, 5) for axis in "XY"])
+
+# Modulation slot k: amount at record byte 36 + k, destination at 85 + k.
+# Codes 13, 15 and 31 are frequency destinations (converted before version
+# 3), 22 is not.
+AIMED = [(0, 96, 13), (1, 32, 13), (2, 96, 22), (3, 200, 15), (4, 0, 31), (5, 64, 33)]
+
+
+def bank_entry(version, n):
+    record = bytearray(record_bytes(version))
+    for j in range(1, len(record)):
+        record[j] = (n * 5 + j) % 129
+    for k, amount, destination in AIMED:
+        record[36 + k] = amount
+        record[85 + k] = destination
+    out = name_field(f"Program {n:03d}") + bytes(record)
+    if version >= 4:
+        out += label_field([f"Axis {n}.{k}" for k in range(8)]) + bytes([n]) * RESERVED
+    return out
+
+
+def bank_file(version, name="Seed bank", program=0):
+    header = bytearray(BANK_HEADER)
+    header[0:32] = name_field(name)
+    header[32] = version
+    header[33] = program  # the target's program choice; no meaning in the file
+    return bytes(header) + b"".join(bank_entry(version, n) for n in range(128))
+
+
+def entry_patches(version, entries):
+    """Names and the aimed modulation slots of some entries of a compact file."""
+    patches = []
+    for n in entries:
+        at = BANK_HEADER + n * entry_bytes(version)
+        patches.append((at, name_field(f"Program {n:03d}")))
+        for k, amount, destination in AIMED:
+            patches += [(at + 32 + 36 + k, [amount]), (at + 32 + 85 + k, [destination])]
+    return patches
+
+
+def bank_files():
+    # Small files as they stand: no version byte, a bare header, a few
+    # entries cut inside a record, versions above 4.
+    write("BankFile", "zero-bytes", b"")
+    full4 = bank_file(4, program=1)
+    write("BankFile", "cut-32", full4[:32])
+    write("BankFile", "cut-33", full4[:33])
+    write("BankFile", "header-only", full4[:BANK_HEADER])
+    write("BankFile", "cut-v4-entry-2", full4[:BANK_HEADER + 2 * 1312 + 100])
+    full1 = bank_file(1, program=2)
+    write("BankFile", "cut-v1-entry-3", full1[:BANK_HEADER + 3 * 544 + 40])
+    write("BankFile", "cut-v0-entry-1", bank_file(0)[:BANK_HEADER + 544 + 20])
+    for version in (5, 255):
+        future = bytearray(full4[:64])
+        future[32] = version
+        write("BankFile", f"version-{version}", future)
+
+    # Whole files of every version, and cut at the edges of an entry's fields.
+    for version in range(5):
+        size = bank_size(version)
+        entries = [0, 1, 127]
+        patches = [(0, name_field(f"Version {version}")), (33, [version * 20 + 3])]
+        patches += entry_patches(version, entries)
+        write("BankFile", f"v{version}-whole", compact(version, size, patches))
+        e = entry_bytes(version)
+        record = record_bytes(version)
+        cuts = {"header": BANK_HEADER, "name": BANK_HEADER + e + 32,
+                "record": BANK_HEADER + e + 32 + record // 2, "last": size - 1}
+        if version >= 4:
+            cuts["labels"] = BANK_HEADER + e + 32 + record + 70
+            cuts["reserved"] = BANK_HEADER + e + 32 + record + LABELS + 100
+        light = [(33, [version * 20 + 1])] + entry_patches(version, [1])
+        for where, length in cuts.items():
+            write("BankFile", f"v{version}-cut-{where}", compact(version, length, light))
+    write("BankFile", "v4-oversized", compact(4, bank_size(4) + 64))
+    for version in (5, 9, 255):
+        write("BankFile", f"v{version}-whole", compact(version, bank_size(4)))
+
+    # Names and labels that fill their field without a zero, bytes beyond
+    # every control's range.
+    unterminated = [(BANK_HEADER + 5 * 1312, b"N" * 32),
+                    (BANK_HEADER + 5 * 1312 + 32 + 896, b"L" * 128),
+                    (BANK_HEADER + 6 * 1312 + 32, b"\xff" * 255),
+                    (0, b"B" * 32), (33, [5])]
+    write("BankFile", "v4-unterminated", compact(4, bank_size(4), unterminated))
+    write("BankFile", "v2-unterminated", compact(2, bank_size(2), [(BANK_HEADER, b"N" * 32), (33, [0])]))
+
+
+SEQ_PART = 6 + 1024 * (2 + 16 * 9)
+SWITCHES = 12 * SEQ_PART
+SONG = SWITCHES + 48
+SONG_LENGTH = SONG + 256 * 9
+SEQUENCER = SONG_LENGTH + 1
+
+
+def project_layout(version):
+    """Offsets of the blocks after the project bank in a project of `version`."""
+    parts = bank_size(version)
+    mixer = parts + 24
+    globals_ = mixer + 384
+    sequencer = globals_ + 128
+    tail = sequencer + SEQUENCER
+    return {"parts": parts, "mixer": mixer, "globals": globals_, "sequencer": sequencer,
+            "tail": tail, "end": tail + 2048}
+
+
+def part_numbers(pairs):
+    return b"".join(bytes([bank, program]) for bank, program in pairs)
+
+
+def song_entry(code, mask, repeats):
+    return struct.pack(">iiB", code, mask, repeats)
+
+
+def project_patches(version):
+    """A project of every kind of content: named programs with modulation
+    slots aimed at frequency destinations, parts on bank files, on programs
+    and banks that do not exist, a song with odd entries, the tail at 32000 Hz."""
+    at = project_layout(version)
+    patches = entry_patches(version, [0, 1, 5, 11])
+    parts = [(0, p) for p in range(12)]
+    parts[2] = (3, 7)      # a bank file, created when missing
+    parts[4] = (0, 200)    # no such program
+    parts[9] = (200, 1)    # no such bank
+    patches.append((at["parts"], part_numbers(parts)))
+    seq = at["sequencer"]
+    row = seq + SEQ_PART + 6 + 592 * 146  # part 2, pattern 3-C-5
+    patches += [(row, [20, 9]), (row + 2, [60, 2, 100, 5, 17, 75, 1, 0, 8])]
+    patches.append((seq + SONG, song_entry(592, 0x0FFF, 3) + song_entry(-1, -1, 255)
+                    + song_entry(1021, 5, 0) + song_entry(0x7FFFFFFF, 0, 1)))
+    patches.append((seq + SONG_LENGTH, [4]))
+    patches.append((at["tail"], struct.pack(">I", 32000)))
+    return patches
+
+
+def project_files():
+    write("ProjectFile", "zero-bytes", b"")
+    header = bytearray(BANK_HEADER)
+    header[32] = 4
+    header[40:48] = b"carried."  # bytes other than the version are carried
+    write("ProjectFile", "cut-32", header[:32])
+    write("ProjectFile", "cut-33", header[:33])
+    write("ProjectFile", "header-only", header)
+    write("ProjectFile", "cut-v4-entry-1", bytes(header) + bank_entry(4, 0) + bank_entry(4, 1)[:300])
+    old = bytearray(header)
+    old[32] = 2
+    write("ProjectFile", "cut-v2-entry-1", bytes(old) + bank_entry(2, 0) + bank_entry(2, 1)[:50])
+    for version in (0, 1, 5, 255):
+        other = bytearray(header[:64])
+        other[32] = version
+        write("ProjectFile", f"version-{version}", other)
+
+    for version in (2, 3, 4):
+        at = project_layout(version)
+        patches = project_patches(version)
+        write("ProjectFile", f"v{version}-whole", compact(version, at["end"], patches))
+        entry = entry_bytes(version)
+        cuts = {"entry-5": BANK_HEADER + 5 * entry + 400, "parts": at["parts"],
+                "part-3-bank": at["parts"] + 5, "part-7": at["parts"] + 14,
+                "mixer": at["mixer"] + 100, "globals": at["globals"] + 7,
+                "sequencer": at["sequencer"], "sequencer-part-3": at["sequencer"] + 2 * SEQ_PART + 3,
+                "row-595": at["sequencer"] + SEQ_PART + 6 + 595 * 146 + 50,
+                "switches": at["sequencer"] + SWITCHES + 6,
+                "song-code": at["sequencer"] + SONG + 9 + 2,
+                "song-mask": at["sequencer"] + SONG + 18 + 6,
+                "song-length": at["sequencer"] + SONG_LENGTH,
+                "tail": at["tail"], "tail-cut": at["end"] - 1}
+        if version != 4:
+            cuts = {k: cuts[k] for k in ("entry-5", "parts", "sequencer", "song-length", "tail-cut")}
+        light = [p for p in patches if p[0] >= at["parts"]]  # all but the programs
+        for where, length in cuts.items():
+            write("ProjectFile", f"v{version}-cut-{where}", compact(version, length, light))
+    at = project_layout(4)
+    write("ProjectFile", "v4-oversized", compact(4, at["end"] + 64))
+    for version in (0, 1, 5, 255):
+        write("ProjectFile", f"v{version}-whole", compact(version, at["end"]))
+
+    # Bytes no editor writes: selections, switches, lengths, song length and
+    # codes, tempo positions, mixer and global bytes, program bytes beyond
+    # every control's range, a rate no device has; names and labels that fill
+    # their fields.
+    seq = at["sequencer"]
+    odd = [(seq, [0xEE] * 6), (seq + 6, [0, 200]), (seq + 6 + 146, [65, 255]),
+           (seq + SWITCHES, [7, 200, 255, 0, 1, 1, 1, 255]),
+           (seq + SONG, song_entry(-4, 0x7FFFFFFF, 255) * 3), (seq + SONG_LENGTH, [255]),
+           (at["mixer"], [255] * 32), (at["globals"], [255] * 128),
+           (BANK_HEADER + 32, [255] * 255), (BANK_HEADER + 32 + 255, [255] * 255),
+           (BANK_HEADER + 32 + 510, [255] * 255), (BANK_HEADER + 3 * 1312, b"N" * 32),
+           (BANK_HEADER + 3 * 1312 + 32 + 896, b"L" * 128), (at["tail"], struct.pack(">I", 12345))]
+    write("ProjectFile", "v4-odd-values", compact(4, at["end"], odd))
+    write("ProjectFile", "v4-song-full", compact(4, at["end"], [(seq + SONG_LENGTH, [254])]))
+    write("ProjectFile", "v4-rate-zero", compact(4, at["end"], [(at["tail"], bytes(4))]))
+
+
 effect_bank()
 controller_map()
 midi_file()
+bank_files()
+project_files()

@@ -31,14 +31,15 @@ bool ValidPosition(int position) {
     return position >= 0 && position <= 255;
 }
 
-// Part level and master level: a square-root taper over -64..+12 dB.
+// Part level and master level: a square-root taper over -64..+12 dB. A
+// position beyond the slider's bottom (a damaged file) is off, as the bottom.
 struct LevelForm {
     double gain;
     bool silent;
     double shownDb;
 };
 LevelForm PartLevel(int g) {
-    if (g == silentPosition) return {valueEpsilon, true, 0.0};
+    if (g >= silentPosition) return {valueEpsilon, true, 0.0};
     const double e = 128.0 * std::sqrt(SliderX(g));
     return {DbGain(-64.0, 12.0, e) + valueEpsilon, false, e * 76.0 / 128.0 - 64.0};
 }

@@ -106,6 +106,12 @@ ProgramRecord ConvertVersion0(std::span<const uint8_t, oldRecordBytes> old) {
     return record;
 }
 
+namespace {
+
+// The entry's record (and, from version 4 on, labels and reserved block) of
+// `version` from `in`, as far as the image goes; the record is cleared first
+// (its first 512 bytes for versions 0 and 1). Versions 0..2 are converted
+// and, like version 3, get the default labels and a zero reserved block.
 void ReadEntryBody(ByteReader& in, int version, const AxisLabels& defaultLabels, BankEntry& entry) {
     const std::size_t recordBytes = RecordBytesOf(version);
     std::fill_n(entry.record.begin(), recordBytes, uint8_t{0});
@@ -124,7 +130,23 @@ void ReadEntryBody(ByteReader& in, int version, const AxisLabels& defaultLabels,
         return;
     }
     in.Read(entry.labels.data(), entry.labels.size());
+    // A label holds at most 15 characters, whatever the file's field holds.
+    for (int k = 1; k <= axisLabelCount; ++k) entry.labels[axisLabelSize * k - 1] = 0;
     in.Read(entry.reserved.data(), entry.reserved.size());
+}
+
+}  // namespace
+
+void ReadBankEntries(ByteReader& in, int version, const AxisLabels& defaultLabels, Bank& bank) {
+    for (int i = 0; i < programsPerBank && !in.AtEnd(); ++i) {
+        in.Read(bank.names[i].data(), nameBytes);
+        // A name holds at most 31 characters, whatever the file's field holds.
+        bank.names[i][nameBytes - 1] = 0;
+        if (in.AtEnd()) break;
+        BankEntry entry = EntryOf(bank, i);
+        ReadEntryBody(in, version, defaultLabels, entry);
+        SetEntry(bank, i, entry);
+    }
 }
 
 bool ReadableBankImage(std::span<const uint8_t> image) {
@@ -143,13 +165,7 @@ BankRead ReadBankImage(std::span<const uint8_t> image, const AxisLabels& default
     result.complete = image.size() >= BankFileSize(result.version);
     ByteReader in(image);
     in.Read(bank.header.data(), bank.header.size());
-    for (int i = 0; i < programsPerBank && !in.AtEnd(); ++i) {
-        in.Read(bank.names[i].data(), nameBytes);
-        if (in.AtEnd()) break;
-        BankEntry entry = EntryOf(bank, i);
-        ReadEntryBody(in, result.version, defaultLabels, entry);
-        SetEntry(bank, i, entry);
-    }
+    ReadBankEntries(in, result.version, defaultLabels, bank);
     return result;
 }
 

@@ -75,12 +75,13 @@ void ConvertAmounts(ProgramRecord& record);
 // A record of version 0 (512 bytes of the first layout) in the current layout.
 ProgramRecord ConvertVersion0(std::span<const uint8_t, oldRecordBytes> old);
 
-// Reads one entry's record (and, from version 4 on, labels and reserved
-// block) of the given version from `in` into `entry`, as far as the image
-// goes; the record is cleared first (its first 512 bytes for versions 0 and
-// 1). Versions 0..2 are converted and, like version 3, get the default labels
-// and a zero reserved block. `version` is 0..4.
-void ReadEntryBody(ByteReader& in, int version, const AxisLabels& defaultLabels, BankEntry& entry);
+// Reads the 128 entries that follow a header of `version` (0..4) from `in`
+// into `bank`, as far as the image goes: an entry's record is cleared first
+// (its first 512 bytes for versions 0 and 1) and what the image does not
+// reach keeps its previous content. Versions 0..2 are converted and, like
+// version 3, get the default labels and a zero reserved block. Names and
+// labels end in their zero byte whatever the image holds.
+void ReadBankEntries(ByteReader& in, int version, const AxisLabels& defaultLabels, Bank& bank);
 
 // What reading a bank image did.
 struct BankRead {

@@ -23,14 +23,7 @@ std::string Unreadable(std::span<const uint8_t> image) {
 void ReadProjectBank(ByteReader& in, ProgramStore& store) {
     Bank& bank = store.projectBank;
     in.Read(bank.header.data(), bank.header.size());
-    const int version = bank.header[versionOffset];
-    for (int i = 0; i < programsPerBank && !in.AtEnd(); ++i) {
-        in.Read(bank.names[i].data(), nameBytes);
-        if (in.AtEnd()) break;
-        BankEntry entry = EntryOf(bank, i);
-        ReadEntryBody(in, version, store.defaultLabels, entry);
-        SetEntry(bank, i, entry);
-    }
+    ReadBankEntries(in, bank.header[versionOffset], store.defaultLabels, bank);
 }
 
 void ReadPartNumbers(ByteReader& in, ProgramStore& store, const std::filesystem::path& path,

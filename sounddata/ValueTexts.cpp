@@ -1,6 +1,7 @@
 // Shared value texts: note lengths, pitch texts, frequency forms.
 #include "ValueTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zendari {
@@ -41,7 +42,9 @@ void RatioFineText(TextBuffer& text, int ratio, double position) {
 }
 
 int RatioFor(double position) {
-    return static_cast<int>((96.0 - position) / 6.0) + 1;
+    // Positions beyond the slider's 96 (a damaged file) stay at ratio 1: a
+    // ratio of 0 or less has no pitch.
+    return std::max(1, static_cast<int>((96.0 - position) / 6.0) + 1);
 }
 
 void CoarseSemitoneText(TextBuffer& text, double position) {

@@ -31,7 +31,7 @@ void CoarseRatioText(TextBuffer& text, double position);
 // Fixed frequency of an untracked oscillator: coarse position and the master
 // coarse pitch value (pitch units).
 void FixedFrequencyText(TextBuffer& text, double position, double masterCoarse);
-// Ratio N = trunc((96 - p) / 6) + 1, 1..17.
+// Ratio N = trunc((96 - p) / 6) + 1, 1..17 (1 for positions beyond 96).
 int RatioFor(double position);
 
 // " %3.0f Hz" below 1000 Hz, else " %4.1f k" of kHz.

@@ -148,6 +148,19 @@ TEST_F(ApplySoundParamTest, RatioModePitchIsLog2OfTheRatio) {
     EXPECT_NEAR(Slots().F(162), std::log2(6.0 / 5.0) * 0.5 / 16.0, 1e-7);
 }
 
+// A damaged program can hold any byte; a coarse position beyond the
+// slider's 96 stays at ratio 1 instead of a ratio with no pitch.
+TEST_F(ApplySoundParamTest, RatioModeCoarseBeyondTheSliderStaysAtRatioOne) {
+    Move(spaceSound, 169, 1);  // OSC3 in ratio mode
+    for (int position : {97, 102, 108, 200, 255}) {
+        Move(spaceSound, 170, position);
+        EXPECT_EQ(Slots().I(265), 1) << position;
+        EXPECT_NEAR(Slots().F(170), 0.0, 1e-9) << position;
+        EXPECT_TRUE(std::isfinite(Slots().F(171))) << position;
+        EXPECT_EQ(Shown(spaceSound, 170), "  1:1") << position;
+    }
+}
+
 TEST_F(ApplySoundParamTest, ModeChangesPostVoiceResetsOnlyWhenTheyChange) {
     struct RequestCase {
         int index, position;

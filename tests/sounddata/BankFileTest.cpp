@@ -126,6 +126,29 @@ TEST_F(BankFileTest, Version0RecordsMoveToTheCurrentLayout) {
     EXPECT_EQ(r[15], 0);
 }
 
+// A damaged file may fill a name or label field to its end; the copy, and
+// every file written from it, keeps at most 31 (15) characters and the zero.
+TEST_F(BankFileTest, FullNameAndLabelFieldsKeepTheirTerminatingZero) {
+    TestEntry entry{std::string(32, 'N')};
+    std::fill(entry.labels.begin(), entry.labels.end(), 'L');
+    WriteBytes(BankPath(12), BankFileOfVersion(4, "Full", {{}, {}, {}, entry}));
+    ASSERT_TRUE(SelectBank(Store(), 12).Ok());
+    const Bank& copy = Store().bankCopy[0];
+    EXPECT_EQ(NameText(copy.names[3]), std::string(31, 'N'));
+    EXPECT_EQ(copy.names[3][31], 0);
+    for (int k = 0; k < axisLabelCount; ++k) {
+        EXPECT_EQ(copy.labels[3][16 * k], 'L') << k;
+        EXPECT_EQ(copy.labels[3][16 * k + 14], 'L') << k;
+        EXPECT_EQ(copy.labels[3][16 * k + 15], 0) << k;
+    }
+    ASSERT_TRUE(SaveProgramAs(Store(), 12, 0, "Full", "First").Ok());
+    const Bytes file = LoadBytes(BankPath(12));
+    const std::size_t entry3 = 1024 + 3 * 1312;
+    EXPECT_EQ(file[entry3 + 30], 'N');
+    EXPECT_EQ(file[entry3 + 31], 0);
+    EXPECT_EQ(file[entry3 + 32 + 896 + 15], 0);
+}
+
 TEST_F(BankFileTest, SaveProgramAsRewritesTheBankAndReadsBackByteForByte) {
     SetControlPosition(*rig->data, spaceSound, 16, 100);
     const std::string longName = "A program name of forty characters, long";

@@ -36,6 +36,17 @@ TEST_F(MixerGlobalTest, MixerGainsGoToTheChannelTargets) {
     EXPECT_NEAR(t.F(mixTargetVolume), DbGain(-64, 12, 128.0 * std::sqrt(92.0 / 128.0)), 1e-6);
 }
 
+// Bytes beyond the level sliders' bottom come only from damaged files; they
+// are off, as the bottom is, not the square root of a negative number.
+TEST_F(MixerGlobalTest, LevelsBeyondTheSliderBottomAreOff) {
+    for (int position : {129, 200, 255}) {
+        EXPECT_EQ(ApplyMixerParam(*data, mixVolume, 5, position), " off") << position;
+        EXPECT_EQ(E().mixTargets[5].F(mixTargetVolume), 1e-12f) << position;
+        EXPECT_EQ(ApplyGlobalParam(*data, globalMasterLevel, position), " off") << position;
+        EXPECT_EQ(E().globalTargets.F(globalMasterLevel), 1e-12f) << position;
+    }
+}
+
 TEST_F(MixerGlobalTest, ChannelFieldShowsChannelAndSplit) {
     EXPECT_EQ(ApplyMixerParam(*data, mixChannel, 0, 0), "1");
     EXPECT_EQ(ApplyMixerParam(*data, mixChannel, 4, 9), "10");

@@ -125,6 +125,29 @@ TEST_F(ProjectFileTest, OlderProjectsGetTheDefaultAxisLabels) {
     }
 }
 
+TEST_F(ProjectFileTest, FullNameAndLabelFieldsKeepTheirTerminatingZero) {
+    FillProject(*a);
+    const fs::path path = folder / "full.zdp";
+    ASSERT_TRUE(WriteProjectFile(*a->store, path).Ok());
+    Bytes image = LoadBytes(path);
+    const std::size_t entry40 = 1024 + 40 * 1312;
+    std::fill_n(image.begin() + entry40, 32, 'N');
+    std::fill_n(image.begin() + entry40 + 32 + 896, 128, 'L');
+    WriteBytes(path, image);
+
+    ASSERT_TRUE(LoadProjectFile(*b->store, path).Ok());
+    const Bank& bank = b->store->projectBank;
+    EXPECT_EQ(NameText(bank.names[40]), std::string(31, 'N'));
+    EXPECT_EQ(bank.names[40][31], 0);
+    EXPECT_EQ(bank.labels[40][14], 'L');
+    EXPECT_EQ(bank.labels[40][15], 0);
+    EXPECT_EQ(bank.labels[40][127], 0);
+    ASSERT_TRUE(WriteProjectFile(*b->store, path).Ok());
+    const Bytes written = LoadBytes(path);
+    EXPECT_EQ(written[entry40 + 31], 0);
+    EXPECT_EQ(written[entry40 + 32 + 896 + 15], 0);
+}
+
 TEST_F(ProjectFileTest, AShortProjectIsReadAsFarAsItGoes) {
     FillProject(*a);
     const fs::path path = folder / "short.zdp";
