@@ -109,7 +109,11 @@ const PageTable& SequencerPageTable() {
 CSequencerPage::CSequencerPage(CParameterPage& page, const ControlContext& context)
     : CSequencerFollower(&page), page_(page), context_(context) {
     grid_ = new CStepGrid(context_, page_.GroupGrid(steps).parentWidget());
-    page_.GroupGrid(steps).addWidget(grid_, 0, 0);
+    QGridLayout& stepsGrid = page_.GroupGrid(steps);
+    stepsGrid.addWidget(grid_, 0, 0);
+    // The step columns take the group's height (their sliders grow with a
+    // taller window) instead of keeping to its top.
+    for (int r = 0; r < stepsGrid.rowCount(); ++r) stepsGrid.setRowStretch(r, r == 0 ? 1 : 0);
     rows_ =
         AddPatternRows(page_.GroupGrid(pattern), 0, selectorRows, CaptionPlace::beside, context_,
                        [this](PatternSelector, int, bool changed) {
