@@ -7,21 +7,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "OptionHelp.h"
+#include "OptionTable.h"
 
 namespace zendari::live {
 
 namespace {
 
-using ValueParser = bool (*)(LiveOptions& options, std::string_view value);
-
-struct OptionSpec {
-    std::string_view name;
-    std::string_view valueName;  // empty for a flag
-    std::string_view help;
-    ValueParser parse;        // for options with a value
-    bool LiveOptions::*flag;  // for flags
-};
+using OptionSpec = zendari::OptionSpec<LiveOptions>;
 
 constexpr int largestBufferFrames = 8192;
 constexpr int largestWriteAhead = 4096;
@@ -125,111 +117,58 @@ bool ParseSeconds(LiveOptions& o, std::string_view value) {
 }
 
 constexpr OptionSpec optionTable[] = {
-    {"--help", "", "show this help and exit", nullptr, &LiveOptions::help},
-    {"--version", "", "show the version and exit", nullptr, &LiveOptions::version},
-    {"--list-devices", "", "list the MIDI and audio devices and exit", nullptr,
+    {"--help", "", "", "show this help and exit", nullptr, &LiveOptions::help},
+    {"--version", "", "", "show the version and exit", nullptr, &LiveOptions::version},
+    {"--list-devices", "", "", "list the MIDI and audio devices and exit", nullptr,
      &LiveOptions::listDevices},
-    {"--audio", "jack|pulse|alsa",
+    {"--audio", "", "jack|pulse|alsa",
      "output path: JACK or an ALSA device (callback path), PulseAudio/ALSA stream (default pulse)",
      ParseAudio, nullptr},
-    {"--device", "NAME",
+    {"--device", "", "NAME",
      "pulse: the stream device; alsa: the ALSA device (\"hw:...\"); jack: the server name",
      ParseDevice, nullptr},
-    {"--name", "NAME", "JACK client name (default zendari)", ParseName, nullptr},
-    {"--connect", "", "connect the JACK outputs to the system playback ports", nullptr,
+    {"--name", "", "NAME", "JACK client name (default zendari)", ParseName, nullptr},
+    {"--connect", "", "", "connect the JACK outputs to the system playback ports", nullptr,
      &LiveOptions::connect},
-    {"--midi-in", "NAME", "MIDI input device as listed, or none (default: the first)", ParseMidiIn,
-     nullptr},
-    {"--midi-out", "NAME", "MIDI output device as listed, or none (default: the first)",
+    {"--midi-in", "", "NAME", "MIDI input device as listed, or none (default: the first)",
+     ParseMidiIn, nullptr},
+    {"--midi-out", "", "NAME", "MIDI output device as listed, or none (default: the first)",
      ParseMidiOut, nullptr},
-    {"--rate", "HZ", "sample rate: 22050, 32000, 44100 (default), 48000; JACK sets its own",
+    {"--rate", "", "HZ", "sample rate: 22050, 32000, 44100 (default), 48000; JACK sets its own",
      ParseRate, nullptr},
-    {"--buffer", "FRAMES", "device buffer of the ALSA and stream paths, 16..8192 (default 256)",
+    {"--buffer", "", "FRAMES", "device buffer of the ALSA and stream paths, 16..8192 (default 256)",
      ParseBuffer, nullptr},
-    {"--write-ahead", "FRAMES", "stream path write-ahead, 0..4096 (default 8)", ParseWriteAhead,
+    {"--write-ahead", "", "FRAMES", "stream path write-ahead, 0..4096 (default 8)", ParseWriteAhead,
      nullptr},
-    {"--controllers", "A:B:C:D", "MIDI controller numbers of controls A..D (default 10:11:12:13)",
-     ParseControllers, nullptr},
-    {"--pitch-bend-range", "SEMITONES", "pitch bend range up and down, 0..96 (default 12)",
+    {"--controllers", "", "A:B:C:D",
+     "MIDI controller numbers of controls A..D (default 10:11:12:13)", ParseControllers, nullptr},
+    {"--pitch-bend-range", "", "SEMITONES", "pitch bend range up and down, 0..96 (default 12)",
      ParseBendRange, nullptr},
-    {"--record", "FILE", "record the output to this WAV file (16-bit stereo PCM)", ParseRecord,
+    {"--record", "", "FILE", "record the output to this WAV file (16-bit stereo PCM)", ParseRecord,
      nullptr},
-    {"--data", "DIR",
+    {"--data", "", "DIR",
      "data folder holding Bank/ and Project/ (default: the current folder when it has one, "
      "else $XDG_DATA_HOME/zendari)",
      ParseData, nullptr},
-    {"--project", "FILE.zdp", "start from this project instead of the template Project/new.zdp",
+    {"--project", "", "FILE.zdp", "start from this project instead of the template Project/new.zdp",
      ParseProject, nullptr},
-    {"--init", "", "start from the built-in initial state (silent) instead of the template",
+    {"--init", "", "", "start from the built-in initial state (silent) instead of the template",
      nullptr, &LiveOptions::init},
-    {"--part", "N", "part 0..11 being edited (default 0)", ParsePart, nullptr},
-    {"--set", "PART:SPACE:INDEX:POSITION",
+    {"--part", "", "N", "part 0..11 being edited (default 0)", ParsePart, nullptr},
+    {"--set", "", "PART:SPACE:INDEX:POSITION",
      "apply a parameter position (repeatable, in order; PART is ignored for space 2)", ParseSet,
      nullptr},
-    {"--seconds", "S", "play this long, then end (default: until SIGINT or SIGTERM)", ParseSeconds,
-     nullptr},
-    {"-d", "", "developer trace: Debug1.txt and Debug2.txt in the current folder", nullptr,
+    {"--seconds", "", "S", "play this long, then end (default: until SIGINT or SIGTERM)",
+     ParseSeconds, nullptr},
+    {"-d", "", "", "developer trace: Debug1.txt and Debug2.txt in the current folder", nullptr,
      &LiveOptions::trace},
 };
-
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : optionTable)
-        if (spec.name == name) return &spec;
-    return nullptr;
-}
-
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.push_back('\'');
-    quoted.append(text);
-    quoted.push_back('\'');
-    return quoted;
-}
 
 }  // namespace
 
 ParseOutcome ParseLiveOptions(int argc, const char* const* argv) {
     ParseOutcome out;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        std::string_view value;
-        bool inlineValue = false;
-        if (arg.starts_with("--")) {
-            if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        }
-        const OptionSpec* spec = FindOption(arg);
-        if (!spec) {
-            out.error = arg.starts_with("-") ? "unknown option " + Quoted(arg)
-                                             : "unexpected argument " + Quoted(arg);
-            return out;
-        }
-        if (!spec->parse) {
-            if (inlineValue) {
-                out.error = "option " + Quoted(arg) + " takes no value";
-                return out;
-            }
-            out.options.*(spec->flag) = true;
-            continue;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= argc) {
-                out.error =
-                    "option " + Quoted(arg) + " needs a value " + std::string(spec->valueName);
-                return out;
-            }
-            value = argv[++i];
-        }
-        if (!spec->parse(out.options, value)) {
-            out.error = "malformed value " + Quoted(value) + " for " + std::string(arg) +
-                        " (expected " + std::string(spec->valueName) + ")";
-            return out;
-        }
-    }
+    out.error = ParseOptionTable<LiveOptions>(optionTable, argc, argv, out.options);
     return out;
 }
 
@@ -238,9 +177,7 @@ std::string LiveUsage() {
         "Usage: zendari-live [options]\n\n"
         "Plays Zendari live without a window: MIDI in, sound out, optionally recorded.\n"
         "Ends on SIGINT (Ctrl+C) or SIGTERM, closing the recording.\n\nOptions:\n";
-    for (const OptionSpec& spec : optionTable) {
-        AppendOptionHelp(text, "", spec.name, spec.valueName, spec.help);
-    }
+    AppendOptionTableHelp<LiveOptions>(text, optionTable);
     text += "\nUnder JACK the ports are NAME:out_1, NAME:out_2 and NAME:midi_in.\n";
     return text;
 }

@@ -6,23 +6,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "OptionHelp.h"
+#include "OptionTable.h"
 #include "ParameterCatalogue.h"
 
 namespace zendari::render {
 
 namespace {
 
-using ValueParser = bool (*)(RenderOptions& options, std::string_view value);
-
-struct OptionSpec {
-    std::string_view name;
-    std::string_view alias;      // a short form, or empty
-    std::string_view valueName;  // empty for a flag
-    std::string_view help;
-    ValueParser parse;          // for options with a value
-    bool RenderOptions::*flag;  // for flags
-};
+using OptionSpec = zendari::OptionSpec<RenderOptions>;
 
 bool ParseSet(RenderOptions& o, std::string_view value) {
     ParamSetting s;
@@ -196,74 +187,17 @@ constexpr OptionSpec optionTable[] = {
      ParseMorphMove, nullptr},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : optionTable)
-        if (spec.name == name || (!spec.alias.empty() && spec.alias == name)) return &spec;
-    return nullptr;
-}
-
-// Appended piece by piece: g++ 12 at -O3 reports a false -Wrestrict overlap
-// for a chain of string concatenations starting from a literal.
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.push_back('\'');
-    quoted.append(text);
-    quoted.push_back('\'');
-    return quoted;
-}
-
 }  // namespace
 
 ParseOutcome ParseRenderOptions(int argc, const char* const* argv) {
     ParseOutcome out;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        std::string_view value;
-        bool inlineValue = false;
-        if (arg.starts_with("--")) {
-            if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        }
-        const OptionSpec* spec = FindOption(arg);
-        if (!spec) {
-            out.error = arg.starts_with("-") ? "unknown option " + Quoted(arg)
-                                             : "unexpected argument " + Quoted(arg);
-            return out;
-        }
-        if (!spec->parse) {
-            if (inlineValue) {
-                out.error = "option " + Quoted(arg) + " takes no value";
-                return out;
-            }
-            out.options.*(spec->flag) = true;
-            continue;
-        }
-        if (!inlineValue) {
-            if (i + 1 >= argc) {
-                out.error =
-                    "option " + Quoted(arg) + " needs a value " + std::string(spec->valueName);
-                return out;
-            }
-            value = argv[++i];
-        }
-        if (!spec->parse(out.options, value)) {
-            out.error = "malformed value " + Quoted(value) + " for " + std::string(arg) +
-                        " (expected " + std::string(spec->valueName) + ")";
-            return out;
-        }
-    }
+    out.error = ParseOptionTable<RenderOptions>(optionTable, argc, argv, out.options);
     return out;
 }
 
 std::string RenderUsage() {
     std::string text = "Usage: zendari-render [options]\n\nOptions:\n";
-    for (const OptionSpec& spec : optionTable) {
-        AppendOptionHelp(text, spec.alias, spec.name, spec.valueName, spec.help);
-    }
+    AppendOptionTableHelp<RenderOptions>(text, optionTable);
     text +=
         "\nSpaces: 0 sound, 1 part mixer, 2 global, 3..9 and 11 sequencer, 10 8D axes.\n"
         "Positions are control positions 0..255 (sliders: 0 is the top).\n"
