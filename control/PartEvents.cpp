@@ -28,7 +28,7 @@ int ControllerSlot(const Engine& e, int controller) {
 
 void Controller(Synth& s, int part, uint8_t status, int controller, int value) {
     if (controller == ccBankSelect) {
-        s.control.pendingBank = value;
+        s.control.pendingBank.store(value, std::memory_order_relaxed);
         return;
     }
     if (controller >= ccFirstChannelMode) {
@@ -48,9 +48,10 @@ void Controller(Synth& s, int part, uint8_t status, int controller, int value) {
 }
 
 void RequestProgramChange(ControlState& c, int part, int program) {
-    const auto request = static_cast<uint32_t>(part) << 16 |
-                         (static_cast<uint32_t>(c.pendingBank) & 0xFF) << 8 |
-                         static_cast<uint32_t>(program);
+    const auto request =
+        static_cast<uint32_t>(part) << 16 |
+        (static_cast<uint32_t>(c.pendingBank.load(std::memory_order_relaxed)) & 0xFF) << 8 |
+        static_cast<uint32_t>(program);
     c.programRequest[part].store(request | programRequestWaiting, std::memory_order_release);
 }
 

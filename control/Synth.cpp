@@ -10,7 +10,7 @@ void InitControlState(Synth& s) {
     c.lastVoice.fill(0);
     c.lastVoice[0] = -1;
     c.sustain.fill(0);
-    c.pendingBank = 1;
+    c.pendingBank.store(1, std::memory_order_relaxed);
     c.randomState = 1;
     for (int v = 0; v < numVoices; ++v) c.voiceOwner[v] = s.engine.voicePart.I(v);
     SetQueueTickPeriod(c.queue, s.engine.msPerTick);

@@ -33,8 +33,10 @@ struct ControlState {
     // Voice most recently started per part; searches start after it.
     std::array<int32_t, numParts> lastVoice{};
     std::array<uint8_t, numParts> sustain{};
-    // Bank number for the next program change, one for all parts (controller 32).
-    int32_t pendingBank = 1;
+    // Bank number for the next program change, one for all parts: set by
+    // controller 32 on the audio thread and by the bank selector on the
+    // user-interface thread (relaxed; the last writer wins).
+    std::atomic<int32_t> pendingBank{1};
     // Program-change requests, one word per part: part << 16 | bank << 8 |
     // program, with programRequestWaiting set while the request waits. The
     // audio thread writes, the monitor thread takes the whole word at once, so

@@ -203,6 +203,9 @@ ProgramChange SelectBankAndProgram(ProgramStore& store, int bank, int program) {
     change.bankChanged = selected.changed;
     change.error = selected.error;
     if (store.bankNumber[part] != bank) return change;
+    // The next MIDI program change asks for the bank the user chose.
+    if (change.bankChanged)
+        store.data->synth->control.pendingBank.store(bank, std::memory_order_relaxed);
     if (SelectProgramForPart(store, part, program)) {
         ApplyProgram(*store.data, part);
         ReloadEditor(store, true);

@@ -114,6 +114,14 @@ TEST_F(ProgramStoreTest, TheSelectorsApplyOnlyANewProgram) {
     EXPECT_EQ(CutoffTarget(0), CutoffAt(90)) << "selecting the selected program re-applies nothing";
 }
 
+TEST_F(ProgramStoreTest, ABankChosenInTheSelectorIsTheBankOfTheNextMidiProgramChange) {
+    ASSERT_TRUE(SelectBankAndProgram(Store(), 7, 0).bankChanged);
+    EXPECT_EQ(Data().synth->control.pendingBank.load(), 7);
+    Data().synth->control.pendingBank.store(2);  // a bank select from MIDI
+    ASSERT_FALSE(SelectBankAndProgram(Store(), 7, 1).bankChanged);
+    EXPECT_EQ(Data().synth->control.pendingBank.load(), 2) << "an unchanged bank leaves it";
+}
+
 TEST_F(ProgramStoreTest, AProgramChangeFromOutsideLoadsAnotherPartEvenWithItsOwnNumber) {
     Store().projectBank.records[2][slotFilter1Cutoff] = 40;
     ProgramChange change = ProgramChangeFromOutside(Store(), 3, 0, 2);

@@ -64,7 +64,7 @@ TEST_F(LiveCommands, AMidiProgramChangeReachesTheProgramStoresHandler) {
     frame->ConnectProgramSync([&](int kind, uint32_t request) {
         synced.push_back({kind, request});
     });
-    synth->control.pendingBank = 3;  // bank select 32 = 3 came before
+    synth->control.pendingBank.store(3);  // bank select 32 = 3 came before
     const int channel = E().partMix[4].I(mixChannel) & 15;
     PartEvent(*synth, 4, uint8_t(midiProgramChange | channel), 5, 0, 0);
     RunPassesElsewhere(services->monitor, 1);
