@@ -69,12 +69,12 @@ QString Usage(Kind kind) {
             return QStringLiteral("Selector: click it and choose an entry.");
         case Kind::menuField:
             return QStringLiteral(
-                "Right-click it (or press Space, Enter or F4) and choose from its menu.");
+                "Click it (or press Space, Enter or F4) and choose from its menu.");
         case Kind::voicesField:
             return QStringLiteral("Click it and choose the number of voices from its menu.");
         case Kind::arpKeyField:
             return QStringLiteral(
-                "Right-click it (or press Space, Enter or F4) and choose the key; with Ctrl "
+                "Click it (or press Space, Enter or F4) and choose the key; with Ctrl "
                 "held the choice goes to all 16 steps.");
         case Kind::channelField:
             return QStringLiteral(

@@ -74,9 +74,12 @@ void CZendariMenuField::contextMenuEvent(QContextMenuEvent* event) {
     OpenMenuAt(event->globalPos(), event->modifiers() & Qt::ControlModifier);
 }
 
+// The left button opens the menu too, as on any field with a drop-down mark:
+// the field is read-only, so a click has nothing else to do.
 void CZendariMenuField::mousePressEvent(QMouseEvent* event) {
-    if (opensOnLeftButton_ && event->button() == Qt::LeftButton) {
-        OpenMenuAt(event->globalPosition().toPoint(), false);
+    if (event->button() == Qt::LeftButton) {
+        OpenMenuAt(event->globalPosition().toPoint(),
+                   !opensOnLeftButton_ && (event->modifiers() & Qt::ControlModifier));
         return;
     }
     QLineEdit::mousePressEvent(event);

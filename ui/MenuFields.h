@@ -1,6 +1,6 @@
 // The edit-based kinds: a read-only field that shows its entry and opens a
-// menu to change it (right button, or Space / Enter / F4 from the keyboard;
-// the voices field opens on the left button). The chosen command comes back
+// menu to change it (left or right button, or Space / Enter / F4 from the
+// keyboard; the voices field opens on the left button only). The chosen command comes back
 // through the main window. Kinds: modulation source, modulation destination,
 // module input, arpeggio key, note time and voices.
 #pragma once

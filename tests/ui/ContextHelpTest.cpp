@@ -110,7 +110,7 @@ TEST_F(ContextHelpTest, EachKindOfControlSaysWhatItBelongsToAndHowItsMenusAreRea
         {4, 1052, "Filter 1 Cutoff", {"Slider", "sound parameter", "MIDI Learn", "8D Morph"}},
         {1, 1147, "OSC/NOISE sync'd to Note ON", {"Switch", "sound parameter", "MIDI Learn"}},
         {1, 1019, "OSC1 waveform", {"Selector", "sound parameter", "MIDI Learn"}},
-        {1, 1720, "Modulation source 1", {"Right-click it", "no MIDI Learn"}},
+        {1, 1720, "Modulation source 1", {"Click it", "no MIDI Learn"}},
         {6, 1885, "Reverb on/off", {"whole instrument", "no MIDI Learn"}},
         {6, 1630, "Reverb Predelay", {"whole instrument", "no MIDI Learn"}},
         {9, 1421, "Part Level 1", {"part mixer setting of part 1", "no MIDI Learn"}},

@@ -205,6 +205,11 @@ TEST_F(ControlsTest, MenuFieldsTakeTheChosenEntry) {
         EXPECT_EQ(field->Position(), c.position) << c.id << " command " << c.command;
         EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
     }
+    // The left button opens the same menu.
+    auto* source = Find<CZendariMenuField>(1728);
+    ChooseInNextMenu(command::sourceFirst + 5);
+    QTest::mouseClick(source, Qt::LeftButton);
+    EXPECT_EQ(source->Position(), 5);
 }
 
 TEST_F(ControlsTest, ArpKeyWithCtrlGoesToAllSixteenStepsNoteTimeAndVoicesFields) {
