@@ -20,6 +20,9 @@ public:
                           const QString& imageOff);
 
     int Position() const override { return isChecked() ? 1 : 0; }
+    // On is the top of the outside scale (values from 64 turn a switch on), so
+    // an 8D assignment made while on and while off switches it with its axis.
+    int ContextValue() const override { return isChecked() ? Binding().range : 0; }
     void SetPosition(int position) override;
     // Called with the state now shown, at once and on every change.
     void SetStateListener(std::function<void(bool on)> listener);

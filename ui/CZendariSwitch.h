@@ -17,6 +17,9 @@ public:
                     const QString& captionOn);
 
     int Position() const override { return isChecked() ? 1 : 0; }
+    // On is the top of the outside scale (values from 64 turn a switch on), so
+    // an 8D assignment made while on and while off switches it with its axis.
+    int ContextValue() const override { return isChecked() ? Binding().range : 0; }
     void SetPosition(int position) override;
 
 protected:

@@ -18,6 +18,7 @@
 #include "CMorphPage.h"
 #include "CZendariMeter.h"
 #include "CZendariSlider.h"
+#include "CZendariSwitch.h"
 #include "ControlTick.h"
 #include "MorphAssign.h"
 #include "ParameterCatalogue.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int osc1WmId = 1022;  // "OSC1 WM", sound parameter 1, range 128
 constexpr int osc1Wm = 1;
 constexpr int osc2WmId = 1023;  // "OSC2 WM", sound parameter 3
+constexpr int osc1WmSwitchId = 1108;  // "OSC1 WM on/off", a switch of sound parameter 156
 constexpr int osc2Wm = 3;
 
 int MorphCommand(int axis, MorphOperation operation) {
@@ -249,6 +251,26 @@ TEST_F(MorphPageTest, AssignmentsFromTheSliderMenuMarkTheSliderAndTheLivePassMov
     AssignFromMenu(wm, 64, 3, MorphOperation::clear);
     EXPECT_FALSE(wm->HasMorphRange());
     EXPECT_FALSE(AxisCarries(*data, 3, spaceSound, osc1Wm));
+}
+
+TEST_F(MorphPageTest, ASwitchAssignedOnAndOffFollowsItsAxis) {
+    auto* wm = Find<CZendariSwitch>(osc1WmSwitchId);
+    ASSERT_NE(wm, nullptr);
+    wm->SetPosition(1);
+    ChooseInNextMenu(MorphCommand(0, MorphOperation::upper));
+    RightClick(wm);
+    wm->SetPosition(0);
+    ChooseInNextMenu(MorphCommand(0, MorphOperation::lower));
+    RightClick(wm);
+    ASSERT_TRUE(AxisCarries(*data, 0, spaceSound, 156));
+
+    Find<CZendariSlider>(morphSpeedId)->setValue(128);
+    for (const bool far : {true, false}) {
+        Click(far ? 300 : 310, far ? 20 : 180);  // quadrant 1 with X at 1, then at 0
+        for (int tick = 0; tick < 100; ++tick) ControlTick(*synth);
+        LivePass();
+        EXPECT_EQ(wm->isChecked(), far) << "axis at " << (far ? 1 : 0);
+    }
 }
 
 TEST_F(MorphPageTest, LabelFieldsTheirMenuAndTheParameterList) {
