@@ -8,11 +8,11 @@
 #include "CMorphParameterDialog.h"
 #include "ContextMenus.h"
 #include "MorphAssign.h"
-#include "MorphLabelText.h"
 #include "MorphProgram.h"
 #include "ParameterCatalogue.h"
 #include "SlotIds.h"
 #include "SoundData.h"
+#include "StoredText.h"
 
 namespace zendari {
 
@@ -30,12 +30,12 @@ CMorphLabelField::CMorphLabelField(const ControlContext& context, int axis, QWid
           MaxPosition(spaceMorphAxis, index), DefaultPosition(spaceMorphAxis, index)},
          nullptr);
     connect(this, &QLineEdit::textEdited, this,
-            [this](const QString& text) { SetAxisLabelText(Data(), axis_, TextToLabel(text)); });
+            [this](const QString& text) { SetAxisLabelText(Data(), axis_, ToStoredText(text)); });
     ShowLabel();
 }
 
 void CMorphLabelField::ShowLabel() {
-    setText(LabelToText(AxisLabelText(Data(), axis_)));
+    setText(FromStoredText(AxisLabelText(Data(), axis_)));
     setCursorPosition(0);
 }
 
