@@ -10,7 +10,6 @@ namespace zendari {
 
 namespace {
 
-constexpr int maxNameLength = nameBytes - 1;
 constexpr int modSlots = 20;
 constexpr int amountByte1 = 36;
 constexpr int destinationByte1 = 85;
@@ -46,19 +45,6 @@ std::size_t EntryBytesOf(int version) {
 }
 
 }  // namespace
-
-NameField MakeName(std::string_view text) {
-    NameField field{};
-    const std::size_t n = std::min<std::size_t>(text.size(), maxNameLength);
-    std::copy_n(text.begin(), n, field.begin());
-    return field;
-}
-
-std::string NameText(std::span<const uint8_t> field) {
-    const std::size_t limit = std::min<std::size_t>(field.size(), maxNameLength);
-    const auto end = std::find(field.begin(), field.begin() + limit, uint8_t{0});
-    return std::string(field.begin(), end);
-}
 
 BankEntry EntryOf(const Bank& bank, int program) {
     return {bank.names[program], bank.records[program], bank.labels[program],

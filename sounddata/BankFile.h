@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ByteStream.h"
+#include "NameField.h"
 #include "SoundData.h"
 
 namespace zendari {
@@ -24,7 +25,6 @@ constexpr int programsPerBank = 128;
 constexpr int firstBankFile = 1;
 constexpr int lastBankFile = 128;
 constexpr int bankHeaderBytes = 1024;
-constexpr int nameBytes = 32;
 constexpr int versionOffset = 32;
 constexpr int currentFormatVersion = 4;
 constexpr int oldRecordBytes = 512;  // versions 0 and 1
@@ -33,9 +33,6 @@ constexpr std::size_t bankEntryBytes =
 constexpr std::size_t bankFileBytes = bankHeaderBytes + programsPerBank * bankEntryBytes;
 static_assert(bankFileBytes == 168960);
 
-// A 32-byte name field: zero-terminated, at most 31 characters (single-byte
-// text, shown as Windows-1252).
-using NameField = std::array<uint8_t, nameBytes>;
 using BankHeader = std::array<uint8_t, bankHeaderBytes>;
 
 // A bank in memory: a part's copy of a bank file, or the project bank.
@@ -54,11 +51,6 @@ struct BankEntry {
     AxisLabels labels{};
     ReservedBlock reserved{};
 };
-
-// The field holding `text` cut to 31 characters, zero-filled.
-NameField MakeName(std::string_view text);
-// The text of a name field: up to its zero byte, at most 31 characters.
-std::string NameText(std::span<const uint8_t> field);
 
 BankEntry EntryOf(const Bank& bank, int program);
 void SetEntry(Bank& bank, int program, const BankEntry& entry);

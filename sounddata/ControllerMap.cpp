@@ -40,12 +40,6 @@ void ClearRows(ControllerMap& map) {
     for (auto& row : map.rows) row.store(unassignedRow, relaxed);
 }
 
-bool FileMissing(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() ==
-           std::filesystem::file_type::not_found;
-}
-
 std::optional<uint32_t> RowOfControl(const SoundData& data, const ParameterControl* control) {
     const std::optional<ParameterAddress> address = FindControl(data, control);
     if (!address) return std::nullopt;

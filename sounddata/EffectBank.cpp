@@ -47,26 +47,6 @@ void WritePresets(ByteWriter& out, std::span<const EffectPreset> presets, int va
     }
 }
 
-bool FileMissing(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() ==
-           std::filesystem::file_type::not_found;
-}
-
-// The stored name up to its zero byte, at most 31 characters.
-std::string_view StoredName(const EffectPreset& preset) {
-    const auto* first = reinterpret_cast<const char*>(preset.name.data());
-    const auto* end = std::find(first, first + effectNameBytes - 1, '\0');
-    return {first, static_cast<std::size_t>(end - first)};
-}
-
-void SetStoredName(EffectPreset& preset, std::string_view utf8) {
-    const std::string bytes = Utf8ToWindows1252(utf8);
-    const std::size_t n = std::min<std::size_t>(bytes.size(), effectNameBytes - 1);
-    preset.name.fill(0);
-    std::copy_n(bytes.begin(), n, preset.name.begin());
-}
-
 // What a preset slider shows now: its control's position, or the project's
 // stored byte when no control is bound.
 uint16_t CurrentPosition(const SoundData& data, int index) {
@@ -131,7 +111,7 @@ SaveResult WriteEffectBank(const EffectBank& bank, const std::filesystem::path& 
 std::string PresetName(const EffectBank& bank, EffectKind kind, int n) {
     if (n == 0) return projectEntry;
     if (!ValidSlot(n)) return {};
-    return Windows1252ToUtf8(StoredName(Presets(bank, kind)[n - 1]));
+    return Windows1252ToUtf8(NameText(Presets(bank, kind)[n - 1].name));
 }
 
 std::vector<std::string> PresetNames(const EffectBank& bank, EffectKind kind) {
@@ -151,7 +131,7 @@ SaveResult SavePreset(EffectBank& bank, const SoundData& data, EffectKind kind, 
     if (!ValidSlot(slot)) return {"there is no preset " + std::to_string(slot) + " to save into"};
     EffectPreset& preset = Presets(bank, kind)[slot - 1];
     const EffectPreset old = preset;
-    SetStoredName(preset, name);
+    preset.name = MakeName(Utf8ToWindows1252(name));
     for (int k = 0; k < PresetValueCount(kind); ++k)
         preset.values[k] = CurrentPosition(data, PresetFirstIndex(kind) + k);
     SaveResult result = WriteEffectBank(bank, dataFolder);

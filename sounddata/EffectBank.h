@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FileSafety.h"
+#include "NameField.h"
 
 namespace zendari {
 
@@ -23,7 +24,7 @@ struct SoundData;
 enum class EffectKind { reverb, chorus };
 
 constexpr int effectPresetCount = 24;
-constexpr int effectNameBytes = 32;
+constexpr int effectNameBytes = nameBytes;
 constexpr int reverbPresetValues = 6;
 constexpr int chorusPresetValues = 5;
 constexpr std::size_t effectBankFileBytes =
@@ -32,7 +33,7 @@ constexpr std::size_t effectBankFileBytes =
 
 struct EffectPreset {
     // As stored: Windows-1252, zero-terminated, at most 31 characters.
-    std::array<uint8_t, effectNameBytes> name{};
+    NameField name{};
     // Slider positions; a chorus preset uses the first five.
     std::array<uint16_t, reverbPresetValues> values{};
 };

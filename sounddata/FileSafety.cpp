@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace zendari {
 
@@ -75,6 +76,12 @@ SaveResult SaveFileSafely(const std::filesystem::path& path, std::span<const uin
     }
     SyncFolder(folder);
     return {};
+}
+
+bool FileMissing(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() ==
+           std::filesystem::file_type::not_found;
 }
 
 std::optional<std::vector<uint8_t>> ReadFileImage(const std::filesystem::path& path,

@@ -25,6 +25,10 @@ struct SaveResult {
 
 SaveResult SaveFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
+// True when nothing at all is at `path` (not even a broken link), so a file
+// may be made there; a path that cannot be looked at counts as taken.
+bool FileMissing(const std::filesystem::path& path);
+
 // The first `maxBytes` bytes of the file (fewer when it is shorter), or
 // nothing when it cannot be opened; `error` then names the file and why.
 std::optional<std::vector<uint8_t>> ReadFileImage(const std::filesystem::path& path,
