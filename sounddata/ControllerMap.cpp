@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <system_error>
 
 #include "ByteStream.h"
 #include "ParameterCatalogue.h"
@@ -96,13 +95,7 @@ std::string LoadControllerMap(ControllerMap& map, const std::filesystem::path& d
 SaveResult SaveControllerMapIfChanged(ControllerMap& map, const std::filesystem::path& dataFolder) {
     std::vector<uint8_t> image = ControllerMapImage(map);
     if (image == map.savedImage) return {};
-    const std::filesystem::path path = ControllerMapPath(dataFolder);
-    if (map.fileUnreadable)
-        return {"not replacing \"" + path.string() + "\": it could not be read"};
-    // The Project folder of an existing data folder is made when missing.
-    std::error_code ignored;
-    std::filesystem::create_directory(path.parent_path(), ignored);
-    SaveResult result = SaveFileSafely(path, image);
+    SaveResult result = SaveDataFile(ControllerMapPath(dataFolder), image, map.fileUnreadable);
     if (result.Ok()) map.savedImage = std::move(image);
     return result;
 }

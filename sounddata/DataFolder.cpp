@@ -65,7 +65,7 @@ std::vector<std::string> SeedDataFolder(const fs::path& factory, const fs::path&
         }
         if (!it->is_regular_file(error)) continue;
         const fs::path target = user / it->path().lexically_relative(factory);
-        if (fs::exists(fs::symlink_status(target, error))) continue;
+        if (!FileMissing(target)) continue;  // never over a file of the user
         if (std::string problem = CopyFile(it->path(), target); !problem.empty())
             problems.push_back(std::move(problem));
     }

@@ -4,7 +4,6 @@
 #include "EffectBank.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "ByteStream.h"
 #include "ControlRegistry.h"
@@ -99,13 +98,7 @@ std::string LoadEffectBank(EffectBank& bank, const std::filesystem::path& dataFo
 }
 
 SaveResult WriteEffectBank(const EffectBank& bank, const std::filesystem::path& dataFolder) {
-    const std::filesystem::path path = EffectBankPath(dataFolder);
-    if (bank.fileUnreadable)
-        return {"not replacing \"" + path.string() + "\": it could not be read"};
-    // The Bank folder of an existing data folder is made when missing.
-    std::error_code ignored;
-    std::filesystem::create_directory(path.parent_path(), ignored);
-    return SaveFileSafely(path, EffectBankImage(bank));
+    return SaveDataFile(EffectBankPath(dataFolder), EffectBankImage(bank), bank.fileUnreadable);
 }
 
 std::string PresetName(const EffectBank& bank, EffectKind kind, int n) {

@@ -78,6 +78,15 @@ SaveResult SaveFileSafely(const std::filesystem::path& path, std::span<const uin
     return {};
 }
 
+SaveResult SaveDataFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                        bool unreadableWhenLoaded) {
+    if (unreadableWhenLoaded)
+        return {Join("not replacing \"", path.string(), "\": it could not be read")};
+    std::error_code ignored;
+    std::filesystem::create_directory(path.parent_path(), ignored);
+    return SaveFileSafely(path, bytes);
+}
+
 bool FileMissing(const std::filesystem::path& path) {
     std::error_code error;
     return std::filesystem::symlink_status(path, error).type() ==

@@ -25,6 +25,12 @@ struct SaveResult {
 
 SaveResult SaveFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
+// A file of the data folder (the effect bank, the controller map): its
+// subfolder (Bank, Project) is made when the data folder lacks it, and a file
+// that could not be read when it was loaded is never replaced.
+SaveResult SaveDataFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                        bool unreadableWhenLoaded);
+
 // True when nothing at all is at `path` (not even a broken link), so a file
 // may be made there; a path that cannot be looked at counts as taken.
 bool FileMissing(const std::filesystem::path& path);
