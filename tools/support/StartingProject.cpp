@@ -29,15 +29,8 @@ std::string UseDataFolder(const StartingProject& s, ProgramStore& store, const c
 // The template: Project/new.zdp of the --data folder, else of the factory
 // data beside the program (or of the build tree).
 std::filesystem::path TemplatePath(const StartingProject& s) {
-    std::filesystem::path folder;
-    if (!s.dataFolder.empty()) {
-        folder = FindToolDataFolder(s.dataFolder).folder;
-    } else {
-        std::error_code error;
-        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-        folder = FactoryDataFolder(program.parent_path());
-    }
-    return folder / "Project" / "new.zdp";
+    return TemplateProjectPath(s.dataFolder.empty() ? ToolFactoryDataFolder()
+                                                    : FindToolDataFolder(s.dataFolder).folder);
 }
 
 // The project, at its own rate unless --rate chose one.

@@ -5,10 +5,21 @@
 
 namespace zendari {
 
-DataFolderResult FindToolDataFolder(const std::filesystem::path& named) {
+namespace {
+
+std::filesystem::path ProgramFolder() {
     std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return FindDataFolder(ProcessDataFolderPlaces(named, program.parent_path()));
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+}  // namespace
+
+DataFolderResult FindToolDataFolder(const std::filesystem::path& named) {
+    return FindDataFolder(ProcessDataFolderPlaces(named, ProgramFolder()));
+}
+
+std::filesystem::path ToolFactoryDataFolder() {
+    return FactoryDataFolder(ProgramFolder());
 }
 
 }  // namespace zendari

@@ -10,5 +10,7 @@
 namespace zendari {
 
 DataFolderResult FindToolDataFolder(const std::filesystem::path& named);
+// The factory data beside the running program (or of the build tree).
+std::filesystem::path ToolFactoryDataFolder();
 
 }  // namespace zendari
