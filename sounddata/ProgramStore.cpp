@@ -176,13 +176,17 @@ std::string ProgramNameOf(const ProgramStore& store, int part) {
     return NameText(store.bankCopy[part].names[store.programNumber[part]]);
 }
 
+int ShownBank(const ProgramStore& store, int part) {
+    return store.bankNumber[part] < 0 ? firstBankFile : store.bankNumber[part];
+}
+
 PartSwitch SwitchEditedPart(ProgramStore& store, int part) {
     PartSwitch result;
     if (!ValidPart(part)) return result;
     SoundData& data = *store.data;
     StoreEditor(store, data.editedPart);
     data.editedPart = part;
-    result.bankShown = store.bankNumber[part] < 0 ? firstBankFile : store.bankNumber[part];
+    result.bankShown = ShownBank(store, part);
     result.error = SelectBankForPart(store, part, result.bankShown).error;
     // Without a program, the bank's first program becomes the part's sound,
     // but only from a bank that was read: a part whose bank file cannot be

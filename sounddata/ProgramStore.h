@@ -81,6 +81,8 @@ const ProgramRecord& CurrentProgram(const ProgramStore& store, int part);
 const AxisLabels& CurrentLabels(const ProgramStore& store, int part);
 // The part's program name in its bank copy; empty without a program.
 std::string ProgramNameOf(const ProgramStore& store, int part);
+// The bank the selectors show for a part: its bank, or bank 1 while it has none.
+int ShownBank(const ProgramStore& store, int part);
 
 // Switching the part being edited to `part`: the editor is stored into the
 // outgoing part; the incoming part selects its bank (bank 1 when it has

@@ -27,11 +27,6 @@ bool DroppedDown(const QComboBox& box) {
     return box.view() && box.view()->isVisible();
 }
 
-// The bank the selector shows for a part: bank 1 while it has none.
-int ShownBank(const ProgramStore& store, int part) {
-    return store.bankNumber[part] < 0 ? firstBankFile : store.bankNumber[part];
-}
-
 // The program entries of the bank the selector shows: the project bank's
 // first twelve, the part's copy of its bank file, or a file not selected yet.
 std::vector<std::string> ProgramEntries(const ProgramStore& store, int part, int bank) {

@@ -177,11 +177,10 @@ void CProjectCommands::EditInfo() {
 
 std::unique_ptr<CSaveProgramDialog> CProjectCommands::SaveProgramDialog() const {
     const int part = store_.data->editedPart;
-    const int bank = store_.bankNumber[part] < 0 ? firstBankFile : store_.bankNumber[part];
     return std::make_unique<CSaveProgramDialog>(
         FromStoredTexts(BankNameList(store_)),
-        [this](int chosen) { return FromStoredTexts(ProgramNameList(store_, chosen)); }, bank,
-        std::max(store_.programNumber[part], 0), &frame_);
+        [this](int chosen) { return FromStoredTexts(ProgramNameList(store_, chosen)); },
+        ShownBank(store_, part), std::max(store_.programNumber[part], 0), &frame_);
 }
 
 void CProjectCommands::SaveProgramAs() {
