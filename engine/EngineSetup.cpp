@@ -31,11 +31,20 @@ float CutoffCorrection(int rate, int code, bool& known) {
                                           {-0.0076409844f, 0.087774426f, 0.18777442f}};
     int row = -1;
     switch (rate) {
-        case 22050: row = 0; break;
-        case 32000: row = 1; break;
-        case 44100: row = 2; break;
-        case 48000: row = 3; break;
-        default: break;
+        case 22050:
+            row = 0;
+            break;
+        case 32000:
+            row = 1;
+            break;
+        case 44100:
+            row = 2;
+            break;
+        case 48000:
+            row = 3;
+            break;
+        default:
+            break;
     }
     if (row < 0 || code < 0 || code > 2) {
         known = false;
@@ -52,7 +61,8 @@ void InitPartParameters(Engine& e) {
         e.partMix[p].Clear();
         e.mixTargets[p].Clear();
         e.partMix[p].SetI(mixChannel, p);
-        for (int slot : {slotOsc1Waveform, slotOsc2Waveform, slotOsc3Waveform, slotMultiOscWaveform})
+        for (int slot :
+             {slotOsc1Waveform, slotOsc2Waveform, slotOsc3Waveform, slotMultiOscWaveform})
             e.partSlots[p].SetI(slot, 0);
         e.partSlots[p].SetI(slotWaveshape, 0);
         for (int n = 0; n < 4; ++n) e.partSlots[p].SetF(slotEgOffCoef + egSlotStride * n, offCoef);
@@ -65,11 +75,16 @@ void InitPartParameters(Engine& e) {
 
 int TimerPeriodForRate(int rate) {
     switch (rate) {
-        case 22050: return 23;
-        case 32000: return 15;
-        case 44100: return 11;
-        case 48000: return 10;
-        default: return 0;
+        case 22050:
+            return 23;
+        case 32000:
+            return 15;
+        case 44100:
+            return 11;
+        case 48000:
+            return 10;
+        default:
+            return 0;
     }
 }
 
@@ -122,10 +137,14 @@ void ZDInit(Engine& e, EngineTables& tables, const MidiPreferences& prefs) {
         e.voiceSilence[v] = 0;
     }
 
+    ApplyMidiPreferences(e, prefs);
+    Log(e.debugLog, "Exit ZDInit");
+}
+
+void ApplyMidiPreferences(Engine& e, const MidiPreferences& prefs) {
     for (int i = 0; i < 4; ++i) e.globals.SetI(globalControllerA + i, prefs.controllerNumbers[i]);
     for (int p = 0; p < numParts; ++p)
         e.partSlots[p].SetF(slotPitchBendRange, static_cast<float>(prefs.pitchBendRange) / 192.0f);
-    Log(e.debugLog, "Exit ZDInit");
 }
 
 void UpdateSubsamplingSlots(Engine& e, int part) {
@@ -150,7 +169,9 @@ void SetSampleRate(Engine& e, int rate) {
     SetupReverb(e);
 }
 
-void SetSilent(Engine& e, bool on) { e.silent.store(on ? 1 : 0, std::memory_order_relaxed); }
+void SetSilent(Engine& e, bool on) {
+    e.silent.store(on ? 1 : 0, std::memory_order_relaxed);
+}
 
 void SetOutputMute(Engine& e, bool on) {
     e.outputMute.store(on ? 1 : 0, std::memory_order_relaxed);

@@ -17,6 +17,10 @@ struct MidiPreferences {
 // set). Called once before any output path opens. User-interface thread.
 void ZDInit(Engine& engine, EngineTables& tables, const MidiPreferences& prefs = {});
 
+// Controllers A to D into the global block, the bend range into every part;
+// they act from the next control tick. User-interface thread.
+void ApplyMidiPreferences(Engine& engine, const MidiPreferences& prefs);
+
 // Builds the table set alone (what ZDInit does when the set is new).
 void BuildEngineTables(EngineTables& tables, const DebugLogHook& log = {});
 

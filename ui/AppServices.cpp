@@ -1,8 +1,6 @@
 // The live runtime of the window and its settings hand-over.
 #include "AppServices.h"
 
-#include "SlotIds.h"
-
 namespace zendari {
 
 namespace {
@@ -57,11 +55,12 @@ void TakeSettingsFromModules(AppSettings& settings, const AppServices& s) {
     settings.directXDelay = WriteAheadFrames(a);
 }
 
-void ApplyMidiPreferences(Engine& e, const AppSettings& settings) {
+MidiPreferences MidiPreferencesOf(const AppSettings& settings) {
+    MidiPreferences prefs;
     for (std::size_t i = 0; i < settings.midiControllers.size(); ++i)
-        e.globals.SetI(globalControllerA + i, settings.midiControllers[i]);
-    const float range = static_cast<float>(settings.pitchbendRange) / 192.0f;
-    for (int part = 0; part < numParts; ++part) e.partSlots[part].SetF(slotPitchBendRange, range);
+        prefs.controllerNumbers[i] = settings.midiControllers[i];
+    prefs.pitchBendRange = settings.pitchbendRange;
+    return prefs;
 }
 
 void StartDevices(AppServices& s) {

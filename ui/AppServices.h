@@ -14,6 +14,7 @@
 #include "AppSettings.h"
 #include "AudioStartup.h"
 #include "DebugTrace.h"
+#include "EngineSetup.h"
 #include "MonitorThread.h"
 #include "UserMessages.h"
 #include "WaveRecorder.h"
@@ -40,9 +41,8 @@ void HandSettingsToModules(AppServices& services, const AppSettings& settings);
 // At exit: the names and the write-ahead the modules hold now.
 void TakeSettingsFromModules(AppSettings& settings, const AppServices& services);
 
-// Controllers A to D into the global block, the bend range into every part;
-// they act from the next control tick.
-void ApplyMidiPreferences(Engine& engine, const AppSettings& settings);
+// The MIDI preferences of the settings: controllers A to D and the bend range.
+MidiPreferences MidiPreferencesOf(const AppSettings& settings);
 
 // StartAudio / StopAudio, unless devices are not allowed.
 void StartDevices(AppServices& services);

@@ -181,12 +181,12 @@ void CPreferencesDialog::Connect() {
     for (std::size_t i = 0; i < controllers_.size(); ++i) {
         connect(controllers_[i], &QSpinBox::valueChanged, this, [this, i](int number) {
             settings_.midiControllers[i] = number;
-            ApplyMidiPreferences(services_.synth.engine, settings_);
+            ApplyMidiPreferences(services_.synth.engine, MidiPreferencesOf(settings_));
         });
     }
     connect(pitchBendRange_, &QSpinBox::valueChanged, this, [this](int semitones) {
         settings_.pitchbendRange = semitones;
-        ApplyMidiPreferences(services_.synth.engine, settings_);
+        ApplyMidiPreferences(services_.synth.engine, MidiPreferencesOf(settings_));
     });
 }
 

@@ -63,14 +63,6 @@ std::filesystem::path PathOf(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-MidiPreferences PreferencesFrom(const AppSettings& s) {
-    MidiPreferences prefs;
-    for (std::size_t i = 0; i < s.midiControllers.size(); ++i)
-        prefs.controllerNumbers[i] = s.midiControllers[i];
-    prefs.pitchBendRange = s.pitchbendRange;
-    return prefs;
-}
-
 }  // namespace
 
 CZendariApp::CZendariApp(const CommandLineOptions& options, QElapsedTimer sinceStart)
@@ -106,7 +98,7 @@ void CZendariApp::InitEngine() {
     ConnectTraceToEngine(*trace_, synth_->engine);
     // Again with the user's controller numbers and pitch-bend range, and
     // traced (the tables are built by now, so this only resets the store).
-    ZDInit(synth_->engine, *tables_, PreferencesFrom(settings_));
+    ZDInit(synth_->engine, *tables_, MidiPreferencesOf(settings_));
     data_ = std::make_unique<SoundData>();
     InitSoundData(*data_, *synth_);
 }

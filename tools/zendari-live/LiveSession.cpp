@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "AudioStartup.h"
+#include "EngineSetup.h"
 #include "Instrument.h"
 #include "MonitorThread.h"
 #include "SettleParameters.h"
 #include "StartingProject.h"
-#include "SlotIds.h"
 #include "WaveRecorder.h"
 
 namespace zendari::live {
@@ -35,12 +35,12 @@ void PrintMessages(AudioSystem& audio) {
     std::fflush(stderr);
 }
 
-// The MIDI preferences as the settings would hand them over: controller
-// numbers A..D into the global block, the bend range into every part.
-void ApplyMidiPreferences(Engine& e, const LiveOptions& o) {
-    for (int i = 0; i < 4; ++i) e.globals.SetI(globalControllerA + i, o.controllers[i]);
-    for (int p = 0; p < numParts; ++p)
-        e.partSlots[p].SetF(slotPitchBendRange, static_cast<float>(o.pitchBendRange) / 192.0f);
+// The MIDI preferences as the settings would hand them over.
+MidiPreferences MidiPreferencesOf(const LiveOptions& o) {
+    MidiPreferences prefs;
+    for (int i = 0; i < 4; ++i) prefs.controllerNumbers[i] = o.controllers[i];
+    prefs.pitchBendRange = o.pitchBendRange;
+    return prefs;
 }
 
 void ConfigureAudio(AudioSystem& audio, const LiveOptions& o) {
@@ -142,7 +142,7 @@ int RunLiveSession(const LiveOptions& o) {
         return 1;
     }
     ApplyParamSettings(*instrument.data, o.settings);
-    ApplyMidiPreferences(synth.engine, o);
+    ApplyMidiPreferences(synth.engine, MidiPreferencesOf(o));
     // The sound given on the command line is in place before the first note.
     SettleParameters(synth.engine);
 
