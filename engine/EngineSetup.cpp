@@ -31,20 +31,11 @@ float CutoffCorrection(int rate, int code, bool& known) {
                                           {-0.0076409844f, 0.087774426f, 0.18777442f}};
     int row = -1;
     switch (rate) {
-        case 22050:
-            row = 0;
-            break;
-        case 32000:
-            row = 1;
-            break;
-        case 44100:
-            row = 2;
-            break;
-        case 48000:
-            row = 3;
-            break;
-        default:
-            break;
+        case 22050: row = 0; break;
+        case 32000: row = 1; break;
+        case 44100: row = 2; break;
+        case 48000: row = 3; break;
+        default: break;
     }
     if (row < 0 || code < 0 || code > 2) {
         known = false;
@@ -61,8 +52,7 @@ void InitPartParameters(Engine& e) {
         e.partMix[p].Clear();
         e.mixTargets[p].Clear();
         e.partMix[p].SetI(mixChannel, p);
-        for (int slot :
-             {slotOsc1Waveform, slotOsc2Waveform, slotOsc3Waveform, slotMultiOscWaveform})
+        for (int slot : {slotOsc1Waveform, slotOsc2Waveform, slotOsc3Waveform, slotMultiOscWaveform})
             e.partSlots[p].SetI(slot, 0);
         e.partSlots[p].SetI(slotWaveshape, 0);
         for (int n = 0; n < 4; ++n) e.partSlots[p].SetF(slotEgOffCoef + egSlotStride * n, offCoef);
@@ -75,16 +65,11 @@ void InitPartParameters(Engine& e) {
 
 int TimerPeriodForRate(int rate) {
     switch (rate) {
-        case 22050:
-            return 23;
-        case 32000:
-            return 15;
-        case 44100:
-            return 11;
-        case 48000:
-            return 10;
-        default:
-            return 0;
+        case 22050: return 23;
+        case 32000: return 15;
+        case 44100: return 11;
+        case 48000: return 10;
+        default: return 0;
     }
 }
 
@@ -169,9 +154,7 @@ void SetSampleRate(Engine& e, int rate) {
     SetupReverb(e);
 }
 
-void SetSilent(Engine& e, bool on) {
-    e.silent.store(on ? 1 : 0, std::memory_order_relaxed);
-}
+void SetSilent(Engine& e, bool on) { e.silent.store(on ? 1 : 0, std::memory_order_relaxed); }
 
 void SetOutputMute(Engine& e, bool on) {
     e.outputMute.store(on ? 1 : 0, std::memory_order_relaxed);
