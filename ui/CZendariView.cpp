@@ -93,6 +93,9 @@ CZendariView::CZendariView(const ControlContext& context, QWidget* parent)
         tabs_->addTab(page, pages_[tab]->Title());
     }
     tabs_->setCurrentIndex(morphTab);
+    for (const MeterRow& row : meterRows)
+        meters_.push_back(
+            tabs_->widget(row.tab)->findChild<CZendariMeter*>(QStringLiteral("ctl%1").arg(row.id)));
 
     StorePages();
     RefreshPartFlags(true);
@@ -168,11 +171,10 @@ bool CZendariView::event(QEvent* event) {
 
 void CZendariView::ShowLiveDisplays(const LiveLevels& levels) {
     const int shownTab = tabs_->currentIndex();
-    for (const MeterRow& row : meterRows) {
-        if (row.tab != shownTab) continue;
-        auto* meter =
-            tabs_->widget(row.tab)->findChild<CZendariMeter*>(QStringLiteral("ctl%1").arg(row.id));
-        if (meter) meter->SetImage(MeterImage(LevelFor(row, levels, context_.data->editedPart)));
+    for (std::size_t i = 0; i < std::size(meterRows); ++i) {
+        const MeterRow& row = meterRows[i];
+        if (row.tab != shownTab || !meters_[i]) continue;
+        meters_[i]->SetImage(MeterImage(LevelFor(row, levels, context_.data->editedPart)));
     }
     morphPage_->ShowLivePositions();
     if (controllerMap_) DrainControllerValues(*controllerMap_, *context_.data);

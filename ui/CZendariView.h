@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 #include <cstdint>
 
 #include "ControlContext.h"
@@ -22,6 +23,7 @@ namespace zendari {
 
 class CMorphPage;
 class CParameterPage;
+class CZendariMeter;
 class CParameterControl;
 struct ControllerMap;
 
@@ -85,6 +87,7 @@ private:
     QTabWidget* tabs_;
     std::array<CParameterPage*, tabCount> pages_{};
     CMorphPage* morphPage_ = nullptr;
+    std::vector<CZendariMeter*> meters_;  // the meter of each meter row, found once
     uint32_t shownSkipMask_ = 0;
     ProgramStore* store_ = nullptr;
     ProjectSession session_;
