@@ -9,8 +9,8 @@
 
 #include <QWidget>
 #include <array>
-#include <vector>
 #include <cstdint>
+#include <vector>
 
 #include "ControlContext.h"
 #include "LiveLevels.h"
