@@ -157,9 +157,7 @@ void CMainFrame::PollDevices() {
 }
 
 void CMainFrame::TellOnce(const QString& text) {
-    if (toldNotices_.contains(text)) return;
-    toldNotices_.insert(text);
-    messenger_.Tell({QStringLiteral("Write error"), text, {}, MessageIcon::warning});
+    messenger_.TellOnce({QStringLiteral("Write error"), text, {}, MessageIcon::warning});
 }
 
 void CMainFrame::UpdateCommandStates() {

@@ -12,7 +12,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 #include <cstdint>
 #include <functional>
 
@@ -112,7 +111,6 @@ private:
     AppServices* services_ = nullptr;  // set once, before the monitor thread starts
     bool liveRunning_ = false;
     UserMessenger messenger_;
-    QSet<QString> toldNotices_;
     ParameterMenuActions* menuActions_ = nullptr;
     ContextTarget target_;
     QPointer<QWidget> targetWidget_;

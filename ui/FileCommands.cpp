@@ -59,12 +59,7 @@ void CFileCommands::ReopenAudio(int sampleRate) {
         return;
     }
     ChangeSampleRate(*services_->audio, sampleRate);
-    for (const UserMessage& m : TakeDeviceMessages(*services_)) {
-        const QString news = m.caption + QLatin1Char('\n') + m.text + QLatin1Char('\n') + m.detail;
-        if (toldRateNews_.contains(news)) continue;
-        toldRateNews_.insert(news);
-        frame_.Messenger().Tell(m);
-    }
+    for (const UserMessage& m : TakeDeviceMessages(*services_)) frame_.Messenger().TellOnce(m);
     frame_.UpdateCommandStates();
 }
 

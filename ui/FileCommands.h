@@ -7,7 +7,6 @@
 // window, the files and the services outlive it. User-interface thread.
 #pragma once
 
-#include <QSet>
 #include <memory>
 
 #include "FrameProgramSync.h"
@@ -51,7 +50,6 @@ private:
     CFrameProgramSync selectors_;
     CProjectCommands projects_;
     CParameterMenuBridge learn_;
-    QSet<QString> toldRateNews_;
 };
 
 }  // namespace zendari

@@ -39,6 +39,13 @@ void UserMessenger::Tell(const UserMessage& m) const {
         Show(m);
 }
 
+void UserMessenger::TellOnce(const UserMessage& m) {
+    const QString key = m.caption + QLatin1Char('\n') + m.text + QLatin1Char('\n') + m.detail;
+    if (toldOnce_.contains(key)) return;
+    toldOnce_.insert(key);
+    Tell(m);
+}
+
 void UserMessenger::Release() {
     holding_ = false;
     std::vector<UserMessage> waiting;

@@ -7,6 +7,7 @@
 // User-interface thread.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // Where status-only messages go (the main window's status bar).
     void SetStatusLine(std::function<void(const QString&)> show) { statusLine_ = std::move(show); }
     void Tell(const UserMessage& message) const;
+    // Tells a message only the first time (same caption, text and detail):
+    // news that would otherwise repeat at every occasion.
+    void TellOnce(const UserMessage& message);
     // Messages told while held are printed at once and shown on Release, in
     // the order they came.
     void Hold() { holding_ = true; }
@@ -47,6 +51,7 @@ private:
     QWidget* parent_ = nullptr;
     bool holding_ = false;
     mutable std::vector<UserMessage> held_;  // told while holding
+    QSet<QString> toldOnce_;                 // the messages TellOnce has told
     Observer observer_;
     std::function<void(const QString&)> statusLine_;
 };
