@@ -122,22 +122,16 @@ WaveStatus RenderSegment(Synth& s, SegmentBuffers& b, int renderFrames, int keep
     return WriteWaveFrames16(wave, b.pcm.data(), static_cast<std::size_t>(keepFrames));
 }
 
-}  // namespace
-
-OfflineRenderResult RenderOffline(Synth& synth, std::span<const MidiEvent> events,
-                                  const OfflineRenderOptions& o, WaveFile& wave) {
-    OfflineRenderResult r;
-    uint64_t total = 0;
-    if (r.error = CheckRender(events, o, total); !r.Ok()) return r;
-    if (!wave.file || wave.sampleRate != o.sampleRate || wave.format != o.format) {
-        r.error = "the WAV file is not open with the render's sample rate and format";
-        return r;
-    }
-
+// The segment loop: before each segment the events due by its end (and the
+// look-ahead's two ticks beyond it) go into the queue, then `write` (render
+// frames, frames to keep) renders and takes the segment, returning an error
+// text or nothing.
+template <typename Write>
+void RenderSegments(Synth& synth, std::span<const MidiEvent> events, const OfflineRenderOptions& o,
+                    uint64_t total, OfflineRenderResult& r, Write write) {
     if (synth.engine.sampleRate != o.sampleRate) SetSynthSampleRate(synth, o.sampleRate);
     const std::vector<MidiEvent> ordered = OrderedEvents(events);
     EventFeeder feeder{ordered};
-    SegmentBuffers buffers;
     const double msPerFrame = 1000.0 / o.sampleRate;
     // Events due in the first two ticks of the next segment go in now, so the
     // look-ahead reader sees every event its full two ticks before it is due.
@@ -149,14 +143,51 @@ OfflineRenderResult RenderOffline(Synth& synth, std::span<const MidiEvent> event
         const bool last = r.frames + static_cast<uint64_t>(keep) == total;
         feeder.PushUntil(synth, last ? segmentEndMs : segmentEndMs + pushAheadMs, r);
         const int render = (keep + blockFrames - 1) / blockFrames * blockFrames;
-        if (WaveStatus s = RenderSegment(synth, buffers, render, keep, wave); !s.Ok()) {
-            r.error = s.error;
-            return r;
+        if (std::string error = write(render, keep); !error.empty()) {
+            r.error = std::move(error);
+            return;
         }
         r.frames += static_cast<uint64_t>(keep);
         if (o.progress) o.progress(r.frames, total);
     }
     r.eventsNotPlayed = ordered.size() - feeder.next;
+}
+
+}  // namespace
+
+OfflineRenderResult RenderOffline(Synth& synth, std::span<const MidiEvent> events,
+                                  const OfflineRenderOptions& o, WaveFile& wave) {
+    OfflineRenderResult r;
+    uint64_t total = 0;
+    if (r.error = CheckRender(events, o, total); !r.Ok()) return r;
+    if (!wave.file || wave.sampleRate != o.sampleRate || wave.format != o.format) {
+        r.error = "the WAV file is not open with the render's sample rate and format";
+        return r;
+    }
+    SegmentBuffers buffers;
+    RenderSegments(synth, events, o, total, r, [&](int render, int keep) {
+        return RenderSegment(synth, buffers, render, keep, wave).error;
+    });
+    return r;
+}
+
+OfflineRenderResult RenderOfflineToMemory(Synth& synth, std::span<const MidiEvent> events,
+                                          const OfflineRenderOptions& o, std::vector<float>& left,
+                                          std::vector<float>& right) {
+    OfflineRenderResult r;
+    uint64_t total = 0;
+    left.clear();
+    right.clear();
+    if (r.error = CheckRender(events, o, total); !r.Ok()) return r;
+    left.reserve(total);
+    right.reserve(total);
+    SegmentBuffers buffers;
+    RenderSegments(synth, events, o, total, r, [&](int render, int keep) {
+        RenderFloat(synth, buffers.left.data(), buffers.right.data(), render);
+        left.insert(left.end(), buffers.left.begin(), buffers.left.begin() + keep);
+        right.insert(right.end(), buffers.right.begin(), buffers.right.begin() + keep);
+        return std::string();
+    });
     return r;
 }
 

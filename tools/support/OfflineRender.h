@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "MidiFileReader.h"
 #include "Synth.h"
@@ -46,6 +47,12 @@ struct OfflineRenderResult {
 // sets the synthesizer to that rate first. The caller closes the file.
 OfflineRenderResult RenderOffline(Synth& synth, std::span<const MidiEvent> events,
                                   const OfflineRenderOptions& options, WaveFile& wave);
+
+// The same render into memory: the 32-bit float frames of RenderFloat (the
+// options' format is not used); `left` and `right` hold the frames rendered.
+OfflineRenderResult RenderOfflineToMemory(Synth& synth, std::span<const MidiEvent> events,
+                                          const OfflineRenderOptions& options,
+                                          std::vector<float>& left, std::vector<float>& right);
 
 // Creates the file at `path`, renders into it and closes it.
 OfflineRenderResult RenderOfflineToFile(Synth& synth, std::span<const MidiEvent> events,

@@ -1,23 +1,20 @@
-// In-memory rendering of a program: events pushed segment by segment with
-// the look-ahead's two ticks of lead, as the offline renderer feeds them.
+// In-memory rendering of a program through the offline renderer's segment
+// loop.
 #include "ProgramRender.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ApplyOperations.h"
 #include "Instrument.h"
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
-#include "RenderCycle.h"
+#include "OfflineRender.h"
 
 namespace zendari::factory {
 
 namespace {
 
-constexpr int segmentFrames = 256;
 constexpr int voicesColumn = 10;
-constexpr int leadTicks = 2;
 
 uint32_t Pack(int status, int d1, int d2) {
     return static_cast<uint32_t>(status) | static_cast<uint32_t>(d1) << 8 |
@@ -58,26 +55,12 @@ RenderedSound RenderProgram(const ProgramRecord& record, const AxisLabels& label
 }
 
 RenderedSound RenderMessages(Synth& s, std::span<const MidiEvent> messages, double seconds) {
-    const int rate = s.engine.sampleRate;
     RenderedSound out;
-    out.rate = rate;
-    const auto frames =
-        static_cast<std::size_t>(std::ceil(seconds * rate / segmentFrames)) * segmentFrames;
-    out.left.resize(frames);
-    out.right.resize(frames);
-    std::size_t next = 0;
-    const double leadMs = leadTicks * static_cast<double>(s.engine.msPerTick);
-    for (std::size_t at = 0; at < frames; at += segmentFrames) {
-        const double endMs = 1000.0 * double(at + segmentFrames) / rate + leadMs;
-        while (next < messages.size() && messages[next].timeMs < endMs) {
-            const uint32_t now = s.engine.tickCounter.load(std::memory_order_relaxed);
-            if (!PushEvent(s.control.queue, now, messages[next].message,
-                           static_cast<uint32_t>(messages[next].timeMs)))
-                break;
-            ++next;
-        }
-        RenderFloat(s, out.left.data() + at, out.right.data() + at, segmentFrames);
-    }
+    out.rate = s.engine.sampleRate;
+    OfflineRenderOptions options;
+    options.sampleRate = out.rate;
+    options.seconds = seconds;
+    RenderOfflineToMemory(s, messages, options, out.left, out.right);
     return out;
 }
 

@@ -34,8 +34,9 @@ RenderedSound RenderProgram(const ProgramRecord& record, const AxisLabels& label
                             std::span<const NotePlay> notes, double seconds, int rate,
                             EngineTables* tables = nullptr);
 
-// Renders `seconds` of the synthesizer at its rate, the messages (in time
-// order) pushed into its event queue as a MIDI input would deliver them.
+// Renders `seconds` of the synthesizer at its rate, the messages pushed into
+// its event queue as a MIDI input would deliver them (the offline renderer's
+// segment loop, into memory).
 RenderedSound RenderMessages(Synth& synth, std::span<const MidiEvent> messages, double seconds);
 
 }  // namespace zendari::factory
