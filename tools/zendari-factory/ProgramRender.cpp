@@ -6,9 +6,9 @@
 
 #include "ApplyOperations.h"
 #include "Instrument.h"
+#include "OfflineRender.h"
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
-#include "OfflineRender.h"
 
 namespace zendari::factory {
 
