@@ -10,6 +10,7 @@
 #include "SequencerEdit.h"
 #include "SequencerRuntime.h"
 #include "SoundData.h"
+#include "ValueTexts.h"
 
 namespace zendari {
 
@@ -21,8 +22,6 @@ constexpr int arpeggioRoot = 48;
 constexpr int32_t keyFunctionArpeggiate = 2;
 constexpr int tempoOffsetBpm = 295;
 
-constexpr const char* pitchNames[] = {"C",  "C#", "D",  "D#", "E",  "F",
-                                      "F#", "G",  "G#", "A",  "A#", "B"};
 constexpr const char* triadNames[] = {"Major", "minor", "sus4", "b5", "minb5", "#5", "add2"};
 constexpr const char* fourNoteNames[] = {"6",   "min6", "07",   "7",    "min7", "7sus4",
                                          "7b5", "7#5",  "m7b5", "Maj7", "mMaj7"};
@@ -83,7 +82,7 @@ void NoteText(SoundData& d, int part, int step, int note, TextBuffer& text) {
         Format(text, "k%+d%s", note - arpeggioRoot, name.c_str());
         return;
     }
-    Format(text, "%s%d%s", pitchNames[note % 12], note / 12 - 1, name.c_str());
+    Format(text, "%s%s", KeyName(note).c_str(), name.c_str());
 }
 
 void TempoText(SoundData& d, int part, int position, TextBuffer& text) {

@@ -11,6 +11,9 @@ namespace {
 // Pitch 0 is this many Hz; pitch 1.0 is 16 octaves above.
 constexpr double pitchZeroHz = 0.336456298828125;
 constexpr double ticksPerPitchUnitCycle = 32.0;  // control rate: one cycle per 32 frames
+constexpr int keysPerOctave = 12;
+constexpr const char* pitchNames[keysPerOctave] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                                   "F#", "G",  "G#", "A",  "A#", "B"};
 
 constexpr NoteLength noteLengths[noteLengthCount] = {
     {8, "1/32 ³ "},    {12, "1/32   "},   {18, "1/32 . "},   {16, "1/16 ³ "},   {24, "1/16   "},
@@ -22,6 +25,12 @@ constexpr NoteLength noteLengths[noteLengthCount] = {
 constexpr NoteLength outsideLength = {24, "1/16   "};
 
 }  // namespace
+
+std::string KeyName(int key) {
+    const int pitch = ((key % keysPerOctave) + keysPerOctave) % keysPerOctave;
+    const int octave = (key - pitch) / keysPerOctave - 1;
+    return pitchNames[pitch] + std::to_string(octave);
+}
 
 NoteLength NoteLengthAt(int index) {
     return index >= 0 && index < noteLengthCount ? noteLengths[index] : outsideLength;

@@ -4,9 +4,14 @@
 // keep their leading blanks exactly. Any thread.
 #pragma once
 
+#include <string>
+
 #include "TextBuffer.h"
 
 namespace zendari {
+
+// A MIDI key's name: "C-1" for key 0, "C4" for key 60, "G9" for key 127.
+std::string KeyName(int key);
 
 // One of the 24 note lengths (triplet, plain and dotted of 1/32 .. 4/1), in
 // clock ticks at 96 per quarter note, with its seven-character name.

@@ -12,35 +12,30 @@
 #include "CKeyboardSplitDialog.h"
 #include "SlotIds.h"
 #include "SoundData.h"
+#include "ValueTexts.h"
 
 namespace zendari {
 
 namespace {
 
 constexpr int channelCount = 16;
-constexpr int keysPerOctave = 12;
-constexpr const char* pitchNames[keysPerOctave] = {"C",  "C#", "D",  "D#", "E",  "F",
-                                                   "F#", "G",  "G#", "A",  "A#", "B"};
-
 constexpr const char* lowestKeyPrompt = "Press lowest key responding to part on MIDI-Keyboard";
 constexpr const char* highestKeyPrompt = "Press highest key responding to part on MIDI-Keyboard";
 
-}  // namespace
-
-QString KeyName(int key) {
-    const int pitch = ((key % keysPerOctave) + keysPerOctave) % keysPerOctave;
-    const int octave = (key - pitch) / keysPerOctave - 1;
-    return QStringLiteral("%1%2").arg(QLatin1String(pitchNames[pitch])).arg(octave);
+QString KeyText(int key) {
+    return QString::fromStdString(KeyName(key));
 }
+
+}  // namespace
 
 QString ChannelSplitText(int channel, int lowerBound, int upperBound) {
     const QString number = QString::number(channel + 1);
     // The lower bound lies one below the lowest key that answers.
     if (lowerBound != 0 && upperBound != 0)
         return QStringLiteral("%1:%2\n - %3")
-            .arg(number, KeyName(lowerBound + 1), KeyName(upperBound));
-    if (lowerBound != 0) return QStringLiteral("%1:%2-").arg(number, KeyName(lowerBound + 1));
-    if (upperBound != 0) return QStringLiteral("%1:-%2").arg(number, KeyName(upperBound));
+            .arg(number, KeyText(lowerBound + 1), KeyText(upperBound));
+    if (lowerBound != 0) return QStringLiteral("%1:%2-").arg(number, KeyText(lowerBound + 1));
+    if (upperBound != 0) return QStringLiteral("%1:-%2").arg(number, KeyText(upperBound));
     return number;
 }
 

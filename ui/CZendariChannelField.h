@@ -24,8 +24,6 @@ constexpr int setSplitPoint = 32894;
 // "%d:%s-" (only the lower bound set) or "%d:-%s" (only the upper), the keys
 // named as "C4" for key 60.
 QString ChannelSplitText(int channel, int lowerBound, int upperBound);
-// A MIDI key's name, "C-1" for key 0 to "G9" for key 127.
-QString KeyName(int key);
 
 class CZendariChannelField final : public QToolButton, public CParameterControl {
 public:

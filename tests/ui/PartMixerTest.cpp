@@ -25,6 +25,7 @@
 #include "RenderCycle.h"
 #include "TimedEventQueue.h"
 #include "UiFixture.h"
+#include "ValueTexts.h"
 
 namespace zendari::test {
 namespace {
@@ -346,9 +347,9 @@ TEST(ChannelSplitText, ChannelAloneOrWithItsKeys) {
     for (const Case& c : cases)
         EXPECT_EQ(ChannelSplitText(c.channel, c.lower, c.upper), QString::fromUtf8(c.text))
             << c.text;
-    EXPECT_EQ(KeyName(0), QStringLiteral("C-1"));
-    EXPECT_EQ(KeyName(69), QStringLiteral("A4"));
-    EXPECT_EQ(KeyName(127), QStringLiteral("G9"));
+    EXPECT_EQ(KeyName(0), "C-1");
+    EXPECT_EQ(KeyName(69), "A4");
+    EXPECT_EQ(KeyName(127), "G9");
 }
 
 }  // namespace
