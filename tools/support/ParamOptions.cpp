@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
@@ -10,6 +11,8 @@
 namespace zendari {
 
 namespace {
+
+constexpr double longestSeconds = 86400.0;  // a day
 
 constexpr std::array<int, 4> supportedRates = {22050, 32000, 44100, 48000};
 
@@ -22,6 +25,27 @@ bool ParseInt(std::string_view text, int low, int high, int& out) {
     if (ec != std::errc() || ptr != end || text.empty() || value < low || value > high)
         return false;
     out = value;
+    return true;
+}
+
+bool ParseReal(std::string_view text, double low, double high, double& out) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < low ||
+        value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+    return ParseReal(text, 0.0, longestSeconds, out);
+}
+
+bool ParseText(std::string& out, std::string_view text) {
+    if (text.empty()) return false;
+    out = std::string(text);
     return true;
 }
 

@@ -1,9 +1,11 @@
-// Command-line values shared by the tools: integers in a range, colon-separated
-// fields, sample rates, part numbers and "--set PART:SPACE:INDEX:POSITION"
-// parameter settings, and applying those settings to an instrument in order.
+// Command-line values shared by the tools: integers and numbers in a range,
+// seconds, texts, colon-separated fields, sample rates, part numbers and "--set
+// PART:SPACE:INDEX:POSITION" parameter settings, and applying those settings to an instrument in
+// order.
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "SoundData.h"
@@ -23,6 +25,12 @@ struct ParamSetting {
 
 // A whole decimal integer within [low, high].
 bool ParseInt(std::string_view text, int low, int high, int& out);
+// A finite decimal number within [low, high].
+bool ParseReal(std::string_view text, double low, double high, double& out);
+// A number of seconds from 0 to a day.
+bool ParseSeconds(std::string_view text, double& out);
+// Any text but an empty one (a file name, a device name).
+bool ParseText(std::string& out, std::string_view text);
 
 // Splits "a:b:c" into exactly `count` fields.
 bool SplitFields(std::string_view text, std::string_view* fields, int count);

@@ -3,8 +3,6 @@
 #include "LiveOptions.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <string_view>
 
 #include "OptionTable.h"
@@ -27,12 +25,6 @@ bool ParseAudio(LiveOptions& o, std::string_view value) {
         o.audio = AudioPath::alsa;
     else
         return false;
-    return true;
-}
-
-bool ParseText(std::string& out, std::string_view value) {
-    if (value.empty()) return false;
-    out = std::string(value);
     return true;
 }
 
@@ -107,11 +99,7 @@ bool ParseSet(LiveOptions& o, std::string_view value) {
 
 bool ParseSeconds(LiveOptions& o, std::string_view value) {
     double seconds = 0.0;
-    const char* end = value.data() + value.size();
-    const auto [ptr, ec] = std::from_chars(value.data(), end, seconds);
-    if (value.empty() || ec != std::errc() || ptr != end || !std::isfinite(seconds) ||
-        seconds <= 0.0 || seconds > 86400.0)
-        return false;
+    if (!zendari::ParseSeconds(value, seconds) || seconds <= 0.0) return false;
     o.seconds = seconds;
     return true;
 }

@@ -3,8 +3,6 @@
 #include "MorphOptions.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 #include "MorphAssign.h"
 #include "MorphProgram.h"
@@ -18,18 +16,6 @@ namespace {
 
 constexpr int lastAxis = morphAxisCount - 1;
 constexpr int refreshMs = 20;  // the window's monitor pass
-constexpr double longestSeconds = 86400.0;
-
-// A finite number within [low, high].
-bool Real(std::string_view text, double low, double high, double& out) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !(value >= low && value <= high))
-        return false;
-    out = value;
-    return true;
-}
 
 }  // namespace
 
@@ -50,7 +36,7 @@ bool ParseMorphStart(RenderOptions& o, std::string_view value) {
     std::string_view f[2];
     MorphSetting s;
     if (!SplitFields(value, f, 2) || !ParseInt(f[0], 0, lastAxis, s.axis) ||
-        !Real(f[1], 0.0, 1.0, s.position))
+        !ParseReal(f[1], 0.0, 1.0, s.position))
         return false;
     o.morph.starts.push_back(s);
     return true;
@@ -59,8 +45,8 @@ bool ParseMorphStart(RenderOptions& o, std::string_view value) {
 bool ParseMorphMove(RenderOptions& o, std::string_view value) {
     std::string_view f[3];
     MorphSetting s;
-    if (!SplitFields(value, f, 3) || !Real(f[0], 0.0, longestSeconds, s.seconds) ||
-        !ParseInt(f[1], 0, lastAxis, s.axis) || !Real(f[2], 0.0, 1.0, s.position))
+    if (!SplitFields(value, f, 3) || !ParseSeconds(f[0], s.seconds) ||
+        !ParseInt(f[1], 0, lastAxis, s.axis) || !ParseReal(f[2], 0.0, 1.0, s.position))
         return false;
     o.morph.moves.push_back(s);
     return true;

@@ -3,8 +3,6 @@
 #include "RenderOptions.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
 
 #include "OptionTable.h"
 #include "ParameterCatalogue.h"
@@ -40,39 +38,21 @@ bool ParseRate(RenderOptions& o, std::string_view value) {
     return o.rateGiven;
 }
 
-bool ParsePath(std::string& path, std::string_view value) {
-    if (value.empty()) return false;
-    path = std::string(value);
-    return true;
-}
-
 bool ParseData(RenderOptions& o, std::string_view value) {
-    return ParsePath(o.dataFolder, value);
+    return ParseText(o.dataFolder, value);
 }
 bool ParseProject(RenderOptions& o, std::string_view value) {
-    return ParsePath(o.projectPath, value);
+    return ParseText(o.projectPath, value);
 }
 bool ParseSaveProject(RenderOptions& o, std::string_view value) {
-    return ParsePath(o.saveProjectPath, value);
-}
-
-// A finite, non-negative number of seconds (at most a day).
-bool ParseSeconds(std::string_view text, double& out) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0 ||
-        value > 86400.0)
-        return false;
-    out = value;
-    return true;
+    return ParseText(o.saveProjectPath, value);
 }
 
 bool ParseOutput(RenderOptions& o, std::string_view value) {
-    return ParsePath(o.output, value);
+    return ParseText(o.output, value);
 }
 bool ParseMidi(RenderOptions& o, std::string_view value) {
-    return ParsePath(o.midiPath, value);
+    return ParseText(o.midiPath, value);
 }
 
 bool ParseNote(RenderOptions& o, std::string_view value) {

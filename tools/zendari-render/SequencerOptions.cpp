@@ -4,8 +4,6 @@
 #include "SequencerOptions.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 
 #include "BankFile.h"
 #include "RenderOptions.h"
@@ -13,29 +11,6 @@
 namespace zendari::render {
 
 namespace {
-
-constexpr int lastPart = 11;
-
-bool Int(std::string_view text, int low, int high, int& out) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high)
-        return false;
-    out = value;
-    return true;
-}
-
-bool Number(std::string_view text, double low, double high, double& out) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < low ||
-        value > high)
-        return false;
-    out = value;
-    return true;
-}
 
 // Splits at ':' into at least `least` and at most `most` fields.
 int Split(std::string_view text, std::string_view* fields, int least, int most) {
@@ -91,7 +66,7 @@ bool StepAssignment(std::string_view text, SequencerEdit& edit) {
     for (const FieldName& f : stepFields) {
         int value = 0;
         if (f.name != text.substr(0, eq)) continue;
-        if (!Int(text.substr(eq + 1), f.low, f.high, value)) return false;
+        if (!ParseInt(text.substr(eq + 1), f.low, f.high, value)) return false;
         edit.fields.emplace_back(f.field, value);
         return true;
     }
@@ -104,7 +79,7 @@ bool MutedParts(std::string_view text, int& playMask) {
     while (!text.empty()) {
         const std::size_t comma = text.find(',');
         int part = 0;
-        if (!Int(text.substr(0, comma), 0, lastPart, part)) return false;
+        if (!ParseInt(text.substr(0, comma), 0, lastPart, part)) return false;
         playMask &= ~(1 << part);
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
@@ -132,15 +107,15 @@ bool ParseClock(RenderOptions& o, std::string_view value) {
     std::string_view f[2];
     ClockFeed clock;
     const int n = Split(value, f, 1, 2);
-    if (n < 0 || !Number(f[0], 20.0, 400.0, clock.bpm)) return false;
-    if (n == 2 && !Number(f[1], 0.0, 86400.0, clock.startSeconds)) return false;
+    if (n < 0 || !ParseReal(f[0], 20.0, 400.0, clock.bpm)) return false;
+    if (n == 2 && !ParseSeconds(f[1], clock.startSeconds)) return false;
     o.sequencer.clock = clock;
     return true;
 }
 
 bool ParseClockStop(RenderOptions& o, std::string_view value) {
     double seconds = 0.0;
-    if (!Number(value, 0.0, 86400.0, seconds)) return false;
+    if (!ParseSeconds(value, seconds)) return false;
     o.sequencer.clockStopSeconds = seconds;
     return true;
 }
@@ -152,7 +127,7 @@ bool ParseSelect(RenderOptions& o, std::string_view value) {
     const int n = Split(value, f, 1, 2);
     int measure = 0;
     if (n < 0 || !PatternName(f[0], e.values[0], e.values[1], e.values[2])) return false;
-    if (n == 2 && !Int(f[1], 1, measuresPerPattern, measure)) return false;
+    if (n == 2 && !ParseInt(f[1], 1, measuresPerPattern, measure)) return false;
     e.values[3] = measure - 1;
     Add(o, std::move(e));
     return true;
@@ -162,8 +137,8 @@ bool ParseSelect(RenderOptions& o, std::string_view value) {
 bool ParseSeqSwitch(RenderOptions& o, std::string_view value) {
     std::string_view f[3];
     SequencerEdit e = EditOf(SequencerEditKind::seqSwitch);
-    if (Split(value, f, 3, 3) < 0 || !Int(f[0], 0, lastPart, e.part) ||
-        !Int(f[2], 0, 1, e.values[1]))
+    if (Split(value, f, 3, 3) < 0 || !ParseInt(f[0], 0, lastPart, e.part) ||
+        !ParseInt(f[2], 0, 1, e.values[1]))
         return false;
     constexpr std::string_view names[] = {"on", "restart", "link"};
     for (int i = 0; i < 3; ++i)
@@ -180,9 +155,10 @@ bool ParseLengths(RenderOptions& o, std::string_view value) {
     std::string_view f[3];
     SequencerEdit e = EditOf(SequencerEditKind::lengths);
     const int n = Split(value, f, 2, 3);
-    if (n < 0 || !Int(f[0], 0, lastPart, e.part) || !Int(f[1], 1, stepsPerPattern, e.values[0]))
+    if (n < 0 || !ParseInt(f[0], 0, lastPart, e.part) ||
+        !ParseInt(f[1], 1, stepsPerPattern, e.values[0]))
         return false;
-    if (n == 3 && !Int(f[2], 1, stepsPerPattern, e.values[1])) return false;
+    if (n == 3 && !ParseInt(f[2], 1, stepsPerPattern, e.values[1])) return false;
     Add(o, std::move(e));
     return true;
 }
@@ -191,8 +167,8 @@ bool ParseLengths(RenderOptions& o, std::string_view value) {
 bool ParseStep(RenderOptions& o, std::string_view value) {
     std::string_view f[3];
     SequencerEdit e = EditOf(SequencerEditKind::step);
-    if (Split(value, f, 3, 3) < 0 || !Int(f[0], 0, lastPart, e.part) ||
-        !Int(f[1], 0, stepsPerPattern - 1, e.values[0]))
+    if (Split(value, f, 3, 3) < 0 || !ParseInt(f[0], 0, lastPart, e.part) ||
+        !ParseInt(f[1], 0, stepsPerPattern - 1, e.values[0]))
         return false;
     std::string_view list = f[2];
     while (true) {
@@ -211,7 +187,7 @@ bool ParseSongEntry(RenderOptions& o, std::string_view value) {
     SequencerEdit e = EditOf(SequencerEditKind::songEntry);
     int group = 0, bank = 0, number = 0;
     const int n = Split(value, f, 2, 3);
-    if (n < 0 || !PatternName(f[0], group, bank, number) || !Int(f[1], 0, 255, e.values[1]))
+    if (n < 0 || !PatternName(f[0], group, bank, number) || !ParseInt(f[1], 0, 255, e.values[1]))
         return false;
     e.values[0] = PatternCode(group, bank, number);
     e.values[2] = 0x0FFF;
@@ -224,8 +200,9 @@ bool ParseSongEntry(RenderOptions& o, std::string_view value) {
 bool ParseProgram(RenderOptions& o, std::string_view value) {
     std::string_view f[3];
     SequencerEdit e = EditOf(SequencerEditKind::program);
-    if (Split(value, f, 3, 3) < 0 || !Int(f[0], 0, lastPart, e.values[0]) ||
-        !Int(f[1], 0, lastBankFile, e.values[1]) || !Int(f[2], 0, programsPerBank - 1, e.values[2]))
+    if (Split(value, f, 3, 3) < 0 || !ParseInt(f[0], 0, lastPart, e.values[0]) ||
+        !ParseInt(f[1], 0, lastBankFile, e.values[1]) ||
+        !ParseInt(f[2], 0, programsPerBank - 1, e.values[2]))
         return false;
     Add(o, std::move(e));
     return true;
@@ -234,7 +211,7 @@ bool ParseProgram(RenderOptions& o, std::string_view value) {
 // values: beats per minute.
 bool ParseTempo(RenderOptions& o, std::string_view value) {
     SequencerEdit e = EditOf(SequencerEditKind::tempo);
-    if (!Int(value, 40, 295, e.values[0])) return false;
+    if (!ParseInt(value, 40, 295, e.values[0])) return false;
     Add(o, std::move(e));
     return true;
 }
