@@ -3,7 +3,6 @@
 // checked and the installed programs run from another folder with a clean
 // environment, so nothing of the build or source tree can help them.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -16,6 +15,7 @@
 
 #include "CommandSupport.h"
 #include "FileSupport.h"
+#include "SndfileSupport.h"
 #include "TestSupport.h"
 
 namespace {
@@ -223,18 +223,14 @@ TEST_F(InstallTree, InstalledRenderPlaysANoteFromAnotherFolder) {
     const RunResult r = RunInstalled(
         "zendari-render", "--init --set 0:0:255:1 --note 0:1:69:100:1 --seconds 1.5 -o note.wav");
     ASSERT_EQ(r.status, 0) << r.output;
-    SF_INFO info{};
-    SNDFILE* file = sf_open((home_ / "note.wav").c_str(), SFM_READ, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<float> frames(std::size_t(info.frames) * std::size_t(info.channels));
-    sf_readf_float(file, frames.data(), info.frames);
-    sf_close(file);
-    ASSERT_EQ(info.channels, 2);
-    EXPECT_EQ(info.samplerate, 44100);
-    EXPECT_EQ(info.frames, 66150);
+    const zendari::test::SndfileRead wave = zendari::test::ReadWithSndfile(home_ / "note.wav");
+    ASSERT_TRUE(wave.opened) << sf_strerror(nullptr);
+    ASSERT_EQ(wave.info.channels, 2);
+    EXPECT_EQ(wave.info.samplerate, 44100);
+    EXPECT_EQ(wave.info.frames, 66150);
     // The left channel while the key is held, after the attack.
-    std::vector<float> left;
-    for (std::size_t i = 2 * 4410; i < 2 * 44100; i += 2) left.push_back(frames[i]);
+    std::vector<float> left = wave.Channel(0, 4410);
+    left.resize(44100 - 4410);
     EXPECT_GT(zendari::test::Rms(left), 0.01) << "the note sounds";
     EXPECT_NEAR(zendari::test::ZeroCrossingFrequency(left, 44100.0), 440.0, 440.0 * 0.01);
 }
@@ -246,9 +242,9 @@ TEST_F(InstallTree, FirstRunSeedsThePerUserFolderFromTheInstalledData) {
     const fs::path user = home_ / ".local/share/zendari";
     ASSERT_TRUE(fs::exists(installed / "Project/new.zdp")) << "no template was installed";
     ASSERT_FALSE(fs::exists(user));
-    const RunResult r = RunInstalled(
-        "zendari-render",
-        "--init --program 0:0:0 --set 0:0:255:1 --note 0:1:69:100:0.5 -o note.wav");
+    const RunResult r =
+        RunInstalled("zendari-render",
+                     "--init --program 0:0:0 --set 0:0:255:1 --note 0:1:69:100:0.5 -o note.wav");
     ASSERT_EQ(r.status, 0) << r.output;
     for (const auto& entry : fs::recursive_directory_iterator(installed)) {
         if (!entry.is_regular_file()) continue;

@@ -7,8 +7,6 @@
 // (Zendari reconnects on its own, follows the rate and plays in tune).
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -20,6 +18,7 @@
 #include "MidiFileReader.h"
 #include "OfflineRender.h"
 #include "ParamOptions.h"
+#include "SndfileSupport.h"
 #include "TestSupport.h"
 
 namespace zendari {
@@ -231,14 +230,9 @@ TEST_F(LiveOnJack, TheOnsetDetectorReadsTheFileTimesFromAnOfflineRender) {
     options.format = WaveSampleFormat::float32;
     const std::string path = test::TempPath("offline.wav");
     ASSERT_TRUE(RenderOfflineToFile(*instrument.synth, events, options, path).Ok());
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    ASSERT_NE(f, nullptr);
-    std::vector<float> frames(std::size_t(info.frames * 2)), left(std::size_t(info.frames));
-    sf_readf_float(f, frames.data(), info.frames);
-    sf_close(f);
-    for (std::size_t i = 0; i < left.size(); ++i) left[i] = frames[2 * i];
-    ExpectPlayedTheFile(left, 48000, 0, "offline");
+    const test::SndfileRead wave = test::ReadWithSndfile(path);
+    ASSERT_TRUE(wave.opened);
+    ExpectPlayedTheFile(wave.Channel(0), 48000, 0, "offline");
     std::filesystem::remove(path);
 }
 
@@ -250,7 +244,7 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
     const std::string recording = test::TempPath("live.wav");
     std::vector<std::string> args = {
         ZENDARI_LIVE_BINARY, "--audio", "jack",     "--device", serverName, "--midi-in", "none",
-        "--midi-out",        "none",    "--record", recording, "--init"};
+        "--midi-out",        "none",    "--record", recording,  "--init"};
     for (std::string& a : PatchArguments()) args.push_back(std::move(a));
     test::ChildProcess live(args, {}, test::TempPath("live.out"), test::TempPath("live.err"));
     ASSERT_TRUE(live.Started());
@@ -283,12 +277,10 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
     EXPECT_EQ(test::CountOf(err, "has stopped"), 1) << err;
     EXPECT_EQ(test::CountOf(err, "is back"), 1) << err;
 
-    SF_INFO info{};
-    SNDFILE* f = sf_open(recording.c_str(), SFM_READ, &info);
-    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-    sf_close(f);
-    EXPECT_EQ(info.samplerate, 48000);
-    EXPECT_GT(info.frames, int64_t(first.size() + second.size()))
+    const test::SndfileRead wave = test::ReadWithSndfile(recording);
+    ASSERT_TRUE(wave.opened) << sf_strerror(nullptr);
+    EXPECT_EQ(wave.info.samplerate, 48000);
+    EXPECT_GT(wave.info.frames, int64_t(first.size() + second.size()))
         << "both playings are in the recording";
     const test::Bytes bytes = test::LoadBytes(recording);
     EXPECT_EQ(test::U32(bytes, 4), bytes.size() - 8);

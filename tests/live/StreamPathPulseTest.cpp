@@ -6,8 +6,6 @@
 // engine, and the recording of what was rendered holds the note in tune.
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "MonitorThread.h"
 #include "ProcessSupport.h"
 #include "SampleConversion.h"
+#include "SndfileSupport.h"
 #include "TestSupport.h"
 
 namespace zendari {
@@ -115,23 +114,16 @@ struct LiveRig {
         EXPECT_EQ(StopRecording(*recorder), "");
         StopMonitorThread(*monitor);
 
-        SF_INFO info{};
-        SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-        EXPECT_NE(f, nullptr);
-        if (!f) return {};
-        std::vector<short> frames(std::size_t(info.frames * 2));
-        sf_readf_short(f, frames.data(), info.frames);
-        sf_close(f);
+        const test::SndfileRead wave = test::ReadWithSndfile(path);
+        EXPECT_TRUE(wave.opened);
+        if (!wave.opened) return {};
         std::filesystem::remove(path);
         // The render call under way when the recording stops has counted its
         // ticks but not yet handed over its frames: one device buffer at most.
         constexpr int64_t oneDeviceBuffer = 1024;
-        EXPECT_GE(info.frames + oneDeviceBuffer, int64_t(renderedTicks) * blockFrames)
+        EXPECT_GE(wave.info.frames + oneDeviceBuffer, int64_t(renderedTicks) * blockFrames)
             << "everything rendered is recorded";
-        std::vector<float> left;
-        for (std::size_t i = 2 * std::size_t(info.samplerate / 20); i < frames.size(); i += 2)
-            left.push_back(frames[i] / 32768.0f);
-        return left;
+        return wave.Channel(0, std::size_t(wave.info.samplerate / 20));
     }
 };
 
