@@ -1,4 +1,4 @@
-// Instrument set-up.
+// The instrument's start-up steps.
 #include "Instrument.h"
 
 #include "SettleParameters.h"
@@ -6,30 +6,57 @@
 
 namespace zendari {
 
-Instrument CreateInstrument(int sampleRate, int editedPart, EngineTables* tables) {
+Instrument NewInstrument(EngineTables* sharedTables) {
     Instrument in;
-    if (!tables) {
+    if (!sharedTables) {
         in.ownTables = std::make_unique<EngineTables>();
-        tables = in.ownTables.get();
+        sharedTables = in.ownTables.get();
     }
-    in.synth = CreateSynth(*tables);
-    SetSynthSampleRate(*in.synth, sampleRate);
+    in.tables = sharedTables;
+    in.synth = CreateSynth(*in.tables);
+    return in;
+}
+
+void CreateSoundData(Instrument& in, int editedPart) {
     in.data = std::make_unique<SoundData>();
     InitSoundData(*in.data, *in.synth);
     in.data->editedPart = editedPart;
+}
+
+void CreateProgramStore(Instrument& in) {
+    in.programs = std::make_unique<ProgramStore>();
+    InitProgramStore(*in.programs, *in.data,
+                     in.files ? in.files->dataFolder : std::filesystem::path());
+}
+
+void AttachEditor(Instrument& in, EditorHooks* editor) {
+    in.programs->editor = editor;
+    CaptureDefaults(*in.programs);
+}
+
+void AttachPlainEditor(Instrument& in) {
     in.controls = std::make_unique<PlainControlSet>();
     BindPlainControls(*in.data, *in.controls);
     in.editor = std::make_unique<PlainEditor>(*in.data);
-    in.programs = std::make_unique<ProgramStore>();
-    InitProgramStore(*in.programs, *in.data, {});
-    in.programs->editor = in.editor.get();
-    CaptureDefaults(*in.programs);
+    AttachEditor(in, in.editor.get());
+}
+
+void PlaceDefaultPrograms(Instrument& in) {
     for (int p = 0; p < numParts; ++p) {
         SelectBankForPart(*in.programs, p, projectBankNumber);
         SelectProgramForPart(*in.programs, p, p);
     }
     ApplyStoredInstrument(*in.data);
     SettleParameters(in.synth->engine);
+}
+
+Instrument CreateInstrument(int sampleRate, int editedPart, EngineTables* tables) {
+    Instrument in = NewInstrument(tables);
+    SetSynthSampleRate(*in.synth, sampleRate);
+    CreateSoundData(in, editedPart);
+    CreateProgramStore(in);
+    AttachPlainEditor(in);
+    PlaceDefaultPrograms(in);
     return in;
 }
 

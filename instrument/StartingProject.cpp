@@ -7,7 +7,6 @@
 #include "EngineSetup.h"
 #include "ProjectSession.h"
 #include "StoredInstrument.h"
-#include "ToolDataFolder.h"
 
 namespace zendari {
 
@@ -15,6 +14,12 @@ namespace {
 
 bool UsesProgramFiles(const StartingProject& s) {
     return s.readsPrograms || !s.dataFolder.empty() || !s.projectPath.empty();
+}
+
+// The named folder (--data), the current folder when it holds Bank or
+// Project, else the per-user folder, seeded from the program's factory data.
+DataFolderResult FindToolDataFolder(const std::filesystem::path& named) {
+    return FindDataFolder(ProcessDataFolderPlaces(named, RunningProgramFolder()));
 }
 
 std::string UseDataFolder(const StartingProject& s, ProgramStore& store, const char* tool) {
@@ -29,7 +34,7 @@ std::string UseDataFolder(const StartingProject& s, ProgramStore& store, const c
 // The template: Project/new.zdp of the --data folder, else of the factory
 // data beside the program (or of the build tree).
 std::filesystem::path TemplatePath(const StartingProject& s) {
-    return TemplateProjectPath(s.dataFolder.empty() ? ToolFactoryDataFolder()
+    return TemplateProjectPath(s.dataFolder.empty() ? FactoryDataFolder(RunningProgramFolder())
                                                     : FindToolDataFolder(s.dataFolder).folder);
 }
 

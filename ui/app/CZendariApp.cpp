@@ -25,10 +25,7 @@
 #include "EffectPresetCommands.h"
 #include "EngineSetup.h"
 #include "FileCommands.h"
-#include "InstrumentFiles.h"
-#include "SoundData.h"
 #include "StoredInstrument.h"
-#include "Synth.h"
 
 namespace zendari {
 
@@ -63,6 +60,25 @@ std::filesystem::path PathOf(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
+// What finding and reading the instrument's files met, as the window tells it.
+UserMessage FileMessage(const FileProblem& problem) {
+    const QString detail = QString::fromStdString(problem.detail);
+    switch (problem.kind) {
+        case FileProblemKind::effectBank:
+            return {QStringLiteral("Effect bank error"),
+                    QStringLiteral("The effect bank could not be read; its presets are empty."),
+                    detail, MessageIcon::warning};
+        case FileProblemKind::controllerMap:
+            return {QStringLiteral("Controller map error"),
+                    QStringLiteral("The MIDI controller map could not be read; no controller is "
+                                   "assigned."),
+                    detail, MessageIcon::warning};
+        case FileProblemKind::dataFolder:
+            break;
+    }
+    return {QStringLiteral("Data folder"), detail, {}, MessageIcon::warning};
+}
+
 }  // namespace
 
 CZendariApp::CZendariApp(const CommandLineOptions& options, QElapsedTimer sinceStart)
@@ -93,28 +109,36 @@ void CZendariApp::ReadUserSettings() {
 
 void CZendariApp::InitEngine() {
     AddTraceLine(*trace_, "ZD Main init");
-    tables_ = std::make_unique<EngineTables>();
-    synth_ = CreateSynth(*tables_);
-    ConnectTraceToEngine(*trace_, synth_->engine);
+    instrument_ = NewInstrument();
+    Synth& synth = *instrument_.synth;
+    ConnectTraceToEngine(*trace_, synth.engine);
     // Again with the user's controller numbers and pitch-bend range, and
     // traced (the tables are built by now, so this only resets the store).
-    ZDInit(synth_->engine, *tables_, MidiPreferencesOf(settings_));
-    data_ = std::make_unique<SoundData>();
-    InitSoundData(*data_, *synth_);
+    ZDInit(synth.engine, *instrument_.tables, MidiPreferencesOf(settings_));
+    CreateSoundData(instrument_);
+}
+
+void CZendariApp::OpenFiles() {
+    const DataFolderPlaces places = ProcessDataFolderPlaces(
+        PathOf(options_.dataFolder), PathOf(QCoreApplication::applicationDirPath()));
+    for (const FileProblem& problem : OpenInstrumentFiles(instrument_, places))
+        fileMessages_.push_back(FileMessage(problem));
+    CreateProgramStore(instrument_);
 }
 
 void CZendariApp::CreateMainFrame() {
-    frame_ = std::make_unique<CMainFrame>(*data_);
+    SoundData& data = *instrument_.data;
+    frame_ = std::make_unique<CMainFrame>(data);
     if (observer_) frame_->Messenger().SetObserver(observer_);
     // Held until the window shows.
     frame_->Messenger().Hold();
     frame_->SetRecentProjects(settings_.recentProjects);
-    ApplyStoredInstrument(*data_);
+    ApplyStoredInstrument(data);
     frame_->View().RefreshPartFlags(true);
     if (options_.tab >= 0) frame_->View().SelectTab(options_.tab);
     if (options_.windowSize.isValid()) frame_->resize(options_.windowSize);
     frame_->AttachServices(*services_, settings_);
-    fileCommands_ = std::make_unique<CFileCommands>(*frame_, *data_, *files_, services_.get());
+    fileCommands_ = std::make_unique<CFileCommands>(*frame_, instrument_, services_.get());
     fileCommands_->OpenFirstProject(options_.projectPath);
 }
 
@@ -132,10 +156,8 @@ bool CZendariApp::InitInstance() {
     ReadUserSettings();
 
     InitEngine();
-    files_ = std::make_unique<InstrumentFiles>();
-    fileMessages_ = OpenInstrumentFiles(*files_, *data_, PathOf(options_.dataFolder),
-                                        PathOf(QCoreApplication::applicationDirPath()));
-    services_ = std::make_unique<AppServices>(*synth_, *trace_, !options_.noAudio);
+    OpenFiles();
+    services_ = std::make_unique<AppServices>(*instrument_.synth, *trace_, !options_.noAudio);
     HandSettingsToModules(*services_, settings_);
     CreateMainFrame();
 
@@ -176,7 +198,7 @@ std::unique_ptr<QDialog> CZendariApp::DialogToPicture() {
         case ScreenshotDialog::saveProgram:
             return fileCommands_->Projects().SaveProgramDialog();
         case ScreenshotDialog::savePreset:
-            return SavePresetDialog(*frame_, files_->effectBank, EffectKind::reverb);
+            return SavePresetDialog(*frame_, instrument_.files->effectBank, EffectKind::reverb);
         case ScreenshotDialog::none:
             break;
     }
@@ -214,12 +236,10 @@ void CZendariApp::ExitInstance() {
         frame_->StopLiveServices();
         settings_.recentProjects = frame_->RecentProjects();
     }
-    if (files_) {
-        if (const QString error = CloseInstrumentFiles(*files_); !error.isEmpty())
-            TellAtExit({QStringLiteral("Controller map error"),
-                        QStringLiteral("The MIDI controller assignments could not be saved."),
-                        error, MessageIcon::error});
-    }
+    if (const std::string error = CloseInstrumentFiles(instrument_); !error.empty())
+        TellAtExit({QStringLiteral("Controller map error"),
+                    QStringLiteral("The MIDI controller assignments could not be saved."),
+                    QString::fromStdString(error), MessageIcon::error});
     if (services_) TakeSettingsFromModules(settings_, *services_);
     QSettings store = OpenSettings();
     WriteSettings(store, settings_);

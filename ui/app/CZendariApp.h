@@ -15,6 +15,7 @@
 
 #include "AppSettings.h"
 #include "CommandLine.h"
+#include "Instrument.h"
 #include "UserMessages.h"
 
 class QDialog;
@@ -24,10 +25,6 @@ namespace zendari {
 
 struct AppServices;
 struct DebugTrace;
-struct EngineTables;
-struct Synth;
-struct SoundData;
-struct InstrumentFiles;
 class CFileCommands;
 class CMainFrame;
 
@@ -53,15 +50,17 @@ public:
 
     AppSettings& Settings() { return settings_; }
     CMainFrame& MainFrame() const { return *frame_; }
-    SoundData& Data() const { return *data_; }
+    SoundData& Data() const { return *instrument_.data; }
     AppServices& Services() const { return *services_; }
-    InstrumentFiles& Files() const { return *files_; }
+    InstrumentFiles& Files() const { return *instrument_.files; }
+    ProgramStore& Programs() const { return *instrument_.programs; }
     CFileCommands& FileCommands() const { return *fileCommands_; }
 
 private:
     void ShowSplash();
     void ReadUserSettings();
     void InitEngine();
+    void OpenFiles();
     void CreateMainFrame();
     void TakeScreenshot();
     std::unique_ptr<QDialog> DialogToPicture();
@@ -76,11 +75,8 @@ private:
     UserMessenger::Observer observer_;
     std::unique_ptr<DebugTrace> trace_;
     std::unique_ptr<QSplashScreen> splash_;
-    std::unique_ptr<EngineTables> tables_;
-    std::unique_ptr<Synth> synth_;
-    std::unique_ptr<SoundData> data_;
+    Instrument instrument_;
     std::unique_ptr<AppServices> services_;
-    std::unique_ptr<InstrumentFiles> files_;
     // Declared before the frame, which goes first at the end.
     std::unique_ptr<CFileCommands> fileCommands_;
     std::unique_ptr<CMainFrame> frame_;

@@ -7,40 +7,38 @@
 #include "CMorphPage.h"
 #include "CZendariView.h"
 #include "EffectPresetCommands.h"
-#include "InstrumentFiles.h"
+#include "Instrument.h"
 #include "MainMenu.h"
 #include "PatternCommands.h"
 
 namespace zendari {
 
-CFileCommands::CFileCommands(CMainFrame& frame, SoundData& data, InstrumentFiles& files,
-                             AppServices* services)
+CFileCommands::CFileCommands(CMainFrame& frame, Instrument& instrument, AppServices* services)
     : frame_(frame),
-      data_(data),
-      files_(files),
+      instrument_(instrument),
+      data_(*instrument.data),
       services_(services),
-      hooks_(frame.View(), data),
-      selectors_(frame, *files.store),
-      projects_(frame, *files.store, selectors_),
-      learn_(files.controllerMap, data) {
-    ProgramStore& store = *files_.store;
-    store.editor = &hooks_;
+      hooks_(frame.View(), data_),
+      selectors_(frame, *instrument.programs),
+      projects_(frame, *instrument.programs, selectors_),
+      learn_(instrument.files->controllerMap, data_) {
+    InstrumentFiles& files = *instrument_.files;
     hooks_.SetRefillSelectors([this] { selectors_.ShowSelectors(); });
     hooks_.SetReopenAudio([this](int rate) { ReopenAudio(rate); });
-    frame_.View().AttachProgramStore(store);
+    frame_.View().AttachProgramStore(*instrument_.programs);
     // The pages are built and at their defaults.
-    CaptureDefaults(store);
+    AttachEditor(instrument_, &hooks_);
 
     frame_.View().MorphPage().MenuActions().SetLearnActions(&learn_);
-    frame_.View().SetControllerMap(&files_.controllerMap);
+    frame_.View().SetControllerMap(&files.controllerMap);
     frame_.ConnectCommand(command::controllerAssignment, [this] { AssignmentDialog()->exec(); });
     ConnectPatternCommands(frame_, data_);
-    ConnectEffectPresets(frame_, data_, files_.effectBank, files_.dataFolder);
+    ConnectEffectPresets(frame_, data_, files.effectBank, files.dataFolder);
     selectors_.ShowSelectors();
 }
 
 CFileCommands::~CFileCommands() {
-    files_.store->editor = nullptr;
+    instrument_.programs->editor = nullptr;
 }
 
 void CFileCommands::OpenFirstProject(const QString& path) {
@@ -48,7 +46,8 @@ void CFileCommands::OpenFirstProject(const QString& path) {
 }
 
 std::unique_ptr<CControllerAssignmentDialog> CFileCommands::AssignmentDialog() const {
-    return std::make_unique<CControllerAssignmentDialog>(files_.controllerMap, data_, &frame_);
+    return std::make_unique<CControllerAssignmentDialog>(instrument_.files->controllerMap, data_,
+                                                         &frame_);
 }
 
 // The output path follows the project's rate. A JACK server keeps its own:

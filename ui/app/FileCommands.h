@@ -19,15 +19,14 @@ namespace zendari {
 class CControllerAssignmentDialog;
 class CMainFrame;
 struct AppServices;
-struct InstrumentFiles;
+struct Instrument;
 struct SoundData;
 
 class CFileCommands {
 public:
     // `services`: the output path that reopens at a project's rate; null
     // without one (the engine alone changes rate).
-    CFileCommands(CMainFrame& frame, SoundData& data, InstrumentFiles& files,
-                  AppServices* services);
+    CFileCommands(CMainFrame& frame, Instrument& instrument, AppServices* services);
     ~CFileCommands();
     CFileCommands(const CFileCommands&) = delete;
     CFileCommands& operator=(const CFileCommands&) = delete;
@@ -43,8 +42,8 @@ private:
     void ReopenAudio(int sampleRate);
 
     CMainFrame& frame_;
+    Instrument& instrument_;
     SoundData& data_;
-    InstrumentFiles& files_;
     AppServices* services_;
     CViewEditorHooks hooks_;
     CFrameProgramSync selectors_;
