@@ -198,7 +198,8 @@ std::unique_ptr<QDialog> CZendariApp::DialogToPicture() {
         case ScreenshotDialog::saveProgram:
             return fileCommands_->Projects().SaveProgramDialog();
         case ScreenshotDialog::savePreset:
-            return SavePresetDialog(*frame_, instrument_.files->effectBank, EffectKind::reverb);
+            return SavePresetDialog(*frame_, frame_->View(), instrument_.files->effectBank,
+                                    EffectKind::reverb);
         case ScreenshotDialog::none:
             break;
     }

@@ -19,8 +19,8 @@ CFileCommands::CFileCommands(CMainFrame& frame, Instrument& instrument, AppServi
       data_(*instrument.data),
       services_(services),
       hooks_(frame.View(), data_),
-      selectors_(frame, *instrument.programs),
-      projects_(frame, *instrument.programs, selectors_),
+      selectors_(frame, frame.ToolBar(), frame.View(), *instrument.programs),
+      projects_(frame, frame.View(), *instrument.programs, selectors_),
       learn_(instrument.files->controllerMap, data_) {
     InstrumentFiles& files = *instrument_.files;
     hooks_.SetRefillSelectors([this] { selectors_.ShowSelectors(); });
@@ -33,7 +33,7 @@ CFileCommands::CFileCommands(CMainFrame& frame, Instrument& instrument, AppServi
     frame_.View().SetControllerMap(&files.controllerMap);
     frame_.ConnectCommand(command::controllerAssignment, [this] { AssignmentDialog()->exec(); });
     ConnectPatternCommands(frame_, data_);
-    ConnectEffectPresets(frame_, data_, files.effectBank, files.dataFolder);
+    ConnectEffectPresets(frame_, frame_.View(), data_, files.effectBank, files.dataFolder);
     selectors_.ShowSelectors();
 }
 

@@ -13,12 +13,14 @@ namespace zendari {
 
 class CContextHelp;
 class CHelpWindow;
-class CMainFrame;
+class CZendariView;
+class CommandHost;
 
 class CHelpCommands final : public QObject {
 public:
-    // Connects the commands; the object lives as long as the frame.
-    explicit CHelpCommands(CMainFrame& frame);
+    // Connects the commands of the main window `host`, whose editor view
+    // is `view`; the object is the window's child and lives as long as it.
+    CHelpCommands(CommandHost& host, const CZendariView& view);
 
     // Shows `page` of the manual ("file.html" or "file.html#section").
     void OpenManual(const QString& page);
@@ -27,7 +29,8 @@ public:
     CHelpWindow* Window() const;
 
 private:
-    CMainFrame& frame_;
+    CommandHost& host_;
+    const CZendariView& view_;
     CContextHelp* contextHelp_;
     QPointer<CHelpWindow> window_;
 };

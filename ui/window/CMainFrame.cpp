@@ -18,7 +18,6 @@
 #include "CZendariView.h"
 #include "HelpCommands.h"
 #include "LiveCommands.h"
-#include "MonitorHooks.h"
 #include "ParameterControlBase.h"
 #include "PartEvents.h"
 #include "SlotIds.h"
@@ -57,7 +56,7 @@ CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
     SetParameterMenuActions(&view_->MorphPage().MenuActions());
 
     ConnectOwnCommands();
-    new CHelpCommands(*this);  // a child of the frame, which owns it
+    new CHelpCommands(*this, *view_);  // a child of the frame, which owns it
     connect(menu_.partMenu, &QMenu::aboutToShow, this, [this] { ShowPartItemTexts(); });
     for (QMenu* m : {menu_.projectMenu, menu_.sequencerMenu, menu_.wavefileMenu, menu_.midiMenu,
                      menu_.systemMenu})
@@ -127,7 +126,8 @@ void CMainFrame::ConnectPartSwitch(std::function<void(int)> handler) {
 void CMainFrame::AttachServices(AppServices& services, AppSettings& settings) {
     services_ = &services;
     ConnectLiveCommands(*this, services, settings);
-    ConnectMonitorHooks(services.monitor, *this);
+    monitorTargets_ = {this, view_, &services};
+    ConnectMonitorHooks(services.monitor, monitorTargets_);
     StartMonitorThread(services.monitor);
     liveRunning_ = true;
 }

@@ -2,12 +2,15 @@
 // stands on the slot saved, whose values the sliders already hold.
 #include "EffectPresetCommands.h"
 
-#include "CMainFrame.h"
+#include <QMainWindow>
+
 #include "CParameterPage.h"
 #include "CSavePresetDialog.h"
 #include "CZendariView.h"
+#include "CommandHost.h"
 #include "EffectPage.h"
 #include "ParameterControlBase.h"
+#include "UserMessages.h"
 
 namespace zendari {
 
@@ -15,25 +18,25 @@ namespace {
 
 constexpr int effectTab = 6;
 
-CParameterControl* PresetSelector(CMainFrame& frame, EffectKind kind) {
-    return frame.View().Page(effectTab).Control(PresetSelectorId(kind));
+CParameterControl* PresetSelector(const CZendariView& view, EffectKind kind) {
+    return view.Page(effectTab).Control(PresetSelectorId(kind));
 }
 
-void SaveChosenPreset(CMainFrame& frame, SoundData& data, EffectBank& bank,
+void SaveChosenPreset(CommandHost& host, CZendariView& view, SoundData& data, EffectBank& bank,
                       const std::filesystem::path& folder, EffectKind kind) {
-    const std::unique_ptr<CSavePresetDialog> dialog = SavePresetDialog(frame, bank, kind);
+    const std::unique_ptr<CSavePresetDialog> dialog = SavePresetDialog(host, view, bank, kind);
     if (dialog->exec() != QDialog::Accepted || dialog->Slot() < 1) return;
     const int slot = dialog->Slot();
     const SaveResult saved =
         SavePreset(bank, data, kind, slot, dialog->Name().toStdString(), folder);
     if (!saved.Ok()) {
-        frame.Messenger().Tell({QStringLiteral("Effect bank error"),
-                                QStringLiteral("The preset could not be saved."),
-                                QString::fromStdString(saved.error), MessageIcon::error});
+        host.Messenger().Tell({QStringLiteral("Effect bank error"),
+                               QStringLiteral("The preset could not be saved."),
+                               QString::fromStdString(saved.error), MessageIcon::error});
         return;
     }
-    ShowEffectPresetNames(frame.View().Page(effectTab), bank);
-    if (CParameterControl* selector = PresetSelector(frame, kind)) {
+    ShowEffectPresetNames(view.Page(effectTab), bank);
+    if (CParameterControl* selector = PresetSelector(view, kind)) {
         selector->SetPosition(slot);
         selector->Apply();
     }
@@ -41,20 +44,20 @@ void SaveChosenPreset(CMainFrame& frame, SoundData& data, EffectBank& bank,
 
 }  // namespace
 
-std::unique_ptr<CSavePresetDialog> SavePresetDialog(CMainFrame& frame, const EffectBank& bank,
-                                                    EffectKind kind) {
-    const CParameterControl* selector = PresetSelector(frame, kind);
+std::unique_ptr<CSavePresetDialog> SavePresetDialog(CommandHost& host, const CZendariView& view,
+                                                    const EffectBank& bank, EffectKind kind) {
+    const CParameterControl* selector = PresetSelector(view, kind);
     return std::make_unique<CSavePresetDialog>(PresetSelectorEntries(bank, kind),
-                                               selector ? selector->Position() : 1, &frame);
+                                               selector ? selector->Position() : 1, &host.Window());
 }
 
-void ConnectEffectPresets(CMainFrame& frame, SoundData& data, EffectBank& bank,
+void ConnectEffectPresets(CommandHost& host, CZendariView& view, SoundData& data, EffectBank& bank,
                           const std::filesystem::path& dataFolder) {
-    ShowEffectPresetNames(frame.View().Page(effectTab), bank);
+    ShowEffectPresetNames(view.Page(effectTab), bank);
     for (EffectKind kind : {EffectKind::reverb, EffectKind::chorus})
-        ConnectSavePreset(frame.View().Page(effectTab), kind,
-                          [&frame, &data, &bank, dataFolder, kind] {
-                              SaveChosenPreset(frame, data, bank, dataFolder, kind);
+        ConnectSavePreset(view.Page(effectTab), kind,
+                          [&host, &view, &data, &bank, dataFolder, kind] {
+                              SaveChosenPreset(host, view, data, bank, dataFolder, kind);
                           });
 }
 

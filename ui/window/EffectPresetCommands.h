@@ -13,15 +13,17 @@
 
 namespace zendari {
 
-class CMainFrame;
 class CSavePresetDialog;
+class CZendariView;
+class CommandHost;
 
-// `data` and `bank` outlive the frame.
-void ConnectEffectPresets(CMainFrame& frame, SoundData& data, EffectBank& bank,
+// The effect page of `view`, in the main window `host`; `data` and `bank`
+// outlive the window.
+void ConnectEffectPresets(CommandHost& host, CZendariView& view, SoundData& data, EffectBank& bank,
                           const std::filesystem::path& dataFolder);
 
 // The dialog "Save preset" opens for `kind`, on the preset list's entry.
-std::unique_ptr<CSavePresetDialog> SavePresetDialog(CMainFrame& frame, const EffectBank& bank,
-                                                    EffectKind kind);
+std::unique_ptr<CSavePresetDialog> SavePresetDialog(CommandHost& host, const CZendariView& view,
+                                                    const EffectBank& bank, EffectKind kind);
 
 }  // namespace zendari

@@ -5,16 +5,18 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <algorithm>
 #include <string>
 
 #include "CControlToolBar.h"
-#include "CMainFrame.h"
 #include "CPartButton.h"
 #include "CZendariView.h"
+#include "CommandHost.h"
 #include "ProgramNames.h"
 #include "StoredText.h"
 #include "UiEvents.h"
+#include "UserMessages.h"
 
 namespace zendari {
 
@@ -44,24 +46,23 @@ void Fill(QComboBox& box, const QStringList& entries, int index) {
 
 }  // namespace
 
-CFrameProgramSync::CFrameProgramSync(CMainFrame& frame, ProgramStore& store)
-    : frame_(frame), store_(store) {
-    CControlToolBar& bar = frame_.ToolBar();
-    for (QComboBox* box : {&bar.BankSelector(), &bar.ProgramSelector()})
-        QObject::connect(box, &QComboBox::activated, &frame_, [this] {
-            QCoreApplication::postEvent(&frame_, new ProgramSyncEvent(0, 0));
+CFrameProgramSync::CFrameProgramSync(CommandHost& host, CControlToolBar& toolBar,
+                                     CZendariView& view, ProgramStore& store)
+    : host_(host), toolBar_(toolBar), view_(view), store_(store) {
+    for (QComboBox* box : {&toolBar_.BankSelector(), &toolBar_.ProgramSelector()})
+        QObject::connect(box, &QComboBox::activated, &host_.Window(), [this] {
+            QCoreApplication::postEvent(&host_.Window(), new ProgramSyncEvent(0, 0));
         });
-    frame_.ConnectProgramSync([this](int kind, uint32_t request) { Synchronise(kind, request); });
-    frame_.ConnectPartSwitch([this](int part) { SwitchPart(part); });
+    host_.ConnectProgramSync([this](int kind, uint32_t request) { Synchronise(kind, request); });
+    host_.ConnectPartSwitch([this](int part) { SwitchPart(part); });
 }
 
 void CFrameProgramSync::ShowSelectors() {
     const int part = store_.data->editedPart;
     shownBank_ = ShownBank(store_, part);
     shownProgram_ = store_.programNumber[part];
-    CControlToolBar& bar = frame_.ToolBar();
-    Fill(bar.BankSelector(), FromStoredTexts(BankNameList(store_)), shownBank_);
-    Fill(bar.ProgramSelector(), FromStoredTexts(ProgramEntries(store_, part, shownBank_)),
+    Fill(toolBar_.BankSelector(), FromStoredTexts(BankNameList(store_)), shownBank_);
+    Fill(toolBar_.ProgramSelector(), FromStoredTexts(ProgramEntries(store_, part, shownBank_)),
          shownProgram_);
     ShowPartNames();
 }
@@ -69,7 +70,7 @@ void CFrameProgramSync::ShowSelectors() {
 void CFrameProgramSync::ShowPartNames() {
     for (int part = 0; part < numParts; ++part) {
         const QString name = FromStoredText(ProgramNameOf(store_, part));
-        frame_.ToolBar().PartButton(part).setToolTip(
+        toolBar_.PartButton(part).setToolTip(
             name.isEmpty() ? QStringLiteral("Select part %1").arg(part + 1) : name);
     }
 }
@@ -85,8 +86,8 @@ void CFrameProgramSync::Synchronise(int kind, uint32_t request) {
 // with the program at the same place of its list; a program other than the
 // one shown is loaded. Nothing while a list is still open.
 void CFrameProgramSync::TakeSelectorChoice() {
-    const QComboBox& banks = frame_.ToolBar().BankSelector();
-    const QComboBox& programs = frame_.ToolBar().ProgramSelector();
+    const QComboBox& banks = toolBar_.BankSelector();
+    const QComboBox& programs = toolBar_.ProgramSelector();
     if (DroppedDown(banks) || DroppedDown(programs)) return;
     const int bank = banks.currentIndex();
     int program = programs.currentIndex();
@@ -100,7 +101,7 @@ void CFrameProgramSync::TakeSelectorChoice() {
     const ProgramChange change = SelectBankAndProgram(store_, bank, program);
     if (!change.Ok()) TellStoreProblem(change.error, false);
     ShowSelectors();
-    frame_.View().RefreshPartFlags(false);
+    view_.RefreshPartFlags(false);
 }
 
 void CFrameProgramSync::TakeProgramChange(uint32_t request) {
@@ -113,7 +114,7 @@ void CFrameProgramSync::TakeProgramChange(uint32_t request) {
     if (!change.Ok()) TellStoreProblem(change.error, true);
     if (part == store_.data->editedPart) {
         ShowSelectors();
-        frame_.View().RefreshPartFlags(false);
+        view_.RefreshPartFlags(false);
     } else {
         ShowPartNames();
     }
@@ -128,12 +129,12 @@ void CFrameProgramSync::SwitchPart(int part) {
 void CFrameProgramSync::TellStoreProblem(const std::string& error, bool statusOnly) {
     const QString problem = QString::fromStdString(error);
     if (statusOnly)
-        frame_.Messenger().Tell(
+        host_.Messenger().Tell(
             {QStringLiteral("Program change"), problem, {}, MessageIcon::warning, true});
     else
-        frame_.Messenger().Tell({QStringLiteral("Bank file error"),
-                                 QStringLiteral("The program could not be loaded."), problem,
-                                 MessageIcon::error});
+        host_.Messenger().Tell({QStringLiteral("Bank file error"),
+                                QStringLiteral("The program could not be loaded."), problem,
+                                MessageIcon::error});
 }
 
 }  // namespace zendari

@@ -14,14 +14,18 @@
 
 namespace zendari {
 
-class CMainFrame;
+class CControlToolBar;
+class CZendariView;
+class CommandHost;
 struct ProgramStore;
 
 class CFrameProgramSync {
 public:
-    // Connects the selectors, the frame's program synchronisation and its
-    // part switching; `frame` and `store` outlive this object.
-    CFrameProgramSync(CMainFrame& frame, ProgramStore& store);
+    // Connects the selectors of `toolBar`, the main window's program
+    // synchronisation and its part switching; everything given outlives
+    // this object.
+    CFrameProgramSync(CommandHost& host, CControlToolBar& toolBar, CZendariView& view,
+                      ProgramStore& store);
     CFrameProgramSync(const CFrameProgramSync&) = delete;
     CFrameProgramSync& operator=(const CFrameProgramSync&) = delete;
 
@@ -42,7 +46,9 @@ private:
     void TakeProgramChange(uint32_t request);
     void TellStoreProblem(const std::string& error, bool statusOnly);
 
-    CMainFrame& frame_;
+    CommandHost& host_;
+    CControlToolBar& toolBar_;
+    CZendariView& view_;
     ProgramStore& store_;
     int shownBank_ = -1;  // what the selectors were last set to
     int shownProgram_ = -1;

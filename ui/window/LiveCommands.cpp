@@ -3,10 +3,11 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QMainWindow>
 
 #include "AppServices.h"
-#include "CMainFrame.h"
 #include "CPreferencesDialog.h"
+#include "CommandHost.h"
 #include "MainMenu.h"
 
 namespace zendari {
@@ -25,20 +26,20 @@ QString ChooseRecordingFile(QWidget* parent) {
     return dialog.selectedFiles().constFirst();
 }
 
-void RecordToWaveFile(CMainFrame& frame, AppServices& services) {
-    const QString path = ChooseRecordingFile(&frame);
+void RecordToWaveFile(CommandHost& host, AppServices& services) {
+    const QString path = ChooseRecordingFile(&host.Window());
     if (path.isEmpty()) return;
     std::string error;
     const std::string file = QFile::encodeName(path).toStdString();
     if (!StartRecording(services.recorder, file, services.synth.engine.sampleRate, error))
-        frame.Messenger().Tell(RecordingMessage(RecordingProblem::start, error));
-    frame.SetRecording(IsRecording(services.recorder));
+        host.Messenger().Tell(RecordingMessage(RecordingProblem::start, error));
+    host.SetRecording(IsRecording(services.recorder));
 }
 
-void StopWaveRecording(CMainFrame& frame, AppServices& services) {
+void StopWaveRecording(CommandHost& host, AppServices& services) {
     const std::string error = StopRecording(services.recorder);
-    frame.SetRecording(false);
-    if (!error.empty()) frame.Messenger().Tell(RecordingMessage(RecordingProblem::write, error));
+    host.SetRecording(false);
+    if (!error.empty()) host.Messenger().Tell(RecordingMessage(RecordingProblem::write, error));
 }
 
 }  // namespace
@@ -51,17 +52,17 @@ UserMessage RecordingMessage(RecordingProblem problem, const std::string& error)
             MessageIcon::error};
 }
 
-void ConnectLiveCommands(CMainFrame& frame, AppServices& services, AppSettings& settings) {
-    frame.ConnectCommand(command::recordWave, [&] { RecordToWaveFile(frame, services); });
-    frame.ConnectCommand(command::stopRecording, [&] { StopWaveRecording(frame, services); });
+void ConnectLiveCommands(CommandHost& host, AppServices& services, AppSettings& settings) {
+    host.ConnectCommand(command::recordWave, [&] { RecordToWaveFile(host, services); });
+    host.ConnectCommand(command::stopRecording, [&] { StopWaveRecording(host, services); });
     for (const SampleRateCommand& r : sampleRateCommands) {
-        frame.ConnectCommand(r.command, [&frame, &services, rate = r.rate] {
+        host.ConnectCommand(r.command, [&host, &services, rate = r.rate] {
             ChangeSampleRate(*services.audio, rate);
-            frame.ShowDeviceMessages();
+            host.ShowDeviceMessages();
         });
     }
-    frame.ConnectCommand(command::preferences, [&] {
-        CPreferencesDialog dialog(services, settings, frame.Messenger(), &frame);
+    host.ConnectCommand(command::preferences, [&] {
+        CPreferencesDialog dialog(services, settings, host.Messenger(), &host.Window());
         dialog.exec();
     });
 }

@@ -10,11 +10,12 @@
 
 namespace zendari {
 
-class CMainFrame;
+class CommandHost;
 struct AppServices;
 struct AppSettings;
 
-void ConnectLiveCommands(CMainFrame& frame, AppServices& services, AppSettings& settings);
+// `services` and `settings` outlive the window's commands.
+void ConnectLiveCommands(CommandHost& host, AppServices& services, AppSettings& settings);
 
 enum class RecordingProblem { start, write };
 

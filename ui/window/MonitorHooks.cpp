@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 
 #include "AppServices.h"
-#include "CMainFrame.h"
 #include "CZendariView.h"
 #include "UiEvents.h"
 
@@ -12,34 +11,36 @@ namespace zendari {
 
 namespace {
 
-CMainFrame& FrameOf(void* context) {
-    return *static_cast<CMainFrame*>(context);
+const MonitorTargets& TargetsOf(void* context) {
+    return *static_cast<const MonitorTargets*>(context);
 }
 
 void PostProgramChange(void* context, uint32_t request) {
-    QCoreApplication::postEvent(&FrameOf(context), new ProgramSyncEvent(1, request));
+    QCoreApplication::postEvent(TargetsOf(context).window, new ProgramSyncEvent(1, request));
 }
 
 void Pass(void* context, uint64_t passNumber) {
-    CMainFrame& frame = FrameOf(context);
-    frame.View().RefreshLiveDisplays();
+    const MonitorTargets& t = TargetsOf(context);
+    t.view->RefreshLiveDisplays();
     if (passNumber % audioPollEveryPasses == 0)
-        QCoreApplication::postEvent(&frame, new QEvent(EventType(UiMessage::audioPoll)));
+        QCoreApplication::postEvent(t.window, new QEvent(EventType(UiMessage::audioPoll)));
 }
 
 void VoicesAndLoad(void* context, int voiceLimit, int reportedLoad) {
-    CMainFrame& frame = FrameOf(context);
-    frame.PostVoicesLoad(voiceLimit, LoadPercent(*frame.Services(), reportedLoad));
+    const MonitorTargets& t = TargetsOf(context);
+    QCoreApplication::postEvent(
+        t.window, new VoicesLoadEvent(voiceLimit, LoadPercent(*t.services, reportedLoad)));
 }
 
 void Problem(void* context, const std::string& text) {
-    QCoreApplication::postEvent(&FrameOf(context), new NoticeEvent(QString::fromStdString(text)));
+    QCoreApplication::postEvent(TargetsOf(context).window,
+                                new NoticeEvent(QString::fromStdString(text)));
 }
 
 }  // namespace
 
-void ConnectMonitorHooks(Monitor& monitor, CMainFrame& frame) {
-    monitor.hooks = MonitorHooks{PostProgramChange, Pass, VoicesAndLoad, Problem, &frame};
+void ConnectMonitorHooks(Monitor& monitor, MonitorTargets& targets) {
+    monitor.hooks = MonitorHooks{PostProgramChange, Pass, VoicesAndLoad, Problem, &targets};
 }
 
 }  // namespace zendari

@@ -6,15 +6,26 @@
 // problems the pass met (a recorder or trace file that cannot be written).
 #pragma once
 
+class QObject;
+
 namespace zendari {
 
-class CMainFrame;
+class CZendariView;
+struct AppServices;
 struct Monitor;
 
 constexpr int audioPollEveryPasses = 5;
 
-// User-interface thread, before the monitor thread starts; `frame` has its
-// services attached and outlives the thread.
-void ConnectMonitorHooks(Monitor& monitor, CMainFrame& frame);
+// What the hooks post to and read: the main window receives the posted
+// messages, the view takes the live displays, the services give the load.
+struct MonitorTargets {
+    QObject* window = nullptr;
+    CZendariView* view = nullptr;
+    const AppServices* services = nullptr;
+};
+
+// User-interface thread, before the monitor thread starts; `targets` and
+// what it names outlive the thread.
+void ConnectMonitorHooks(Monitor& monitor, MonitorTargets& targets);
 
 }  // namespace zendari

@@ -2,8 +2,9 @@
 #include "PatternCommands.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
 
-#include "CMainFrame.h"
+#include "CommandHost.h"
 #include "MainMenu.h"
 #include "SequencerEdit.h"
 #include "SoundData.h"
@@ -31,28 +32,28 @@ constexpr ScopeCommand clearCommands[] = {
 
 // The edit, then the sequencer page's full redraw (WM_USER + 14).
 template <typename Edit>
-std::function<void()> Redrawn(CMainFrame& frame, Edit edit) {
-    return [&frame, edit] {
+std::function<void()> Redrawn(CommandHost& host, Edit edit) {
+    return [&host, edit] {
         edit();
-        QCoreApplication::postEvent(&frame, new ValueEvent(UiMessage::sequencerRefresh, 0));
+        QCoreApplication::postEvent(&host.Window(), new ValueEvent(UiMessage::sequencerRefresh, 0));
     };
 }
 
 }  // namespace
 
-void ConnectPatternCommands(CMainFrame& frame, SoundData& data) {
+void ConnectPatternCommands(CommandHost& host, SoundData& data) {
     // A copy changes no pattern; the paste item follows the clipboard.
     for (const ScopeCommand& c : copyCommands)
-        frame.ConnectCommand(c.command, [&data, scope = c.scope] { Copy(data, scope); });
-    frame.ConnectCommand(command::paste, Redrawn(frame, [&data] { Paste(data); }));
+        host.ConnectCommand(c.command, [&data, scope = c.scope] { Copy(data, scope); });
+    host.ConnectCommand(command::paste, Redrawn(host, [&data] { Paste(data); }));
     for (const ScopeCommand& c : clearCommands)
-        frame.ConnectCommand(c.command,
-                             Redrawn(frame, [&data, scope = c.scope] { Clear(data, scope); }));
-    frame.ConnectCommand(command::shiftLeft, Redrawn(frame, [&data] { ShiftLeft(data); }));
-    frame.ConnectCommand(command::shiftRight, Redrawn(frame, [&data] { ShiftRight(data); }));
+        host.ConnectCommand(c.command,
+                            Redrawn(host, [&data, scope = c.scope] { Clear(data, scope); }));
+    host.ConnectCommand(command::shiftLeft, Redrawn(host, [&data] { ShiftLeft(data); }));
+    host.ConnectCommand(command::shiftRight, Redrawn(host, [&data] { ShiftRight(data); }));
     for (const RandomPatternCommand& r : randomPatternCommands)
-        frame.ConnectCommand(r.command,
-                             Redrawn(frame, [&data, mask = r.mask] { Randomize(data, mask); }));
+        host.ConnectCommand(r.command,
+                            Redrawn(host, [&data, mask = r.mask] { Randomize(data, mask); }));
 }
 
 }  // namespace zendari

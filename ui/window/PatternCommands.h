@@ -7,10 +7,10 @@
 
 namespace zendari {
 
-class CMainFrame;
+class CommandHost;
 struct SoundData;
 
-// `data` outlives the frame's commands.
-void ConnectPatternCommands(CMainFrame& frame, SoundData& data);
+// `data` outlives the window's commands.
+void ConnectPatternCommands(CommandHost& host, SoundData& data);
 
 }  // namespace zendari

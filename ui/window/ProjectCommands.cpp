@@ -6,16 +6,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMainWindow>
 
-#include "CMainFrame.h"
 #include "CProjectInfoDialog.h"
 #include "CSaveProgramDialog.h"
 #include "CZendariView.h"
+#include "CommandHost.h"
 #include "FrameProgramSync.h"
 #include "MainMenu.h"
 #include "ProgramNames.h"
 #include "ProjectInfo.h"
 #include "StoredText.h"
+#include "UserMessages.h"
 
 namespace zendari {
 
@@ -46,30 +48,30 @@ public:
 
 }  // namespace
 
-CProjectCommands::CProjectCommands(CMainFrame& frame, ProgramStore& store,
+CProjectCommands::CProjectCommands(CommandHost& host, CZendariView& view, ProgramStore& store,
                                    CFrameProgramSync& selectors)
-    : frame_(frame), store_(store), selectors_(selectors) {
-    frame_.ConnectCommand(command::newProject, [this] { New(); });
-    frame_.ConnectCommand(command::openProject, [this] {
+    : host_(host), view_(view), store_(store), selectors_(selectors) {
+    host_.ConnectCommand(command::newProject, [this] { New(); });
+    host_.ConnectCommand(command::openProject, [this] {
         const QString path = ChooseProjectFile(false);
         if (!path.isEmpty()) Open(path);
     });
-    frame_.ConnectCommand(command::saveProject, [this] { Save(); });
-    frame_.ConnectCommand(command::saveProjectAs, [this] { SaveAs(); });
-    frame_.ConnectCommand(command::projectInfo, [this] { EditInfo(); });
-    frame_.ConnectCommand(command::saveProgramAs, [this] { SaveProgramAs(); });
-    frame_.ConnectRecentProject([this](const QString& path) { Open(path); });
+    host_.ConnectCommand(command::saveProject, [this] { Save(); });
+    host_.ConnectCommand(command::saveProjectAs, [this] { SaveAs(); });
+    host_.ConnectCommand(command::projectInfo, [this] { EditInfo(); });
+    host_.ConnectCommand(command::saveProgramAs, [this] { SaveProgramAs(); });
+    host_.ConnectRecentProject([this](const QString& path) { Open(path); });
 }
 
 bool CProjectCommands::New() {
     ProjectLoad load;
     {
         const WaitCursor wait;
-        load = frame_.View().LoadNewProject();
+        load = view_.LoadNewProject();
     }
     selectors_.ShowSelectors();
     if (!load.loaded)
-        frame_.Messenger().Tell(
+        host_.Messenger().Tell(
             {QStringLiteral("Project error"),
              QStringLiteral("The template project \"%1\" could not be read; the instrument "
                             "keeps its sound.")
@@ -86,19 +88,19 @@ bool CProjectCommands::Open(const QString& path) {
     ProjectLoad load;
     {
         const WaitCursor wait;
-        load = frame_.View().LoadProject(PathOf(absolute));
+        load = view_.LoadProject(PathOf(absolute));
     }
     selectors_.ShowSelectors();
     if (!load.loaded) {
-        frame_.Messenger().Tell({QStringLiteral("Project error"),
-                                 QStringLiteral("The project \"%1\" could not be opened; the "
-                                                "previous project stays.")
-                                     .arg(absolute),
-                                 Lines(load.problems), MessageIcon::error});
+        host_.Messenger().Tell({QStringLiteral("Project error"),
+                                QStringLiteral("The project \"%1\" could not be opened; the "
+                                               "previous project stays.")
+                                    .arg(absolute),
+                                Lines(load.problems), MessageIcon::error});
         return false;
     }
     TellLoad(load, absolute);
-    frame_.AddRecentProject(absolute);
+    host_.AddRecentProject(absolute);
     ShowTitle();
     return true;
 }
@@ -106,14 +108,14 @@ bool CProjectCommands::Open(const QString& path) {
 // A project read in part: what it did not hold keeps its previous value.
 void CProjectCommands::TellLoad(const ProjectLoad& load, const QString& path) {
     if (load.Ok()) return;
-    frame_.Messenger().Tell(
+    host_.Messenger().Tell(
         {QStringLiteral("Project error"),
          QStringLiteral("Not all of the project \"%1\" could be read.").arg(path),
          Lines(load.problems), MessageIcon::warning});
 }
 
 bool CProjectCommands::Save() {
-    ProjectSession& session = frame_.View().Session();
+    ProjectSession& session = view_.Session();
     if (NeedsFileName(session)) return SaveAs();
     SaveResult saved;
     {
@@ -131,9 +133,9 @@ bool CProjectCommands::SaveAs() {
     SaveResult saved;
     {
         const WaitCursor wait;
-        saved = SaveProjectAs(store_, frame_.View().Session(), PathOf(absolute));
+        saved = SaveProjectAs(store_, view_.Session(), PathOf(absolute));
     }
-    if (saved.Ok()) frame_.AddRecentProject(absolute);
+    if (saved.Ok()) host_.AddRecentProject(absolute);
     AfterWrite(saved.error, absolute);
     return saved.Ok();
 }
@@ -144,14 +146,14 @@ void CProjectCommands::AfterWrite(const std::string& error, const QString& path)
     selectors_.ShowSelectors();
     ShowTitle();
     if (error.empty()) return;
-    frame_.Messenger().Tell({QStringLiteral("Project error"),
-                             QStringLiteral("The project could not be saved as \"%1\".").arg(path),
-                             QString::fromStdString(error), MessageIcon::error});
+    host_.Messenger().Tell({QStringLiteral("Project error"),
+                            QStringLiteral("The project could not be saved as \"%1\".").arg(path),
+                            QString::fromStdString(error), MessageIcon::error});
 }
 
 QString CProjectCommands::ChooseProjectFile(bool forSaving) {
-    QFileDialog dialog(
-        &frame_, forSaving ? QStringLiteral("Save project as") : QStringLiteral("Open project"));
+    QFileDialog dialog(&host_.Window(), forSaving ? QStringLiteral("Save project as")
+                                                  : QStringLiteral("Open project"));
     dialog.setObjectName(forSaving ? QStringLiteral("saveProjectDialog")
                                    : QStringLiteral("openProjectDialog"));
     dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -164,8 +166,8 @@ QString CProjectCommands::ChooseProjectFile(bool forSaving) {
 }
 
 std::unique_ptr<CProjectInfoDialog> CProjectCommands::InfoDialog() const {
-    return std::make_unique<CProjectInfoDialog>(ReadProjectInfo(store_), frame_.Messenger(),
-                                                &frame_);
+    return std::make_unique<CProjectInfoDialog>(ReadProjectInfo(store_), host_.Messenger(),
+                                                &host_.Window());
 }
 
 void CProjectCommands::EditInfo() {
@@ -180,7 +182,7 @@ std::unique_ptr<CSaveProgramDialog> CProjectCommands::SaveProgramDialog() const 
     return std::make_unique<CSaveProgramDialog>(
         FromStoredTexts(BankNameList(store_)),
         [this](int chosen) { return FromStoredTexts(ProgramNameList(store_, chosen)); },
-        ShownBank(store_, part), std::max(store_.programNumber[part], 0), &frame_);
+        ShownBank(store_, part), std::max(store_.programNumber[part], 0), &host_.Window());
 }
 
 void CProjectCommands::SaveProgramAs() {
@@ -191,22 +193,22 @@ void CProjectCommands::SaveProgramAs() {
                                                      ToStoredText(dialog->ProgramName()));
     selectors_.ShowSelectors();
     if (saved.Ok()) return;
-    frame_.Messenger().Tell({QStringLiteral("Bank file error"),
-                             QStringLiteral("The program could not be saved."),
-                             QString::fromStdString(saved.error), MessageIcon::error});
+    host_.Messenger().Tell({QStringLiteral("Bank file error"),
+                            QStringLiteral("The program could not be saved."),
+                            QString::fromStdString(saved.error), MessageIcon::error});
 }
 
 void CProjectCommands::ShowTitle() {
-    const ProjectSession& session = frame_.View().Session();
+    const ProjectSession& session = view_.Session();
     if (!session.hasFileName) {
-        frame_.setWindowTitle(QStringLiteral("New project - Zendari"));
+        host_.Window().setWindowTitle(QStringLiteral("New project - Zendari"));
         return;
     }
     QString title =
         QFileInfo(TextOf(session.path)).completeBaseName() + QStringLiteral(" - Zendari");
     const QString projectTitle = ReadProjectInfo(store_).title;
     if (!projectTitle.isEmpty()) title += QStringLiteral("   ") + projectTitle;
-    frame_.setWindowTitle(title);
+    host_.Window().setWindowTitle(title);
 }
 
 }  // namespace zendari

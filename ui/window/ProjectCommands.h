@@ -18,17 +18,20 @@ class QDialog;
 namespace zendari {
 
 class CFrameProgramSync;
-class CMainFrame;
 class CProjectInfoDialog;
 class CSaveProgramDialog;
+class CZendariView;
+class CommandHost;
 struct ProgramStore;
 struct ProjectLoad;
 
 class CProjectCommands {
 public:
-    // Connects the commands and the recent list; everything given outlives
-    // this object.
-    CProjectCommands(CMainFrame& frame, ProgramStore& store, CFrameProgramSync& selectors);
+    // Connects the commands and the recent list of the main window `host`,
+    // which opens projects into `view`; everything given outlives this
+    // object.
+    CProjectCommands(CommandHost& host, CZendariView& view, ProgramStore& store,
+                     CFrameProgramSync& selectors);
     CProjectCommands(const CProjectCommands&) = delete;
     CProjectCommands& operator=(const CProjectCommands&) = delete;
 
@@ -53,7 +56,8 @@ private:
     void TellLoad(const ProjectLoad& load, const QString& path);
     void AfterWrite(const std::string& error, const QString& path);
 
-    CMainFrame& frame_;
+    CommandHost& host_;
+    CZendariView& view_;
     ProgramStore& store_;
     CFrameProgramSync& selectors_;
 };
