@@ -2,7 +2,6 @@
 #include "ProjectFile.h"
 
 #include "FileMessages.h"
-#include "PlainEditor.h"
 
 namespace zendari {
 
@@ -129,13 +128,8 @@ std::vector<uint8_t> ProjectImage(const ProgramStore& store) {
 }
 
 SaveResult WriteProjectFile(ProgramStore& store, const std::filesystem::path& path) {
-    SoundData& data = *store.data;
-    if (store.editor) {
-        store.editor->StoreProgram(data.editedPart);
-        store.editor->StoreSettings();
-    } else {
-        StoreBoundControls(data, data.editedPart);
-    }
+    StoreEditor(store, store.data->editedPart);
+    if (store.editor) store.editor->StoreSettings();
     MovePartsOntoProjectBank(store);
     store.projectBank.header[versionOffset] = currentFormatVersion;
     return SaveFileSafely(path, ProjectImage(store));

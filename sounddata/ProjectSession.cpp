@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "ApplyOperations.h"
 #include "Effects.h"
 #include "EngineSetup.h"
 #include "SequencerRuntime.h"
@@ -46,7 +45,7 @@ void ApplyLoadedProject(ProgramStore& store, const ProjectLoad& load) {
     EditorHooks* editor = store.editor;
     if (editor) editor->RefillSelectors();
     for (int p = 0; p < numParts; ++p) {
-        ApplyProgram(data, p);
+        ApplyStoredProgram(data, p);
         SetPartTempo(*data.synth, p);
     }
     if (editor) {

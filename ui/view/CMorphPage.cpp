@@ -103,15 +103,7 @@ QGridLayout* CMorphPage::BuildPadArea() {
     return area;
 }
 
-void CMorphPage::StoreToProgram() const {
-    SoundData& sound = *context_.data;
-    StoreMorph(sound, sound.currentProgram[sound.editedPart],
-               sound.currentLabels[sound.editedPart]);
-}
-
-void CMorphPage::LoadFromProgram() {
-    SoundData& sound = *context_.data;
-    LoadMorph(sound, sound.currentProgram[sound.editedPart], sound.currentLabels[sound.editedPart]);
+void CMorphPage::ShowMorph() {
     for (CMorphLabelField* field : labels_) field->ShowLabel();
     RefreshRangeMarkers();
     pad_->update();

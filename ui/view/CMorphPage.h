@@ -1,11 +1,12 @@
 // The "8D Access" page (dialog 181): the pad in the middle with each
 // quadrant's pair of label fields beside it (quadrant 1 above, 2 to the
 // right, 3 below, 4 to the left), the "Speed" and "Volume" sliders of its
-// page table and the amplifier meter (1959). It stores and loads the part's
-// axis positions, assignments and labels with the pages, moves the
-// assigned parameters and redraws the pad on each live-display pass, owns
-// the morph's side of the sliders' context menus and keeps every slider's
-// range marker in step with the assignments. User-interface thread.
+// page table and the amplifier meter (1959). It shows and edits the part's
+// axis positions, assignments and labels (the program store loads them
+// from the program and stores them back), moves the assigned parameters
+// and redraws the pad on each live-display pass, owns the morph's side of
+// the sliders' context menus and keeps every slider's range marker in step
+// with the assignments. User-interface thread.
 #pragma once
 
 #include <QWidget>
@@ -43,10 +44,9 @@ public:
     // learn and forget with SetLearnActions.
     CMorphMenuActions& MenuActions() { return actions_; }
 
-    // The current part's program: its axis positions, assignments and
-    // labels (StorePages, RefreshPages); loading also redraws the markers.
-    void StoreToProgram() const;
-    void LoadFromProgram();
+    // The part being edited as its axes were loaded: the label fields, the
+    // range markers and the pad.
+    void ShowMorph();
     // Every slider of the window marks the axis that carries its parameter
     // in the part being edited, or shows no marker.
     void RefreshRangeMarkers();

@@ -6,12 +6,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "ApplyOperations.h"
 #include "CMorphPage.h"
 #include "CParameterPage.h"
 #include "CZendariMeter.h"
 #include "ControllerMap.h"
 #include "LiveLevels.h"
+#include "MorphProgram.h"
 #include "SequencerDisplay.h"
 #include "SlotIds.h"
 #include "SoundData.h"
@@ -129,19 +129,28 @@ ProjectLoad CZendariView::FinishLoad(const ProjectLoad& load, const ProjectSessi
     return load;
 }
 
-void CZendariView::SelectPartSound(int part) {
-    ApplyProgram(*context_.data, part);
-}
-
 void CZendariView::RefreshPages() {
-    for (CParameterPage* page : pages_) page->ShowRecordPositions();
-    for (CParameterPage* page : pages_) page->LoadFromRecords();
-    morphPage_->LoadFromProgram();
+    SoundData& sound = *context_.data;
+    const int part = sound.editedPart;
+    LoadMorph(sound, part, sound.currentProgram[part], sound.currentLabels[part]);
+    ReloadControls();
 }
 
 void CZendariView::StorePages() {
+    StoreControls();
+    SoundData& sound = *context_.data;
+    const int part = sound.editedPart;
+    StoreMorph(sound, part, sound.currentProgram[part], sound.currentLabels[part]);
+}
+
+void CZendariView::ReloadControls() {
+    for (CParameterPage* page : pages_) page->ShowRecordPositions();
+    for (CParameterPage* page : pages_) page->LoadFromRecords();
+    morphPage_->ShowMorph();
+}
+
+void CZendariView::StoreControls() const {
     for (const CParameterPage* page : pages_) page->StoreToRecords();
-    morphPage_->StoreToProgram();
 }
 
 void CZendariView::RefreshPartFlags(bool all) {

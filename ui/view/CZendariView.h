@@ -59,13 +59,17 @@ public:
     // The map whose controller moves the live-display pass applies (null: none).
     void SetControllerMap(ControllerMap* map) { controllerMap_ = map; }
 
-    // Loads the part's current program into the engine (whole-program apply).
-    void SelectPartSound(int part);
     // Every page reloads from the current part's program and the project's
-    // records; each control applies unless suppression is set.
+    // records, the part's 8D axes, assignments and labels loaded from the
+    // program (LoadMorph); each control applies unless suppression is set.
     void RefreshPages();
-    // Every page stores into the current part's program.
+    // Every page stores into the current part's program, the part's 8D
+    // state with them (StoreMorph).
     void StorePages();
+    // The same for the program store, which loads and stores the 8D state
+    // itself: the controls alone, and the 8D page shows what it holds.
+    void ReloadControls();
+    void StoreControls() const;
     // Greys and enables from the current part's module-skip mask: only the
     // bits that changed since the last refresh, or all of them.
     void RefreshPartFlags(bool all);

@@ -23,14 +23,14 @@ void CViewEditorHooks::StoreProgram(int part) {
     if (part < 0 || part >= numParts) return;
     const int edited = data_.editedPart;
     data_.editedPart = part;
-    view_.StorePages();
+    view_.StoreControls();
     data_.editedPart = edited;
 }
 
 void CViewEditorHooks::ReloadProgram(bool suppressed) {
     SetEngineWritesSuppressed(data_, suppressed);
     SetSequencerReadOnly(data_, suppressed);
-    view_.RefreshPages();
+    view_.ReloadControls();
     SetSequencerReadOnly(data_, false);
     SetEngineWritesSuppressed(data_, false);
     view_.RefreshPartFlags(false);

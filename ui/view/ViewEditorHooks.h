@@ -22,11 +22,13 @@ public:
     void SetRefillSelectors(std::function<void()> refill) { refill_ = std::move(refill); }
     void SetReopenAudio(std::function<void(int)> reopen) { reopen_ = std::move(reopen); }
 
-    // The pages store into `part`'s current program (they edit the part being
-    // edited; another part is edited for the moment of the store).
+    // The pages' controls store into `part`'s current program (they edit the
+    // part being edited; another part is edited for the moment of the
+    // store); the store adds the 8D state.
     void StoreProgram(int part) override;
-    // The pages reload from the edited part's program, with the engine writes
-    // and the sequencer writes suppressed while `suppressed`.
+    // The pages' controls reload from the edited part's program, with the
+    // engine writes and the sequencer writes suppressed while `suppressed`;
+    // the 8D page shows the axes the store has loaded.
     void ReloadProgram(bool suppressed) override;
     // The mixer and global controls of every page into, or from, the bytes.
     void StoreSettings() override;
