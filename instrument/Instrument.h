@@ -57,9 +57,9 @@ void AttachPlainEditor(Instrument& instrument);
 //    value in place from the first sample.
 void PlaceDefaultPrograms(Instrument& instrument);
 // 7. The starting project (StartingProject.h; the window: its project
-//    commands). Open and save go through ProjectSession.h, from and to
-//    files or, for a host that keeps the instrument's state, memory
-//    (OpenProjectImage, StoreProjectImage).
+//    commands). Open and save go through ProjectSession.h and
+//    ProjectFile.h, from and to files or, for a host that keeps the
+//    instrument's state, memory (OpenProjectImage, StoreProjectImage).
 
 // Steps 1, 2, 4, 5 with the plain controls and 6 with the default programs,
 // at `sampleRate`: the instrument of the command-line tools, the benchmarks
