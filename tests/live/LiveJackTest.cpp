@@ -4,9 +4,10 @@
 // ports, the notes' onsets compared with the file's times and their pitches
 // with the notes' frequencies; then the server is stopped while Zendari runs
 // (it says so once and keeps running) and started again at another rate
-// (Zendari reconnects on its own, follows the rate and plays in tune); on
-// a server at 96 kHz the engine plays at 48 kHz, its frames converted, and
-// the ports report the conversion's latency.
+// (Zendari reconnects on its own, follows the rate and plays in tune); the
+// file played on a server at 96 kHz, where the engine plays at 48 kHz and
+// its frames are converted, in time and in tune, the ports reporting the
+// conversion's latency.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -289,6 +290,32 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
     EXPECT_EQ(test::U32(bytes, 4), bytes.size() - 8);
     EXPECT_EQ(test::U32(bytes, 52), bytes.size() - 56);
     std::filesystem::remove(recording);
+}
+
+// A server at a rate the engine does not run at: zendari-live plays at
+// 48 kHz, says so, and the file comes out in time and in tune at 96 kHz.
+TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneOnAServerAt96kHz) {
+    const std::string serverName = "zendari-96k-" + std::to_string(getpid());
+    test::JackServer server(serverName);
+    ASSERT_TRUE(server.Start(96000)) << "jackd did not start: " << server.Log();
+    std::vector<std::string> args = {
+        ZENDARI_LIVE_BINARY, "--audio", "jack",       "--device", serverName,
+        "--midi-in",         "none",    "--midi-out", "none",     "--init"};
+    for (std::string& a : PatchArguments()) args.push_back(std::move(a));
+    test::ChildProcess live(args, {}, test::TempPath("live96.out"), test::TempPath("live96.err"));
+    ASSERT_TRUE(live.Started());
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return live.Out().find("playing through JACK") != std::string::npos; }, 20s))
+        << live.Out() << live.Err();
+    EXPECT_NE(live.Out().find("playing through JACK as zendari (48000 Hz, converted to the "
+                              "server's 96000 Hz, 128 frames)"),
+              std::string::npos)
+        << live.Out();
+
+    std::size_t missing = 0;
+    const std::vector<float> played = PlayThrough(server, missing);
+    ExpectPlayedTheFile(played, 96000, missing, "server at 96000 Hz");
+    EXPECT_EQ(live.Stop(), 0) << live.Err();
 }
 
 // The ports of the path on a server at 96 kHz report the conversion's
