@@ -1,0 +1,50 @@
+// Shared pieces of the plug-in host tests: the MIDI messages they send,
+// block sizes drawn at random, and the bundles' places in the build tree.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zendari::test {
+
+struct TimedMidi {
+    uint64_t frame = 0;  // from the start of the render
+    uint8_t data[3] = {0, 0, 0};
+};
+
+inline TimedMidi NoteOn(uint64_t frame, int key, int velocity = 100, int channel = 0) {
+    return {frame, {uint8_t(0x90 | channel), uint8_t(key), uint8_t(velocity)}};
+}
+inline TimedMidi NoteOff(uint64_t frame, int key, int channel = 0) {
+    return {frame, {uint8_t(0x80 | channel), uint8_t(key), 0}};
+}
+inline TimedMidi ProgramChange(uint64_t frame, int program, int channel = 0) {
+    return {frame, {uint8_t(0xC0 | channel), uint8_t(program), 0}};
+}
+
+// Block sizes 1..maximum that add up to `frames`, from `seed`.
+inline std::vector<uint32_t> RandomBlocks(uint64_t frames, uint32_t seed, uint32_t maximum = 4096) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<uint32_t> size(1, maximum);
+    std::vector<uint32_t> blocks;
+    for (uint64_t done = 0; done < frames;) {
+        const uint32_t n = uint32_t(std::min<uint64_t>(size(random), frames - done));
+        blocks.push_back(n);
+        done += n;
+    }
+    return blocks;
+}
+
+// A rendered stereo signal.
+struct Stereo {
+    std::vector<float> left, right;
+};
+
+inline std::vector<float> Slice(const std::vector<float>& x, std::size_t from, std::size_t to) {
+    return std::vector<float>(x.begin() + long(std::min(from, x.size())),
+                              x.begin() + long(std::min(to, x.size())));
+}
+
+}  // namespace zendari::test
