@@ -66,9 +66,8 @@ TEST(Lv2Host, PlaysInTuneAndOnTimeAtEveryRateWhateverTheBlockSizes) {
         Lv2Host host(World(), rate, maxBlock);
         const Stereo out = host.Render(RandomBlocks(Frames(rate, 1.5), 11), Phrase(rate));
         ASSERT_TRUE(AllFinite(out.left));
-        const double hz = ZeroCrossingFrequency(
-            Slice(out.left, Frames(rate, 0.4), Frames(rate, 0.8)), rate);
-        EXPECT_NEAR(hz, 440.0, 440.0 * 0.003) << "A4";
+        const double hz = PitchHz(Slice(out.left, Frames(rate, 0.3), Frames(rate, 0.7)), rate, 300, 600);
+        EXPECT_NEAR(hz, 440.0, 1.0) << "A4";
     }
 }
 
@@ -162,8 +161,8 @@ TEST(Lv2Host, TwoInstancesAtDifferentRatesPlayInOneProcess) {
     }
     EXPECT_EQ(s.left, slowAlone.Render(slowBlocks, {NoteOn(0, a4)}).left);
     EXPECT_EQ(f.left, fastAlone.Render(fastBlocks, {NoteOn(0, a4)}).left);
-    EXPECT_NEAR(ZeroCrossingFrequency(Slice(s.left, 20000, 40000), 44100.0), 440.0, 1.5);
-    EXPECT_NEAR(ZeroCrossingFrequency(Slice(f.left, 40000, 80000), 96000.0), 440.0, 1.5);
+    EXPECT_NEAR(PitchHz(Slice(s.left, 20000, 40000), 44100.0, 300, 600), 440.0, 1.0);
+    EXPECT_NEAR(PitchHz(Slice(f.left, 40000, 80000), 96000.0, 300, 600), 440.0, 1.0);
 }
 
 TEST(Lv2Host, ADamagedStateKeepsTheSoundAndSaysSo) {

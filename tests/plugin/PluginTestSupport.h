@@ -2,6 +2,7 @@
 // block sizes drawn at random, and the bundles' places in the build tree.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -45,6 +46,30 @@ struct Stereo {
 inline std::vector<float> Slice(const std::vector<float>& x, std::size_t from, std::size_t to) {
     return std::vector<float>(x.begin() + long(std::min(from, x.size())),
                               x.begin() + long(std::min(to, x.size())));
+}
+
+// The fundamental between `lowHz` and `highHz`: the lag of the strongest
+// normalised autocorrelation, refined between its neighbours (robust for
+// sounds rich in harmonics, where zero crossings are not).
+inline double PitchHz(const std::vector<float>& x, double rate, double lowHz, double highHz) {
+    const int shortest = int(rate / highHz), longest = int(rate / lowHz) + 1;
+    const auto correlation = [&](int lag) {
+        double sum = 0.0, a = 0.0, b = 0.0;
+        for (std::size_t i = 0; i + std::size_t(lag) < x.size(); ++i) {
+            sum += double(x[i]) * x[i + std::size_t(lag)];
+            a += double(x[i]) * x[i];
+            b += double(x[i + std::size_t(lag)]) * x[i + std::size_t(lag)];
+        }
+        return a > 0.0 && b > 0.0 ? sum / std::sqrt(a * b) : 0.0;
+    };
+    int best = shortest;
+    double bestValue = -2.0;
+    for (int lag = shortest; lag <= longest; ++lag)
+        if (const double c = correlation(lag); c > bestValue) bestValue = c, best = lag;
+    const double before = correlation(best - 1), after = correlation(best + 1);
+    const double bend = before - 2.0 * bestValue + after;
+    const double lag = best + (bend != 0.0 ? 0.5 * (before - after) / bend : 0.0);
+    return rate / lag;
 }
 
 }  // namespace zendari::test
