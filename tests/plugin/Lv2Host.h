@@ -156,6 +156,18 @@ public:
         lilv_state_free(state);
         return result;
     }
+    // A preset of the plug-in (its URI), as a host's preset menu loads it.
+    bool LoadPreset(const std::string& uri) {
+        LilvNode* node = lilv_new_uri(world_.world(), uri.c_str());
+        lilv_world_load_resource(world_.world(), node);
+        LilvState* state = lilv_state_new_from_world(world_.world(), &map_, node);
+        lilv_node_free(node);
+        if (!state) return false;
+        lilv_state_restore(state, instance_, &Lv2Host::SetPortValue, this, 0, features_.data());
+        lilv_state_free(state);
+        return true;
+    }
+    const std::map<std::string, float>& Controls() const { return controls_; }
     bool RestoreState(const std::string& text) {
         LilvState* state = lilv_state_new_from_string(world_.world(), &map_, text.c_str());
         if (!state) return false;

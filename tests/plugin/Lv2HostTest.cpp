@@ -5,7 +5,9 @@
 // at different rates side by side, damaged states refused with a message.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include "CommandSupport.h"
@@ -194,6 +196,34 @@ TEST(Lv2Host, ADamagedStateKeepsTheSoundAndSaysSo) {
         b.SetControl("part01_volume", reference.Control("part01_volume"));
         EXPECT_EQ(b.Render({1024, 4096, 4096}, Phrase(rate)).left, expected.left);
     }
+}
+
+// A program change from MIDI loads the program on the plug-in's worker; the
+// sound parameters it moved are told to the host (DPF asks the host through
+// the change request extension), and they are the values of the same
+// program offered as a preset.
+TEST(Lv2Host, AMidiProgramChangeIsToldToTheHostAsThePresetHasIt) {
+    constexpr double rate = 48000.0;
+    Lv2Host a(World(), rate, maxBlock), b(World(), rate, maxBlock);
+    std::vector<float> left(512), right(512);
+    a.Run(512, {ProgramChange(0, 40)}, left.data(), right.data());
+    for (int block = 0; block < 200 && a.Requested().empty(); ++block) {
+        a.Run(512, {}, left.data(), right.data());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(a.Requested().empty()) << "the host was told";
+    for (const std::string& symbol : a.Requested())
+        EXPECT_EQ(symbol.rfind("sound", 0) == 0 || symbol.rfind("part01_axis", 0) == 0, true) << symbol;
+
+    ASSERT_TRUE(b.LoadPreset(std::string(zendariUri) + "#preset041"));
+    b.Run(512, {}, left.data(), right.data());
+    int compared = 0;
+    for (const auto& [symbol, value] : b.Controls())
+        if (symbol.rfind("sound", 0) == 0) {
+            EXPECT_EQ(a.Control(symbol), value) << symbol;
+            ++compared;
+        }
+    EXPECT_GT(compared, 200);
 }
 
 }  // namespace
