@@ -81,6 +81,7 @@ public:
         changeFeature_ = {portChangeRequestUri, &change_};
         features_ = {&mapFeature_, &unmapFeature_, &optionsFeature_, &workerFeature_,
                      &boundedFeature_, &changeFeature_, nullptr};
+        requested_.clear();  // capacity kept
         instance_ = lilv_plugin_instantiate(plugin_, rate, features_.data());
         if (!instance_) throw std::runtime_error("the plug-in did not instantiate");
         worker_ = static_cast<const LV2_Worker_Interface*>(
@@ -110,7 +111,7 @@ public:
         for (auto& out : eventsOut_) {
             auto* atom = reinterpret_cast<LV2_Atom*>(out.data());
             atom->size = uint32_t(out.size() * sizeof(uint64_t) - sizeof(LV2_Atom));
-            atom->type = Map(LV2_ATOM__Chunk);
+            atom->type = chunk_;
         }
         lilv_instance_connect_port(instance_, audioOut_[0], left);
         lilv_instance_connect_port(instance_, audioOut_[1], right);
@@ -140,7 +141,12 @@ public:
 
     void SetControl(const std::string& symbol, float value) { controls_.at(symbol) = value; }
     // The ports whose change the plug-in requested, by symbol, in order.
-    const std::vector<std::string>& Requested() const { return requested_; }
+    // (Recorded without allocating: the request comes on the audio thread.)
+    std::vector<std::string> Requested() const {
+        std::vector<std::string> symbols;
+        for (const std::string* s : requested_) symbols.push_back(*s);
+        return symbols;
+    }
     float Control(const std::string& symbol) const { return controls_.at(symbol); }
     float Latency() const { return latency_; }
 
@@ -220,6 +226,7 @@ private:
         lilv_node_free(atomPort);
         lilv_node_free(input);
         midiEvent_ = Map(LV2_MIDI__MidiEvent);
+        chunk_ = Map(LV2_ATOM__Chunk);
         lv2_atom_forge_init(&forge_, &map_);
     }
 
@@ -236,7 +243,7 @@ private:
         const auto it = host->portSymbols_.find(index);
         if (it == host->portSymbols_.end()) return 1;
         host->controls_[it->second] = value;
-        host->requested_.push_back(it->second);
+        if (host->requested_.size() < host->requested_.capacity()) host->requested_.push_back(&it->second);
         return 0;
     }
     static LV2_Worker_Status Respond(LV2_Worker_Respond_Handle, uint32_t, const void*) {
@@ -281,14 +288,14 @@ private:
         boundedFeature_{}, changeFeature_{};
     PortChangeRequest change_{this, &Lv2Host::RequestChange};
     std::map<uint32_t, std::string> portSymbols_;
-    std::vector<std::string> requested_;
+    std::vector<const std::string*> requested_ = std::vector<const std::string*>(4096);
     std::vector<const LV2_Feature*> features_;
     std::map<std::string, float> controls_;
     float latency_ = 0.0f;
     std::vector<uint32_t> audioOut_;
     std::vector<uint64_t> eventsIn_;
     std::vector<std::vector<uint64_t>> eventsOut_;
-    LV2_URID midiEvent_ = 0;
+    LV2_URID midiEvent_ = 0, chunk_ = 0;
     LV2_Atom_Forge forge_{};
 };
 
