@@ -162,6 +162,8 @@ DecodedState DecodePluginState(std::string_view text) {
                                   static_cast<uLong>(framed->size() - headerBytes));
     if (result != Z_OK || unpacked != length) return Refused("its project data is damaged or cut short");
     if (Crc32(state.project) != GetU32(h + 12)) return Refused("its checksum does not match");
+    if (state.project[versionOffset] != currentFormatVersion)
+        return Refused("its project is not of the current format");
     DecodedState d;
     d.state = std::move(state);
     return d;
