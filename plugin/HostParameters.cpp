@@ -65,8 +65,11 @@ HostParameter FromCatalogue(int space, int part, int index) {
             p.max = MaxPosition(space, index);
             break;
         default:
-            p.max = list.empty() ? MaxPosition(space, index) : static_cast<int>(list.size()) - 1;
-            for (const char* entry : list) p.entries.emplace_back(entry);
+            // A list shorter than the selector's range (the effect presets:
+            // "Project", then the effect bank's) leaves plain numbers.
+            p.max = std::max(MaxPosition(space, index), static_cast<int>(list.size()) - 1);
+            if (static_cast<int>(list.size()) == p.max + 1)
+                for (const char* entry : list) p.entries.emplace_back(entry);
             break;
     }
     p.defaultValue = HostValueOfPosition(p, DefaultPosition(space, index, part));

@@ -2,6 +2,9 @@
 // state's framing and checks, and the host transport's messages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "HostTransport.h"
@@ -180,6 +183,56 @@ TEST(PluginCore, InstantiationTakesTheTemplateAndASecondInstanceIsIndependent) {
     ProcessPlugin(*b, left.data(), right.data(), 4096, {}, nullptr);
     EXPECT_LT(test::Peak(std::vector<float>(left.begin(), left.begin() + 4096)), 1e-9)
         << "the other instance heard nothing";
+}
+
+}  // namespace
+}  // namespace zendari
+
+namespace zendari {
+namespace {
+
+// The table of doc/plugin.md, as the list gives it.
+std::string ParameterTable() {
+    std::string t = "| Id | Symbol | Name | Values | Default |\n|---|---|---|---|---|\n";
+    const std::vector<HostParameter> list = HostParameterList();
+    for (std::size_t id = 0; id < list.size(); ++id) {
+        const HostParameter& p = list[id];
+        std::string values;
+        if (p.Continuous()) {
+            values = "0 .. 1";
+        } else if (p.entries.empty()) {
+            values = "0 .. " + std::to_string(p.max);
+        } else if (p.entries.size() <= 8) {
+            for (std::size_t i = 0; i < p.entries.size(); ++i)
+                values += (i ? ", " : "") + std::to_string(i) + " " + p.entries[i];
+        } else {
+            values = std::to_string(p.entries.size()) + " entries: 0 " + p.entries.front() + " .. " +
+                     std::to_string(p.entries.size() - 1) + " " + p.entries.back();
+        }
+        char defaultText[32];
+        std::snprintf(defaultText, sizeof defaultText, "%g", p.defaultValue);
+        t += "| " + std::to_string(id) + " | `" + p.symbol + "` | " + p.name + " | " + values + " | " +
+             defaultText + " |\n";
+    }
+    return t;
+}
+
+TEST(HostParameters, TheDocumentationListsEveryParameter) {
+    std::ifstream file(ZENDARI_PLUGIN_DOC);
+    const std::string page((std::istreambuf_iterator<char>(file)), {});
+    const std::string begin = "<!-- parameters -->\n", end = "<!-- end of parameters -->";
+    const std::size_t from = page.find(begin), to = page.find(end);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const std::string table = ParameterTable();
+    const std::string documented = page.substr(from + begin.size(), to - from - begin.size());
+    if (documented != table) {
+        const std::string fresh = ::testing::TempDir() + "plugin-parameters.md";
+        std::FILE* f = std::fopen(fresh.c_str(), "w");
+        if (f) std::fputs(table.c_str(), f), std::fclose(f);
+        ADD_FAILURE() << "doc/plugin.md does not list the parameters as they are; the list is in "
+                      << fresh;
+    }
 }
 
 }  // namespace
