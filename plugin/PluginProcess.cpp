@@ -25,11 +25,13 @@ bool TryTakeStore(PluginInstrument& p) {
     return p.storeOwner.compare_exchange_strong(expected, storeAudio, std::memory_order_acquire);
 }
 
-void ApplyFromHost(PluginInstrument& p) {
-    if (!p.fromHostPending.exchange(0, std::memory_order_acq_rel)) return;
+// True when something was applied (it may have moved other values).
+bool ApplyFromHost(PluginInstrument& p) {
+    if (!p.fromHostPending.exchange(0, std::memory_order_acq_rel)) return false;
     for (uint32_t id = 0; id < p.parameters.size(); ++id)
         if (p.fromHost[id].exchange(0, std::memory_order_acq_rel))
             ApplyHostValue(p, id, p.hostValues[id].load(std::memory_order_relaxed));
+    return true;
 }
 
 void Render(PluginInstrument& p, float* left, float* right, uint32_t from, uint32_t to) {
@@ -59,12 +61,14 @@ void SetTempo(PluginInstrument& p, const HostTime& time) {
                  SamplesPerUnit(p.instrument.synth->engine.sampleRate, time.beatsPerMinute));
 }
 
-// After the glide has moved the axes, their parameters follow.
-void RefreshMorph(PluginInstrument& p) {
+// After the glide has moved the axes, their parameters follow. True when
+// the refresh ran.
+bool RefreshMorph(PluginInstrument& p) {
     const uint32_t tick = p.instrument.synth->engine.tickCounter.load(std::memory_order_relaxed);
-    if (tick / morphEveryTicks == p.lastMorphTick / morphEveryTicks) return;
+    if (tick / morphEveryTicks == p.lastMorphTick / morphEveryTicks) return false;
     p.lastMorphTick = tick;
     for (int part = 0; part < numParts; ++part) MorphRefreshPart(*p.instrument.data, part);
+    return true;
 }
 
 }  // namespace
@@ -75,9 +79,13 @@ void ProcessPlugin(PluginInstrument& p, float* left, float* right, uint32_t fram
     frames = std::min(frames, static_cast<uint32_t>(p.maxFrames));
     Synth& synth = *p.instrument.synth;
     const bool owner = TryTakeStore(p);
+    // Whether values may have moved inside (the scan for them is kept to
+    // the blocks where something could move them).
+    bool moved = false;
     if (owner) {
-        ApplyFromHost(p);
-        if (p.instrument.files) DrainControllerValues(p.instrument.files->controllerMap, *p.instrument.data);
+        moved = ApplyFromHost(p);
+        if (p.instrument.files)
+            moved = DrainControllerValues(p.instrument.files->controllerMap, *p.instrument.data) > 0 || moved;
     }
     const HostTime stopped;
     const HostTime& t = time ? *time : stopped;
@@ -109,8 +117,8 @@ void ProcessPlugin(PluginInstrument& p, float* left, float* right, uint32_t fram
     Render(p, left, right, done, frames);
 
     if (owner) {
-        RefreshMorph(p);
-        NoteValuesMovedInside(p);
+        moved = RefreshMorph(p) || moved;
+        if (moved) NoteValuesMovedInside(p);
         p.storeOwner.store(storeFree, std::memory_order_release);
     }
 }
