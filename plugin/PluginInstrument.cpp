@@ -183,10 +183,18 @@ void SetPluginRate(PluginInstrument& p, double hostRate, int maxFrames) {
     const int engineRate = p.adapter.engineRate > 0 ? p.adapter.engineRate : rate;
     if (p.instrument.synth->engine.sampleRate != engineRate) {
         SetSynthSampleRate(*p.instrument.synth, engineRate);
-        // Values that depend on the rate, applied again at the new one.
+        // Values that depend on the rate, applied again at the new one (the
+        // worker may be carrying out a program change meanwhile).
         if (p.instrument.data) {
+            std::lock_guard lock(p.offAudio);
+            TakeStore(p);
+            // What the host or the editor set lives in the controls: into
+            // the records first, which the apply reads.
+            StoreEditor(*p.instrument.programs, p.instrument.data->editedPart);
+            p.instrument.editor->StoreSettings();
             ApplyStoredInstrument(*p.instrument.data);
             SettleParameters(p.instrument.synth->engine);
+            GiveStore(p);
         }
     }
     UpdateLatency(p);

@@ -126,6 +126,15 @@ public:
     ClapHost(const ClapHost&) = delete;
     ClapHost& operator=(const ClapHost&) = delete;
 
+    // As a host does when its rate or block size changes.
+    void Reactivate(double rate, uint32_t maxBlock) {
+        plugin_->stop_processing(plugin_);
+        plugin_->deactivate(plugin_);
+        rate_ = rate;
+        if (!plugin_->activate(plugin_, rate, 1, maxBlock)) throw std::runtime_error("not activated");
+        plugin_->start_processing(plugin_);
+    }
+
     void Process(uint32_t frames, const std::vector<ClapEvent>& events, float* left, float* right,
                  const ClapTransport* transport = nullptr) {
         in_ = &events;

@@ -53,6 +53,30 @@ TEST(ClapHost, NoteEventsAndMidiPlayTheSameInTuneAtEveryRate) {
     }
 }
 
+// A host that changes its rate deactivates and activates again: the
+// instrument plays in tune at the new rate, and what the host set before
+// still sounds (an instance that was not set sounds otherwise, though
+// nothing sounded before the change).
+TEST(ClapHost, ReactivatedAtAnotherRateItPlaysInTuneThereKeepingItsSound) {
+    ClapHost set(Module(), 48000.0, maxBlock), unset(Module(), 48000.0, maxBlock);
+    const clap_id cutoff = set.ParamId("Filter 1 Cutoff");
+    set.Render({512}, {ClapParam(0, cutoff, 20.0)});
+    unset.Render({512}, {});
+    const uint32_t latency48 = set.Latency();
+    for (double rate : {44100.0, 96000.0}) {
+        SCOPED_TRACE(rate);
+        set.Reactivate(rate, maxBlock);
+        unset.Reactivate(rate, maxBlock);
+        EXPECT_EQ(set.Value(cutoff), 20.0);
+        const Stereo a = set.Render(RandomBlocks(Frames(rate, 1.0), 26), NotePhrase(rate));
+        const Stereo b = unset.Render(RandomBlocks(Frames(rate, 1.0), 26), NotePhrase(rate));
+        EXPECT_NEAR(PitchHz(Slice(a.left, Frames(rate, 0.3), Frames(rate, 0.7)), rate, 300, 600),
+                    440.0, 1.0);
+        EXPECT_NE(a.left, b.left) << "the cutoff the host set still sounds";
+    }
+    EXPECT_GT(set.Latency(), latency48) << "the conversion's delay is reported";
+}
+
 TEST(ClapHost, ParametersShowTheCataloguesNamesAndEntries) {
     ClapHost host(Module(), 48000.0, maxBlock);
     EXPECT_GT(host.ParamCount(), 380u);
