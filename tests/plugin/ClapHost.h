@@ -167,29 +167,21 @@ public:
         steady_ += frames;
     }
 
-    // Renders in the given blocks; events carry frames from the render's start.
+    // Renders in the given blocks; events carry frames from the render's
+    // start; a playing transport moves on with the frames.
     Stereo Render(const std::vector<uint32_t>& blocks, const std::vector<ClapEvent>& events,
                   ClapTransport* transport = nullptr) {
-        uint64_t total = 0;
-        for (uint32_t b : blocks) total += b;
-        Stereo out{std::vector<float>(total), std::vector<float>(total)};
-        uint64_t at = 0;
-        std::size_t next = 0;
-        std::vector<ClapEvent> inBlock;
-        for (uint32_t b : blocks) {
-            inBlock.clear();
-            for (; next < events.size() && events[next].frame < at + b; ++next) {
-                ClapEvent e = events[next];
-                const uint32_t frame = uint32_t(e.frame - at);
-                std::visit([frame](auto& ev) { ev.header.time = frame; }, e.event);
-                e.frame = frame;
-                inBlock.push_back(e);
-            }
-            Process(b, inBlock, out.left.data() + at, out.right.data() + at, transport);
-            if (transport && transport->playing) transport->beats += b * transport->bpm / 60.0 / rate_;
-            at += b;
-        }
-        return out;
+        const auto move = [](ClapEvent& e, uint32_t frame) {
+            std::visit([frame](auto& ev) { ev.header.time = frame; }, e.event);
+            e.frame = frame;
+        };
+        const auto run = [this, transport](uint32_t frames, const std::vector<ClapEvent>& inBlock,
+                                           float* left, float* right) {
+            Process(frames, inBlock, left, right, transport);
+            if (transport && transport->playing)
+                transport->beats += frames * transport->bpm / 60.0 / rate_;
+        };
+        return RenderInBlocks(blocks, events, move, run);
     }
 
     clap_id ParamId(const std::string& name) const {

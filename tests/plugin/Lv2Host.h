@@ -118,25 +118,13 @@ public:
         lilv_instance_run(instance_, frames);
     }
 
-    // Renders `frames` in the given blocks, the events at their frames.
+    // Renders in the given blocks, the events at their frames.
     Stereo Render(const std::vector<uint32_t>& blocks, const std::vector<TimedMidi>& events) {
-        uint64_t total = 0;
-        for (uint32_t b : blocks) total += b;
-        Stereo out{std::vector<float>(total), std::vector<float>(total)};
-        uint64_t at = 0;
-        std::size_t next = 0;
-        std::vector<TimedMidi> inBlock;
-        for (uint32_t b : blocks) {
-            inBlock.clear();
-            for (; next < events.size() && events[next].frame < at + b; ++next) {
-                TimedMidi e = events[next];
-                e.frame = e.frame < at ? 0 : e.frame - at;
-                inBlock.push_back(e);
-            }
-            Run(b, inBlock, out.left.data() + at, out.right.data() + at);
-            at += b;
-        }
-        return out;
+        return RenderInBlocks(
+            blocks, events, [](TimedMidi& e, uint32_t frame) { e.frame = frame; },
+            [this](uint32_t frames, const std::vector<TimedMidi>& inBlock, float* left, float* right) {
+                Run(frames, inBlock, left, right);
+            });
     }
 
     void SetControl(const std::string& symbol, float value) { controls_.at(symbol) = value; }

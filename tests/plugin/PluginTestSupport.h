@@ -43,6 +43,32 @@ struct Stereo {
     std::vector<float> left, right;
 };
 
+// Renders `blocks` one after the other: each block is run by
+// `run(frames, eventsOfTheBlock, left, right)` with the events whose frames
+// (from the render's start) fall in it, moved to their frames within the
+// block by `move(event, frameInBlock)`.
+template <typename Event, typename Move, typename Run>
+Stereo RenderInBlocks(const std::vector<uint32_t>& blocks, const std::vector<Event>& events,
+                      Move move, Run run) {
+    uint64_t total = 0;
+    for (uint32_t b : blocks) total += b;
+    Stereo out{std::vector<float>(total), std::vector<float>(total)};
+    uint64_t at = 0;
+    std::size_t next = 0;
+    std::vector<Event> inBlock;
+    for (uint32_t b : blocks) {
+        inBlock.clear();
+        for (; next < events.size() && events[next].frame < at + b; ++next) {
+            Event e = events[next];
+            move(e, uint32_t(e.frame < at ? 0 : e.frame - at));
+            inBlock.push_back(e);
+        }
+        run(b, inBlock, out.left.data() + at, out.right.data() + at);
+        at += b;
+    }
+    return out;
+}
+
 inline std::vector<float> Slice(const std::vector<float>& x, std::size_t from, std::size_t to) {
     return std::vector<float>(x.begin() + long(std::min(from, x.size())),
                               x.begin() + long(std::min(to, x.size())));
