@@ -113,5 +113,18 @@ void BM_PluginInstantiation(benchmark::State& state) {
 }
 BENCHMARK(BM_PluginInstantiation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same as a host sees it: lilv instantiating and activating the LV2
+// plug-in (DPF's wrapper, the parameter list, the preset names, the
+// template's values), the world already loaded.
+void BM_Lv2Instantiation(benchmark::State& state) {
+    setenv("LV2_PATH", ZENDARI_LV2_PATH, 1);
+    static test::Lv2World world;
+    for (auto _ : state) {
+        test::Lv2Host host(world, 48000.0, 512);
+        benchmark::DoNotOptimize(&host);
+    }
+}
+BENCHMARK(BM_Lv2Instantiation)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 }  // namespace zendari
