@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +27,8 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return;
         stdinWrite_ = fds[1];
-        const std::string log = TempPath("jalv-" + server + ".log");
+        log_ = TempPath("jalv-" + server + ".log");
+        const std::string& log = log_;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
@@ -58,14 +60,17 @@ public:
                 waitpid(pid_, nullptr, 0);
             }
         }
+        std::remove(log_.c_str());
     }
     Jalv(const Jalv&) = delete;
     Jalv& operator=(const Jalv&) = delete;
     bool Started() const { return pid_ > 0; }
+    std::string Log() const { return ReadText(log_); }
 
 private:
     pid_t pid_ = -1;
     int stdinWrite_ = -1;
+    std::string log_;
 };
 
 // The first frame from `from` on that rises well above what sounded just
@@ -81,6 +86,9 @@ std::size_t OnsetAfter(const std::vector<float>& x, std::size_t from) {
 }
 
 TEST(JalvOnJack, PlaysANoteTwiceInTuneAndInTime) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "jalv, built without the sanitizer, cannot load a plug-in built with one";
+#endif
     constexpr int rate = 48000;
     JackServer server("zendari-jalv-test");
     ASSERT_TRUE(server.Start(rate)) << server.Log();
@@ -91,7 +99,7 @@ TEST(JalvOnJack, PlaysANoteTwiceInTuneAndInTime) {
     // The plug-in instantiated and its ports registered.
     ASSERT_TRUE(WaitFor([&] { return jack_port_by_name(probe, "zjalv:lv2_events_in") != nullptr; },
                         std::chrono::milliseconds(20000)))
-        << "jalv's ports did not appear";
+        << "jalv's ports did not appear: " << jalv.Log();
 
     // The same note twice, the second 2 s later and off the engine's
     // 32-frame ticks by 13 frames (the first note's tail has gone by then).
