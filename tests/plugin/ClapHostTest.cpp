@@ -90,7 +90,7 @@ TEST(ClapHost, ParametersShowTheCataloguesNamesAndEntries) {
 }
 
 TEST(ClapHost, AutomationSoundsWithinItsBlockAndTheStateKeepsIt) {
-    for (double rate : {44100.0, 96000.0}) {
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
         SCOPED_TRACE(rate);
         ClapHost a(Module(), rate, maxBlock);
         // Part 1's level goes to "off" from the block where the event
