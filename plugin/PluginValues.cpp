@@ -60,7 +60,10 @@ void ApplyHostValue(PluginInstrument& p, uint32_t id, double value) {
                 MoveShowingControl(data, spaceSound, h.index, position);
             else
                 data.currentProgram[h.part][h.index] = byte;
-            ApplySoundParam(data, h.part, h.index, position, false);
+            // As the editor's control applies it (with its text): what a
+            // change does to linked controls happens too (a ratio switch
+            // moves its oscillator's coarse and fine sliders).
+            ApplySoundParam(data, h.part, h.index, position, h.part == data.editedPart);
             break;
         case spaceMixer:
             data.mixerSettings[h.part][h.index] = byte;

@@ -1,9 +1,9 @@
 // Host parameters against the sound data: the value a parameter has in the
 // instrument, and a host value applied through the same apply operations as
-// the editor's controls (without value texts, which the host does not show
-// through this path). Called by whichever thread owns the sound data (the
-// audio thread inside ProcessPlugin, the main thread or the worker with the
-// store taken); nothing here allocates, locks or waits.
+// the editor's controls, linked controls included. Called by whichever
+// thread owns the sound data (the audio thread inside ProcessPlugin, the
+// main thread or the worker with the store taken); nothing here allocates,
+// locks or waits.
 #pragma once
 
 #include <cstdint>

@@ -135,6 +135,23 @@ TEST(ClapHost, AutomationSoundsWithinItsBlockAndTheStateKeepsIt) {
     }
 }
 
+// The host switches oscillator 1 to ratio mode: as in the editor, its
+// coarse and fine sliders go to ratio 1 and multiplier 1, and the host is
+// given their new values.
+TEST(ClapHost, ARatioSwitchMovesItsSlidersAsTheEditorDoes) {
+    ClapHost host(Module(), 48000.0, maxBlock);
+    const clap_id ratio = host.ParamId("OSC1 detune/ratio");
+    const clap_id coarse = host.ParamId("OSC1 pitch coarse");
+    const clap_id fine = host.ParamId("OSC1 pitch fine");
+    host.Render({256}, {ClapParam(0, coarse, 60.0), ClapParam(0, fine, 70.0)});
+    host.Render({256}, {ClapParam(0, ratio, 1.0)});
+    EXPECT_EQ(host.Value(coarse), 0.0) << "position 96 of 96: ratio 1";
+    EXPECT_EQ(host.Value(fine), 0.0) << "position 100 of 100";
+    host.Render({256}, {ClapParam(0, ratio, 0.0)});
+    EXPECT_EQ(host.Value(coarse), 48.0) << "back to detune: the middle";
+    EXPECT_EQ(host.Value(fine), 50.0);
+}
+
 TEST(ClapHost, ATruncatedStateIsRefusedAndTheSoundStays) {
     constexpr double rate = 48000.0;
     ClapHost a(Module(), rate, maxBlock);
