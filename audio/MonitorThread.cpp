@@ -63,12 +63,15 @@ void RunMonitorPass(Monitor& m) {
 
 void StartMonitorThread(Monitor& m) {
     m.stopRequested.store(false, std::memory_order_relaxed);
+    // Notes wait for their part's program load only where a load will come.
+    if (m.hooks.programChange) SetProgramLoader(m.synth->control, true);
     m.thread = std::thread([&m] { MonitorLoop(m); });
 }
 
 void StopMonitorThread(Monitor& m) {
     m.stopRequested.store(true, std::memory_order_relaxed);
     if (m.thread.joinable()) m.thread.join();
+    if (m.hooks.programChange) SetProgramLoader(m.synth->control, false);
 }
 
 }  // namespace zendari

@@ -5,6 +5,7 @@
 // lowered voice limit never keeps a stuck note. Audio thread.
 #include "NoteHandling.h"
 
+#include "ChannelParts.h"
 #include "PartEvents.h"
 #include "SequencerRuntime.h"
 #include "SlotIds.h"
@@ -270,9 +271,11 @@ void DispatchEvent(Synth& s, uint32_t message, uint32_t timeStamp) {
         PartEvent(s, 0, m.status, m.data1, m.data2, timeStamp);
         return;
     }
+    FollowChannel(s, m);
     for (int p = 0; p < numParts; ++p) {
         if (s.engine.partMix[p].I(mixChannel) != m.Channel()) continue;
         if (m.IsNote() && !AcceptsNote(s, p, m)) continue;
+        if (m.IsNote() && DeferNoteWhileLoading(s, p, message)) continue;
         PartEvent(s, p, m.status, m.data1, m.data2, timeStamp);
     }
 }

@@ -116,8 +116,8 @@ TEST(TemplateProject, AProgramChangeOnChannelTwoLoadsThatProgramOfBankOne) {
     factory::RenderMessages(s, {}, 0.1);
     const std::optional<uint32_t> request = TakeProgramChangeRequest(s.control);
     ASSERT_TRUE(request.has_value());
-    const int part = int(*request >> 16), bank = int(*request >> 8 & 0xFF),
-              program = int(*request & 0xFF);
+    const int part = RequestPart(*request), bank = RequestBank(*request),
+              program = RequestProgram(*request);
     EXPECT_EQ(part, 1);
     EXPECT_EQ(bank, 1);
     EXPECT_EQ(program, acousticBass);
