@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ApplyOperations.h"
+#include "ChannelParts.h"
 #include "Effects.h"
 #include "EngineSetup.h"
 #include "SequencerRuntime.h"
@@ -64,6 +65,9 @@ ProjectLoad OpenSequence(ProgramStore& store, const std::filesystem::path& path)
     Engine& e = store.data->synth->engine;
     const EngineFlags before = Pause(e);
     const ProjectLoad load = LoadProjectFile(store, path);
+    // The template plays General MIDI songs: channels without a part take
+    // free ones.
+    SetPartsFollowChannels(*store.data->synth, path.filename() == templateFileName);
     ApplyLoadedProject(store, load);
     Resume(e, before);
     return load;
@@ -72,7 +76,7 @@ ProjectLoad OpenSequence(ProgramStore& store, const std::filesystem::path& path)
 }  // namespace
 
 std::filesystem::path TemplateProjectPath(const std::filesystem::path& dataFolder) {
-    return dataFolder / "Project" / "new.zdp";
+    return dataFolder / "Project" / templateFileName;
 }
 
 ProjectLoad OpenProject(ProgramStore& store, ProjectSession& session,
