@@ -44,6 +44,7 @@ void HandSettingsToModules(AppServices& s, const AppSettings& settings) {
     SetSoundDeviceName(a, settings.dsoundDeviceOut);
     SetWriteAheadFrames(a, settings.directXDelay);
     SetAsioDriverName(a, settings.asioDevice);
+    if (s.programs) s.programs->bankZeroSelectsGm = settings.bankZeroSelectsGm;
 }
 
 void TakeSettingsFromModules(AppSettings& settings, const AppServices& s) {

@@ -53,6 +53,7 @@ AppSettings ReadSettings(QSettings& store) {
     for (std::size_t i = 0; i < s.midiControllers.size(); ++i)
         s.midiControllers[i] = ReadInt(store, controllerKeys[i], s.midiControllers[i]);
     s.pitchbendRange = ReadInt(store, "Pitchbend range", s.pitchbendRange);
+    s.bankZeroSelectsGm = ReadInt(store, "Bank 0 selects General MIDI", 1) != 0;
     s.dsoundDeviceOut = ReadText(store, "DSoundDeviceOut");
     s.directXDelay = ReadInt(store, "DirectXDelay", s.directXDelay);
     s.asioDevice = ReadText(store, "ASIODevice");
@@ -75,6 +76,7 @@ void WriteSettings(QSettings& store, const AppSettings& s) {
     for (std::size_t i = 0; i < s.midiControllers.size(); ++i)
         WriteInt(store, controllerKeys[i], s.midiControllers[i]);
     WriteInt(store, "Pitchbend range", s.pitchbendRange);
+    WriteInt(store, "Bank 0 selects General MIDI", s.bankZeroSelectsGm ? 1 : 0);
     WriteText(store, "DSoundDeviceOut", s.dsoundDeviceOut);
     WriteText(store, "ASIODevice", s.asioDevice);
     WriteInt(store, "DirectXDelay", s.directXDelay);

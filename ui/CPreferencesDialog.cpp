@@ -26,6 +26,7 @@ namespace {
 constexpr int largestController = 127;
 constexpr int largestBendRange = 99;  // a two-digit field
 constexpr int controllerIds[4] = {1741, 1743, 1746, 1749};
+constexpr int bankZeroGmId = 1753;
 
 constexpr int deviceNameChars = 32;  // shown without scrolling
 
@@ -132,6 +133,9 @@ void CPreferencesDialog::Build() {
     pitchBendRange_->setRange(0, largestBendRange);
     pitchBendRange_->setSuffix(QStringLiteral(" halftones"));
     form->addRow(QStringLiteral("Pitchbend range +/-"), pitchBendRange_);
+    bankZeroGm_ =
+        Named(new QCheckBox(QStringLiteral("Bank 0 selects General MIDI"), midi), bankZeroGmId);
+    form->addRow(QString(), bankZeroGm_);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = Named(buttons->addButton(QDialogButtonBox::Close), 8);
@@ -158,6 +162,7 @@ void CPreferencesDialog::Fill() {
     for (std::size_t i = 0; i < controllers_.size(); ++i)
         controllers_[i]->setValue(settings_.midiControllers[i]);
     pitchBendRange_->setValue(settings_.pitchbendRange);
+    bankZeroGm_->setChecked(settings_.bankZeroSelectsGm);
     latency_->setValue(WriteAheadFrames(audio) / latencyFramesPerStep);
     ShowMeasuredLatency();
 }
@@ -184,6 +189,10 @@ void CPreferencesDialog::Connect() {
             ApplyMidiPreferences(services_.synth.engine, MidiPreferencesOf(settings_));
         });
     }
+    connect(bankZeroGm_, &QCheckBox::toggled, this, [this](bool on) {
+        settings_.bankZeroSelectsGm = on;
+        if (services_.programs) services_.programs->bankZeroSelectsGm = on;
+    });
     connect(pitchBendRange_, &QSpinBox::valueChanged, this, [this](int semitones) {
         settings_.pitchbendRange = semitones;
         ApplyMidiPreferences(services_.synth.engine, MidiPreferencesOf(settings_));

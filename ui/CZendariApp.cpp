@@ -136,6 +136,7 @@ bool CZendariApp::InitInstance() {
     fileMessages_ = OpenInstrumentFiles(*files_, *data_, PathOf(options_.dataFolder),
                                         PathOf(QCoreApplication::applicationDirPath()));
     services_ = std::make_unique<AppServices>(*synth_, *trace_, !options_.noAudio);
+    services_->programs = files_->store.get();
     HandSettingsToModules(*services_, settings_);
     CreateMainFrame();
 
