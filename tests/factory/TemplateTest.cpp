@@ -1,6 +1,6 @@
 // The template project of the built data folder: parts 1 to 9 on channels
 // 1 to 9 and the drum kit of channel 10 split over parts 10 to 12, every
-// part sounding; a program change on channel 2 loads that program of bank 1;
+// part sounding, and a channel without a part taking a free one; a program change on channel 2 loads that program of bank 1;
 // each shared MIDI file plays with sound on every channel it uses; and a
 // render that sets nothing plays the template (the initial state is silent).
 #include <gtest/gtest.h>
@@ -31,16 +31,7 @@ uint32_t Message(int status, int d1, int d2) {
     return uint32_t(status) | uint32_t(d1) << 8 | uint32_t(d2) << 16;
 }
 
-// An instrument with the template opened, as "New project" does.
-struct TemplateInstrument {
-    Instrument in = CreateInstrument(rate, 0, &SharedTables());
-    ProjectLoad load;
-    TemplateInstrument() {
-        in.programs->baseFolder = FactoryData();
-        ProjectSession session;
-        load = NewProject(*in.programs, session);
-    }
-};
+struct TemplateInstrument : TemplateOf<rate> {};
 
 double LoudnessOf(const factory::RenderedSound& sound) {
     return factory::GatedLoudnessDb(factory::BlockLevelsDb(sound.Mono(), sound.rate));
@@ -87,7 +78,8 @@ TEST_P(TemplateChannels, ANoteOnTheChannelSounds) {
     const ChannelNote n = GetParam();
     const std::vector<MidiEvent> events = {{500.0, Message(0x90 | n.channel, n.key, 100)},
                                            {1000.0, Message(0x80 | n.channel, n.key, 0)}};
-    const factory::RenderedSound sound = factory::RenderMessages(*t.in.synth, events, 2.0);
+    const factory::RenderedSound sound =
+        factory::RenderMessages(*t.in.synth, events, 2.0, t.in.programs.get());
     EXPECT_GT(LoudnessOf(sound), soundingDb) << "channel " << n.channel + 1 << " key " << n.key;
     EXPECT_LT(factory::PeakOf(sound.left), 1.0);
 }
@@ -99,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Notes, TemplateChannels,
                                            ChannelNote{6, 72}, ChannelNote{7, 60},
                                            ChannelNote{8, 72}, ChannelNote{9, 36},
                                            ChannelNote{9, 38}, ChannelNote{9, 42},
-                                           ChannelNote{9, 49}),
+                                           ChannelNote{9, 49}, ChannelNote{10, 60},
+                                           ChannelNote{11, 60}, ChannelNote{12, 60},
+                                           ChannelNote{13, 60}, ChannelNote{14, 60},
+                                           ChannelNote{15, 60}),
                          [](const ::testing::TestParamInfo<ChannelNote>& note) {
                              return "Channel" + std::to_string(note.param.channel + 1) + "Key" +
                                     std::to_string(note.param.key);
