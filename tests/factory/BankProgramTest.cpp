@@ -4,6 +4,8 @@
 // times count control ticks from tables built for that rate, and formant
 // frequencies are set for it, so other rates stretch and shift the sounds.
 // Loudness is the mean power of the 10 ms blocks within 30 dB of the loudest.
+// The General MIDI bank's pitched programs also span the velocities and keep
+// their fundamentals as General MIDI players do.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "Audition.h"
 #include "FactoryFixture.h"
+#include "GmFigures.h"
 #include "SoundMeasures.h"
 
 namespace zendari::test {
@@ -78,6 +81,37 @@ std::string ProgramName(const ::testing::TestParamInfo<BankProgram>& info) {
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidi, BankProgramTest, ::testing::ValuesIn(ProgramsOf(1)),
                          ProgramName);
+
+// As a General MIDI player: soft and loud notes at least 24 dB apart, and at
+// every octave from key 36 to 84 the fundamental no more than 10 dB under the
+// strongest harmonic (else the note is heard an octave or more too high).
+class GeneralMidiFiguresTest : public ::testing::TestWithParam<BankProgram> {};
+
+constexpr double leastVelocitySpanDb = 24.0;
+constexpr double weakestFundamentalDb = -10.0;
+
+TEST_P(GeneralMidiFiguresTest, SpansTheVelocitiesAndKeepsItsFundamental) {
+    const std::unique_ptr<Bank> bank = BuiltBank(1);
+    const CompiledProgram p = BuiltProgram(*bank, GetParam());
+    const factory::GmFigures f = factory::MeasureGmFigures(p, rate, &SharedTables());
+    SCOPED_TRACE(factory::GmFiguresLine(p, f));
+    EXPECT_GE(f.velocitySpanDb, leastVelocitySpanDb) << "velocity 20 to 127";
+    for (std::size_t i = 0; i < factory::fundamentalKeys.size(); ++i)
+        EXPECT_GE(f.fundamentalDb[i], weakestFundamentalDb)
+            << "the fundamental of key " << factory::fundamentalKeys[i];
+}
+
+// The pitched programs of the General MIDI bank.
+std::vector<BankProgram> PitchedGeneralMidiPrograms() {
+    const std::unique_ptr<Bank> bank = BuiltBank(1);
+    std::vector<BankProgram> pitched;
+    for (const BankProgram& p : ProgramsOf(1))
+        if (BuiltProgram(*bank, p).notes.pitched) pitched.push_back(p);
+    return pitched;
+}
+
+INSTANTIATE_TEST_SUITE_P(GeneralMidi, GeneralMidiFiguresTest,
+                         ::testing::ValuesIn(PitchedGeneralMidiPrograms()), ProgramName);
 INSTANTIATE_TEST_SUITE_P(Showcase, BankProgramTest, ::testing::ValuesIn(ProgramsOf(2)),
                          ProgramName);
 

@@ -12,6 +12,7 @@
 
 #include "Audition.h"
 #include "FactoryCompiler.h"
+#include "GmFigures.h"
 #include "ParamOptions.h"
 #include "WaveFile.h"
 
@@ -29,6 +30,7 @@ struct Options {
     std::string audition;  // program name
     std::string output;    // WAV file of the audition
     bool report = false;
+    bool gm = false;  // --report: the General MIDI figures
     int bank = 0;  // --report: only this bank
     int rate = 44100;
 };
@@ -41,6 +43,9 @@ const char* const usage =
     "  --audition NAME -o FILE  render program NAME on the test phrase into a WAV file\n"
     "  --report                 print the figures of every bank program\n"
     "  --bank N                 with --report: bank N only\n"
+    "  --gm                     with --report or --audition: the General MIDI figures of\n"
+    "                           the pitched programs (velocity span, fundamental at\n"
+    "                           keys 36..84)\n"
     "  --rate HZ                sample rate of --audition and --report (22050, 32000,\n"
     "                           44100 or 48000; default 44100)\n";
 
@@ -60,6 +65,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
                 return error = "--rate takes 22050, 32000, 44100 or 48000", false;
         } else if (a == "--report") {
             o.report = true;
+        } else if (a == "--gm") {
+            o.gm = true;
         } else if (!a.empty() && a[0] == '-') {
             return error = std::string("unknown option ").append(a), false;
         } else if (o.sources.empty()) {
@@ -93,6 +100,7 @@ int Audition(const FactoryContent& content, const Options& o) {
         return exitErrors;
     }
     std::printf("%s\n", FiguresLine(*p, MeasureProgram(*p, o.rate, nullptr)).c_str());
+    if (o.gm) std::printf("%s\n", GmFiguresLine(*p, MeasureGmFigures(*p, o.rate, nullptr)).c_str());
     return 0;
 }
 
@@ -103,7 +111,10 @@ void Report(const FactoryContent& content, const Options& o) {
         for (int index : bank.programs) {
             if (index < 0) continue;
             const CompiledProgram& p = content.programs[index];
-            std::printf("%s\n", FiguresLine(p, MeasureProgram(p, o.rate, &tables)).c_str());
+            if (o.gm && !p.notes.pitched) continue;
+            const std::string line = o.gm ? GmFiguresLine(p, MeasureGmFigures(p, o.rate, &tables))
+                                          : FiguresLine(p, MeasureProgram(p, o.rate, &tables));
+            std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         }
     }
