@@ -115,6 +115,26 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidi, GeneralMidiFiguresTest,
 INSTANTIATE_TEST_SUITE_P(Showcase, BankProgramTest, ::testing::ValuesIn(ProgramsOf(2)),
                          ProgramName);
 
+// A program with 8D assignments follows the pad: at its morph speed t (the
+// distance falls to 20 % in t seconds) less than 5 % of a move is left after
+// half a second.
+TEST(ShowcaseMorph, EveryEightDProgramFollowsThePadWithinHalfASecond) {
+    constexpr int morphSpeedIndex = 298, firstAssignmentByte = 416, assignmentBytes = 256;
+    const std::unique_ptr<Bank> bank = BuiltBank(2);
+    int programs = 0;
+    for (int n : UsedPrograms(2)) {
+        const ProgramRecord& r = bank->records[n - 1];
+        const auto assignments = std::span(r).subspan(firstAssignmentByte, assignmentBytes);
+        if (std::all_of(assignments.begin(), assignments.end(), [](uint8_t b) { return b == 0; }))
+            continue;
+        ++programs;
+        const double seconds = std::pow(10.0, (64.0 - r[morphSpeedIndex]) / 32.0);
+        EXPECT_LT(std::pow(0.2, 0.5 / seconds), 0.05)
+            << NameText(bank->names[n - 1]) << ": morph speed " << seconds << " s";
+    }
+    EXPECT_GE(programs, 5) << "the showcase's 8D programs";
+}
+
 // The programs of a bank are balanced: none far louder or quieter than the
 // bank's median on the same phrase.
 class BankBalanceTest : public ::testing::TestWithParam<int> {};
