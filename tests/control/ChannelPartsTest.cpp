@@ -1,6 +1,7 @@
-// Parts following the channels a General MIDI song uses, and notes waiting
-// for their part's program load: on the template's layout (parts 1-9 on
-// channels 1-9, the drum kit split over parts 10-12 on channel 10).
+// Parts following the channels a General MIDI song uses, the drum keys
+// routed by family, and notes waiting for their part's program load: on the
+// template's layout (parts 1-6 on channels 1-6, the drum kit split over
+// parts 7-12 on channel 10, numbered from the most needed split up).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,10 +18,12 @@ using namespace test;
 
 void TemplateLayout(Synth& s) {
     SetupParts(s, {{0, 0, 4}, {1, 1, 4}, {2, 2, 4}, {3, 3, 4}, {4, 4, 4}, {5, 5, 4},
-                   {6, 6, 4}, {7, 7, 4}, {8, 8, 4}, {9, 9, 4, 0, 36}, {10, 9, 4, 36, 41},
-                   {11, 9, 4, 41, 127}});
+                   {6, 9, 4, 0, 36}, {7, 9, 4, 36, 40}, {8, 9, 4, 40, 43}, {9, 9, 4, 48, 59},
+                   {10, 9, 4, 43, 48}, {11, 9, 4, 59, 127}});
     SetPartsFollowChannels(s, true);
 }
+
+int KeyLow(const Synth& s, int part) { return s.engine.partMix[part].I(mixKeyLow); }
 
 int Channel(const Synth& s, int part) { return s.engine.partMix[part].I(mixChannel); }
 int KeyHigh(const Synth& s, int part) { return s.engine.partMix[part].I(mixKeyHigh); }
@@ -38,29 +41,60 @@ std::vector<uint32_t> TakeAll(Synth& s) {
     return taken;
 }
 
-// A song on channels 1-10, 15 and 16: every melodic channel is in use, so
-// channels 15 and 16 take the kit's two highest splits, whose keys the split
-// below takes over; the kit keeps one part. A further channel stays silent.
-TEST(ChannelParts, ChannelsBeyondTheTemplateTakeTheKitsHighestSplits) {
+// A song on channels 1-10, 15 and 16: channels 7-9, 15 and 16 take the
+// kit's parts from the highest number down, each split's keys going to the
+// split below (else above); the kit keeps one part. A further channel stays
+// silent.
+TEST(ChannelParts, ChannelsBeyondTheTemplateTakeTheKitsPartsFromTheLastDown) {
     auto s = MakeSynth();
     TemplateLayout(*s);
     for (int channel = 0; channel < 10; ++channel) Deliver(*s, NoteOnMsg(channel, 40, 90));
+    EXPECT_EQ(Channel(*s, 11), 6);
+    EXPECT_EQ(Channel(*s, 10), 7);
+    EXPECT_EQ(Channel(*s, 9), 8);
+    EXPECT_EQ(KeyHigh(*s, 8), 127) << "the hi-hats' split took the toms' and the cymbals' keys";
     TakeAll(*s);
     Deliver(*s, ShortMessage(0xCE, 80, 0));  // program 81 on channel 15
     Deliver(*s, NoteOnMsg(15, 60, 90));
-    EXPECT_EQ(Channel(*s, 11), 14);
-    EXPECT_EQ(Channel(*s, 10), 15);
-    EXPECT_EQ(KeyHigh(*s, 9), 127) << "the kick's split now ends at the top";
+    EXPECT_EQ(Channel(*s, 8), 14);
+    EXPECT_EQ(Channel(*s, 7), 15);
+    EXPECT_EQ(KeyHigh(*s, 6), 127) << "the kick's split now ends at the top";
+    EXPECT_EQ(KeyLow(*s, 7), 0) << "a taken part hears every key";
     const std::vector<uint32_t> requests = TakeAll(*s);
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(RequestPart(requests[0]), 10);
+    EXPECT_EQ(RequestPart(requests[0]), 7);
     EXPECT_EQ(RequestProgram(requests[0]), 0) << "no program change came on channel 16";
-    EXPECT_EQ(RequestPart(requests[1]), 11);
+    EXPECT_EQ(RequestPart(requests[1]), 8);
     EXPECT_EQ(RequestProgram(requests[1]), 80);
 
     Deliver(*s, NoteOnMsg(12, 60, 90));
-    EXPECT_EQ(Channel(*s, 9), 9) << "the kit keeps its last part";
+    EXPECT_EQ(Channel(*s, 6), 9) << "the kit keeps its last part";
     for (int p = 0; p < numParts; ++p) EXPECT_NE(Channel(*s, p), 12);
+}
+
+// On channel 10 each percussion key reaches the part of its family, whatever
+// the interleaving, and plays there as a key of the family's layout; without
+// the setting the key ranges alone decide.
+TEST(ChannelParts, DrumKeysReachTheirFamilysPart) {
+    auto s = MakeSynth();
+    TemplateLayout(*s);
+    const struct {
+        int key, part;
+    } cases[] = {{36, 6}, {37, 7}, {39, 7}, {41, 10}, {42, 8}, {43, 10}, {46, 8},
+                 {49, 9}, {50, 10}, {51, 9}, {56, 9}, {60, 11}, {27, 11}, {81, 11}};
+    for (const auto& c : cases) {
+        Deliver(*s, NoteOnMsg(9, c.key, 100));
+        int sounding = -1, count = 0;
+        for (int p = 6; p < numParts; ++p)
+            if (SoundingVoices(*s, p, PlayedKey(*s, 9, c.key)) > 0) sounding = p, ++count;
+        EXPECT_EQ(sounding, c.part) << "key " << c.key;
+        EXPECT_EQ(count, 1) << "key " << c.key;
+        Deliver(*s, NoteOffMsg(9, c.key));
+    }
+    EXPECT_NE(PlayedKey(*s, 9, 42), PlayedKey(*s, 9, 46)) << "closed and open hi-hat";
+    SetPartsFollowChannels(*s, false);
+    EXPECT_EQ(RoutingKey(*s, 9, 42), 42);
+    EXPECT_EQ(PlayedKey(*s, 9, 42), 42);
 }
 
 // Unused melodic channels give their parts first (the highest channel first);
@@ -70,10 +104,10 @@ TEST(ChannelParts, UnusedMelodicPartsGoFirstAndOnlyWithTheSetting) {
     TemplateLayout(*s);
     for (int channel : {0, 1, 9}) Deliver(*s, NoteOnMsg(channel, 50, 90));
     Deliver(*s, NoteOnMsg(10, 50, 90));
-    EXPECT_EQ(Channel(*s, 8), 10);
+    EXPECT_EQ(Channel(*s, 5), 10);
     EXPECT_EQ(Channel(*s, 11), 9) << "the kit is whole";
     Deliver(*s, ShortMessage(0xCD, 5, 0));
-    EXPECT_EQ(Channel(*s, 7), 13);
+    EXPECT_EQ(Channel(*s, 4), 13);
 
     SetPartsFollowChannels(*s, false);
     Deliver(*s, NoteOnMsg(11, 50, 90));
