@@ -1,12 +1,15 @@
-// The template project of the built data folder: parts 1 to 9 on channels
-// 1 to 9 and the drum kit of channel 10 split over parts 10 to 12, every
-// part sounding, and a channel without a part taking a free one; a program change on channel 2 loads that program of bank 1;
+// The template project of the built data folder: parts 1 to 6 on channels
+// 1 to 6 and the drum kit of channel 10 split over parts 7 to 12 by
+// instrument family, every part sounding, and a channel without a part
+// taking a free one; a program change on channel 2 loads that program of bank 1;
 // each shared MIDI file plays with sound on every channel it uses; and a
 // render that sets nothing plays the template (the initial state is silent).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
+#include "ChannelParts.h"
 #include "FactoryFixture.h"
 #include "Instrument.h"
 #include "NoteHandling.h"
@@ -24,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr int rate = 22050;
 constexpr double soundingDb = -50.0;  // gated loudness of a part that sounds
 constexpr int drumChannel = 9;        // channel 10
-constexpr int firstDrumPart = 9;
+constexpr int firstDrumPart = 6;
 constexpr int kitLow = 35, kitHigh = 81;  // the General MIDI percussion keys
 
 uint32_t Message(int status, int d1, int d2) {
@@ -37,7 +40,7 @@ double LoudnessOf(const factory::RenderedSound& sound) {
     return factory::GatedLoudnessDb(factory::BlockLevelsDb(sound.Mono(), sound.rate));
 }
 
-TEST(TemplateProject, PartsOneToNineHaveChannelsOneToNineAndTheKitIsSplitOnTen) {
+TEST(TemplateProject, PartsOneToSixHaveChannelsOneToSixAndTheKitIsSplitOnTen) {
     TemplateInstrument t;
     ASSERT_TRUE(t.load.Ok()) << t.load.problems.front();
     const Engine& e = t.in.synth->engine;
@@ -49,16 +52,21 @@ TEST(TemplateProject, PartsOneToNineHaveChannelsOneToNineAndTheKitIsSplitOnTen) 
         voices += e.partMix[p].I(mixVoices);
     }
     EXPECT_LE(voices, numVoices);
-    // Every key of the kit reaches exactly one drum part: the kick the bass
-    // drums, the snare part the snares and the side stick, the third the hats
-    // and cymbals (and what lies between them).
+    // Every key of the kit reaches exactly one drum part, the one of its
+    // family: kick (part 7), snares (8), hi-hats (9), cymbals and metal (10),
+    // toms (11), other percussion (12).
+    const std::map<int, int> family = {
+        {35, 6},  {36, 6},  {37, 7},  {38, 7},  {39, 7},  {40, 7},  {41, 10}, {42, 8},
+        {43, 10}, {44, 8},  {45, 10}, {46, 8},  {47, 10}, {48, 10}, {49, 9},  {50, 10},
+        {51, 9},  {52, 9},  {53, 9},  {54, 9},  {55, 9},  {56, 9},  {57, 9},  {58, 9},
+        {59, 9}};
     for (int key = kitLow; key <= kitHigh; ++key) {
         std::vector<int> parts;
         for (int p = firstDrumPart; p < numParts; ++p)
-            if (InKeyRange(e, p, key)) parts.push_back(p);
+            if (InKeyRange(e, p, RoutingKey(*t.in.synth, drumChannel, key))) parts.push_back(p);
         ASSERT_EQ(parts.size(), 1u) << "key " << key;
-        const int expected = key <= 36 ? 9 : key <= 41 ? 10 : 11;
-        EXPECT_EQ(parts.front(), expected) << "key " << key;
+        const auto known = family.find(key);
+        EXPECT_EQ(parts.front(), known == family.end() ? 11 : known->second) << "key " << key;
     }
 }
 
