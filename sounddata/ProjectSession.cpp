@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "ApplyOperations.h"
 #include "ChannelParts.h"
 #include "Effects.h"
 #include "EngineSetup.h"
@@ -47,7 +46,7 @@ void ApplyLoadedProject(ProgramStore& store, const ProjectLoad& load) {
     EditorHooks* editor = store.editor;
     if (editor) editor->RefillSelectors();
     for (int p = 0; p < numParts; ++p) {
-        ApplyProgram(data, p);
+        ApplyStoredProgram(data, p);
         SetPartTempo(*data.synth, p);
     }
     if (editor) {
@@ -61,16 +60,25 @@ void ApplyLoadedProject(ProgramStore& store, const ProjectLoad& load) {
         editor->ReopenAudio(*load.sampleRate);
 }
 
-ProjectLoad OpenSequence(ProgramStore& store, const std::filesystem::path& path) {
+// The engine paused around `read` (the load) and the apply.
+template <typename Read>
+ProjectLoad OpenSequence(ProgramStore& store, Read read) {
     Engine& e = store.data->synth->engine;
     const EngineFlags before = Pause(e);
-    const ProjectLoad load = LoadProjectFile(store, path);
-    // The template plays General MIDI songs: channels without a part take
-    // free ones.
-    SetPartsFollowChannels(*store.data->synth, path.filename() == templateFileName);
+    SetPartsFollowChannels(*store.data->synth, false);
+    const ProjectLoad load = read();
     ApplyLoadedProject(store, load);
     Resume(e, before);
     return load;
+}
+
+ProjectLoad OpenSequence(ProgramStore& store, const std::filesystem::path& path) {
+    return OpenSequence(store, [&] {
+        // The template plays General MIDI songs: channels without a part
+        // take free ones.
+        SetPartsFollowChannels(*store.data->synth, path.filename() == templateFileName);
+        return LoadProjectFile(store, path);
+    });
 }
 
 }  // namespace
@@ -93,6 +101,11 @@ ProjectLoad NewProject(ProgramStore& store, ProjectSession& session) {
     session.path = path;
     session.hasFileName = false;
     return load;
+}
+
+ProjectLoad OpenProjectImage(ProgramStore& store, std::span<const uint8_t> image,
+                             const std::string& name) {
+    return OpenSequence(store, [&] { return LoadProjectImage(store, image, name); });
 }
 
 SaveResult SaveProject(ProgramStore& store, ProjectSession& session) {
