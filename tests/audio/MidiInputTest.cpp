@@ -108,13 +108,39 @@ TEST(MidiInlet, TheAudioThreadMovesEveryInletIntoTheQueueInOrder) {
     EXPECT_EQ(q.writeIndex.load(), 3u) << "drained messages are not queued twice";
 }
 
-TEST(MidiInlet, AFullInletDropsAndCountsAndAFullQueueKeepsTheRestWaiting) {
+// The inlet takes other messages up to its room for releases and releases
+// beyond it; a full queue keeps the rest waiting in the inlet, and the
+// releases kept aside reach the queue after everything the inlet held.
+TEST(MidiInlet, AFullInletDropsOtherMessagesKeepsReleasesAndAFullQueueKeepsTheRestWaiting) {
     auto synth = test::MakeSynth();
     auto inlet = std::make_unique<MidiInlet>();
-    for (uint32_t i = 0; i < midiInletEntries + 5; ++i) PostToInlet(*inlet, 0xF8, i);
+    constexpr uint32_t others = midiInletEntries - midiInletReleaseRoom;
+    for (uint32_t i = 0; i < others + 5; ++i) PostToInlet(*inlet, 0xF8, i);
     EXPECT_EQ(inlet->dropped.load(), 5u);
-    DrainInlet(*inlet, *synth);  // the queue takes 255
-    EXPECT_EQ(inlet->writeIndex.load() - inlet->readIndex.load(), midiInletEntries - 255);
+    for (uint32_t key = 0; key < midiInletReleaseRoom; ++key)
+        EXPECT_TRUE(PostToInlet(*inlet, 0x000080 | (key % 128) << 8 | (key / 128), 0));
+    EXPECT_TRUE(PostToInlet(*inlet, 0x007BB3, 0));   // all notes off, kept aside
+    EXPECT_FALSE(PostToInlet(*inlet, 0x643C93, 0));  // nothing else while it waits
+    EXPECT_EQ(inlet->dropped.load(), 6u);
+
+    TimedEventQueue& q = synth->control.queue;
+    constexpr uint32_t queueOthers = queueEntries - 1 - queueReleaseRoom;
+    DrainInlet(*inlet, *synth);  // the queue takes its room for other messages
+    EXPECT_EQ(q.writeIndex.load(), queueOthers);
+    EXPECT_EQ(inlet->writeIndex.load() - inlet->readIndex.load(),
+              others - queueOthers + midiInletReleaseRoom);
+    std::vector<uint32_t> delivered;
+    for (uint32_t tick = 1; tick < 200; ++tick) {
+        DrainInlet(*inlet, *synth);
+        while (NextLookAheadEvent(q, tick)) {
+        }
+        while (const auto e = NextDueEvent(q, tick)) delivered.push_back(e->message);
+    }
+    ASSERT_EQ(delivered.size(), others + midiInletReleaseRoom + 1);
+    EXPECT_EQ(delivered[others - 1], 0xF8u);
+    EXPECT_EQ(delivered[others], 0x000080u);
+    EXPECT_EQ(delivered.back(), 0x007BB3u);
+    EXPECT_EQ(DroppedEvents(q), 0u) << "the inlet waits rather than have the queue drop";
 }
 
 }  // namespace
