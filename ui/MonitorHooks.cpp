@@ -36,10 +36,17 @@ void Problem(void* context, const std::string& text) {
     QCoreApplication::postEvent(&FrameOf(context), new NoticeEvent(QString::fromStdString(text)));
 }
 
+// On the status line: playing goes on, and a box would stop the player.
+void MidiOverflow(void* context, const std::string& text) {
+    QCoreApplication::postEvent(&FrameOf(context),
+                                new NoticeEvent(QString::fromStdString(text), true));
+}
+
 }  // namespace
 
 void ConnectMonitorHooks(Monitor& monitor, CMainFrame& frame) {
-    monitor.hooks = MonitorHooks{PostProgramChange, Pass, VoicesAndLoad, Problem, &frame};
+    monitor.hooks =
+        MonitorHooks{PostProgramChange, Pass, VoicesAndLoad, Problem, MidiOverflow, &frame};
 }
 
 }  // namespace zendari
