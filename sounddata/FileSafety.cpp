@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -39,6 +38,32 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// Why a path that is there is no data file: what it is instead.
+const char* NotAFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
+// Reads up to `maxBytes`; false (with errno) on a read error.
+bool ReadUpTo(int fd, std::vector<uint8_t>& image, std::size_t maxBytes) {
+    std::size_t done = 0;
+    image.resize(maxBytes);
+    while (done < maxBytes) {
+        const ssize_t n = ::read(fd, image.data() + done, maxBytes - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    image.resize(done);
     return true;
 }
 
@@ -93,23 +118,33 @@ bool FileMissing(const std::filesystem::path& path) {
            std::filesystem::file_type::not_found;
 }
 
+// Only a regular file (after following links) is opened: a named pipe would
+// wait for a writer for ever, a device may never end or act on being opened,
+// and a folder has no bytes. The path is looked at first, so that nothing
+// else is opened at all, and the opened file again, in case the path changed
+// in between; opening without waiting keeps even that case from hanging.
 std::optional<std::vector<uint8_t>> ReadFileImage(const std::filesystem::path& path,
                                                   std::size_t maxBytes, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (error) *error = Problem(path, "open", errno);
+    const auto refuse = [&](std::string why) -> std::optional<std::vector<uint8_t>> {
+        if (error) *error = std::move(why);
         return std::nullopt;
+    };
+    struct stat entry {};
+    if (::stat(path.c_str(), &entry) != 0) return refuse(Problem(path, "open", errno));
+    if (!S_ISREG(entry.st_mode))
+        return refuse(Join("cannot open ", QuotedPath(path), ": ", NotAFile(entry.st_mode)));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(Problem(path, "open", errno));
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return refuse(Join("cannot open ", QuotedPath(path), ": ", NotAFile(opened.st_mode)));
     }
-    std::vector<uint8_t> image(maxBytes);
-    const std::size_t n = std::fread(image.data(), 1, maxBytes, file);
-    const bool failed = std::ferror(file) != 0;
+    std::vector<uint8_t> image;
+    const bool read = ReadUpTo(fd, image, maxBytes);
     const int readError = errno;
-    std::fclose(file);
-    if (failed) {
-        if (error) *error = Problem(path, "read", readError);
-        return std::nullopt;
-    }
-    image.resize(n);
+    ::close(fd);
+    if (!read) return refuse(Problem(path, "read", readError));
     return image;
 }
 

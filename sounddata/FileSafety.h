@@ -36,7 +36,9 @@ SaveResult SaveDataFile(const std::filesystem::path& path, std::span<const uint8
 bool FileMissing(const std::filesystem::path& path);
 
 // The first `maxBytes` bytes of the file (fewer when it is shorter), or
-// nothing when it cannot be opened; `error` then names the file and why.
+// nothing when it cannot be opened or is no regular file (after following
+// links: a folder, a named pipe, a device); `error` then names the file and
+// why. Never waits.
 std::optional<std::vector<uint8_t>> ReadFileImage(const std::filesystem::path& path,
                                                   std::size_t maxBytes,
                                                   std::string* error = nullptr);

@@ -7,8 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "FileSupport.h"
 
@@ -103,6 +107,68 @@ TEST_F(FileSafetyTest, AReadTakesAtMostWhatTheLayoutUses) {
     std::string error;
     EXPECT_FALSE(ReadFileImage(folder_ / "none", 10, &error).has_value());
     EXPECT_NE(error.find("none"), std::string::npos) << error;
+}
+
+// Reads `path` on a thread of its own: whether it came back within five
+// seconds, and with an image or else the error.
+struct TimedRead {
+    bool finished = false;
+    std::optional<std::vector<uint8_t>> image;
+    std::string error;
+};
+TimedRead ReadWithin5Seconds(const fs::path& path) {
+    struct Shared {
+        std::atomic<bool> done{false};
+        std::optional<std::vector<uint8_t>> image;
+        std::string error;
+    };
+    auto shared = std::make_shared<Shared>();
+    // Detached: a read that hangs must not hang the test too.
+    std::thread([shared, path] {
+        shared->image = ReadFileImage(path, 100, &shared->error);
+        shared->done.store(true, std::memory_order_release);
+    }).detach();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!shared->done.load(std::memory_order_acquire) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!shared->done.load(std::memory_order_acquire)) return {};
+    return {true, shared->image, shared->error};
+}
+
+// Only a regular file is read, after following links; anything else in its
+// place is refused at once, naming the path and what is there.
+TEST_F(FileSafetyTest, OnlyARegularFileIsReadAndAnythingElseIsRefusedAtOnce) {
+    const fs::path file = folder_ / "bank.zdb", pipe = folder_ / "pipe", dir = folder_ / "dir";
+    Write(file, Bytes(10, 3));
+    ASSERT_TRUE(test::PutOddEntry(pipe, test::OddEntry::pipe));
+    ASSERT_TRUE(test::PutOddEntry(dir, test::OddEntry::folder));
+    fs::create_symlink(file, folder_ / "to-file");
+    fs::create_symlink(pipe, folder_ / "to-pipe");
+    fs::create_symlink(folder_ / "gone", folder_ / "broken");
+    const struct {
+        fs::path path;
+        const char* refusal;  // nullptr: read
+    } cases[] = {
+        {file, nullptr},
+        {folder_ / "to-file", nullptr},
+        {pipe, "it is a named pipe, not a file"},
+        {folder_ / "to-pipe", "it is a named pipe, not a file"},
+        {dir, "it is a folder, not a file"},
+        {"/dev/zero", "it is a device, not a file"},
+        {folder_ / "broken", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const TimedRead read = ReadWithin5Seconds(c.path);
+        ASSERT_TRUE(read.finished) << c.path << ": the read hangs";
+        if (!c.refusal) {
+            ASSERT_TRUE(read.image.has_value()) << c.path << ": " << read.error;
+            EXPECT_EQ(*read.image, Bytes(10, 3));
+            continue;
+        }
+        EXPECT_FALSE(read.image.has_value()) << c.path;
+        EXPECT_EQ(read.error, "cannot open \"" + c.path.string() + "\": " + c.refusal);
+    }
 }
 
 }  // namespace
