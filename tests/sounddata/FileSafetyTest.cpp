@@ -1,8 +1,10 @@
 // Safe saving and bounded reading of data files on a real file system.
 #include "FileSafety.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <thread>
 
+#include "FileMessages.h"
 #include "FileSupport.h"
 
 namespace zendari {
@@ -94,6 +97,71 @@ TEST_F(FileSafetyTest, AWriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
     EXPECT_EQ(WEXITSTATUS(status), 3) << "the failed write was reported as done";
     EXPECT_EQ(test::LoadBytes(target), old);
     EXPECT_EQ(OtherEntries({"project.zdp"}), 0);
+}
+
+// A save killed half way (by the file-size signal, in a child process)
+// leaves its temporary file; the next save of that file removes it, and only
+// it: not another file's, not one a running save holds, not anything else
+// that merely looks alike.
+TEST_F(FileSafetyTest, TheNextSaveOfAFileRemovesTheTemporaryAKilledSaveLeft) {
+    const fs::path target = folder_ / "song.zdp";
+    const Bytes old(100, 5);
+    Write(target, old);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SaveFileSafely(target, Bytes(100000, 6));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    ASSERT_EQ(OtherEntries({"song.zdp"}), 1) << "the killed save left its temporary";
+    EXPECT_EQ(test::LoadBytes(target), old);
+
+    const char* kept[] = {".other.zdp.Ab12Cd", ".song.zdp.short",  "song.zdp.Ab12Cd",
+                          ".song.zdp.Ab-2Cd",  ".song.zdp.Held01", ".song.zdp.Link01",
+                          ".song.zdp.Dir001"};
+    for (const char* name : kept) Write(folder_ / name, Bytes(3, 1));
+    fs::remove(folder_ / ".song.zdp.Link01");
+    fs::create_symlink(target, folder_ / ".song.zdp.Link01");
+    fs::remove(folder_ / ".song.zdp.Dir001");
+    fs::create_directory(folder_ / ".song.zdp.Dir001");
+    // A save in progress holds its temporary locked.
+    const int held = ::open((folder_ / ".song.zdp.Held01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(SaveFileSafely(target, Bytes(10, 8)).Ok());
+    ::close(held);
+    EXPECT_EQ(test::LoadBytes(target), Bytes(10, 8));
+    const auto entries = std::distance(fs::directory_iterator(folder_), fs::directory_iterator());
+    EXPECT_EQ(entries, 1 + std::ssize(kept)) << "the left-over temporary is still there";
+    for (const char* name : kept)
+        EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / name))) << name;
+    EXPECT_EQ(fs::read_symlink(folder_ / ".song.zdp.Link01"), target);
+}
+
+// A save through a link writes the file the link leads to and keeps the
+// link; a link that leads nowhere is refused and stays as it was.
+TEST_F(FileSafetyTest, ASaveThroughALinkWritesItsFileAndKeepsTheLink) {
+    const fs::path real = folder_ / "shared" / "ZDBank003.zdb", link = folder_ / "ZDBank003.zdb";
+    fs::create_directories(real.parent_path());
+    Write(real, Bytes(4, 1));
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(SaveFileSafely(link, Bytes(6, 2)).Ok());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(test::LoadBytes(real), Bytes(6, 2));
+
+    const fs::path broken = folder_ / "ZDBank004.zdb", nowhere = folder_ / "gone" / "x.zdb";
+    fs::create_symlink(nowhere, broken);
+    const SaveResult refused = SaveFileSafely(broken, Bytes(6, 2));
+    EXPECT_EQ(refused.error, "cannot write " + QuotedPath(broken) + ": it is a link to " +
+                                 QuotedPath(nowhere) + ", which does not exist");
+    EXPECT_EQ(fs::read_symlink(broken), nowhere);
+    EXPECT_FALSE(fs::exists(nowhere));
 }
 
 TEST_F(FileSafetyTest, AReadTakesAtMostWhatTheLayoutUses) {
