@@ -1,5 +1,6 @@
 // The application: settings on first run and across an exit, unreadable
-// values and files (kept aside), the command line, and the program itself taking a screenshot.
+// values and files (kept aside), numbers clamped into their ranges, the
+// command line, and the program itself taking a screenshot.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -206,6 +207,40 @@ TEST(AppSettings, AFileThatHoldsNoSettingsIsKeptAsideBeforeTheDefaultsAreWritten
                 << c.what << ": " << key.toStdString() << " is left of it";
     }
     QFile::remove(kept);
+    ClearUserSettings();
+}
+
+// Numbers outside their ranges are clamped as they are read, and the clamped
+// values are what the exit writes back.
+TEST(AppSettings, NumbersOutOfRangeAreClampedWhenReadAndWrittenBackClamped) {
+    ClearUserSettings();
+    {
+        QSettings store = UserSettings();
+        store.beginGroup(QStringLiteral("Settings"));
+        store.setValue(QStringLiteral("MIDI Controller A"), -7);
+        store.setValue(QStringLiteral("MIDI Controller B"), 128);
+        store.setValue(QStringLiteral("MIDI Controller C"), 127);
+        store.setValue(QStringLiteral("Pitchbend range"), 99999);
+        store.setValue(QStringLiteral("DirectXDelay"), 100000);
+        store.endGroup();
+    }
+    AppSettings expected;
+    expected.midiControllers = {0, 127, 127, 13};
+    expected.pitchbendRange = 99;
+    expected.directXDelay = 4096;
+    {
+        CZendariApp app(NoDevices(), QElapsedTimer{});
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.Settings(), expected);
+        EXPECT_EQ(app.Data().synth->engine.globals.I(globalControllerA), 0);
+        app.ExitInstance();
+    }
+    QSettings store = UserSettings();
+    EXPECT_EQ(ReadSettings(store), expected);
+    EXPECT_EQ(store.value(QStringLiteral("Settings/Pitchbend range")).toInt(), 99);
+    store.setValue(QStringLiteral("Settings/DirectXDelay"), -5);
+    store.sync();
+    EXPECT_EQ(ReadSettings(store).directXDelay, 0);
     ClearUserSettings();
 }
 
