@@ -18,16 +18,10 @@ double MidiClockMs(const MidiClock& clock, std::chrono::steady_clock::time_point
 bool PostToInlet(MidiInlet& in, uint32_t message, uint32_t timeStamp) {
     const uint32_t write = in.writeIndex.load(std::memory_order_relaxed);
     const uint32_t read = in.readIndex.load(std::memory_order_acquire);
-    switch (AdmitMessage(in.kept, message, write - read, midiInletEntries, midiInletReleaseRoom)) {
-        case Admission::ring:
-            break;
-        case Admission::keepAside:
-            KeepRelease(in.kept, message, timeStamp);
-            return true;
-        case Admission::drop:
-            in.dropped.fetch_add(1, std::memory_order_relaxed);
-            return false;
-    }
+    if (const Placement placed = PlaceMessage(in.kept, in.dropped, message, timeStamp, write - read,
+                                              midiInletEntries, midiInletReleaseRoom);
+        placed != Placement::ring)
+        return placed == Placement::keptAside;
     in.messages[write & inletMask] = message;
     in.timeStamps[write & inletMask] = timeStamp;
     in.writeIndex.store(write + 1, std::memory_order_release);

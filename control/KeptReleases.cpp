@@ -43,6 +43,22 @@ Admission AdmitMessage(const KeptReleases& kept, uint32_t message, uint32_t pend
     return release ? Admission::keepAside : Admission::drop;
 }
 
+Placement PlaceMessage(KeptReleases& kept, std::atomic<uint32_t>& dropped, uint32_t message,
+                       uint32_t timeStamp, uint32_t pending, uint32_t capacity,
+                       uint32_t releaseRoom) {
+    switch (AdmitMessage(kept, message, pending, capacity, releaseRoom)) {
+        case Admission::ring:
+            return Placement::ring;
+        case Admission::keepAside:
+            KeepRelease(kept, message, timeStamp);
+            return Placement::keptAside;
+        case Admission::drop:
+            break;
+    }
+    dropped.fetch_add(1, std::memory_order_relaxed);
+    return Placement::dropped;
+}
+
 bool KeptReleasesWaiting(const KeptReleases& kept) {
     return kept.posted.load(std::memory_order_acquire) !=
            kept.taken.load(std::memory_order_acquire);

@@ -53,6 +53,13 @@ enum class Admission { ring, keepAside, drop };
 Admission AdmitMessage(const KeptReleases& kept, uint32_t message, uint32_t pending,
                        uint32_t capacity, uint32_t releaseRoom);
 
+// Producer: places a message as AdmitMessage says: keeps a release aside or
+// counts a drop in `dropped`; `ring` tells the caller to store it in the ring.
+enum class Placement { ring, keptAside, dropped };
+Placement PlaceMessage(KeptReleases& kept, std::atomic<uint32_t>& dropped, uint32_t message,
+                       uint32_t timeStamp, uint32_t pending, uint32_t capacity,
+                       uint32_t releaseRoom);
+
 // Either thread: releases wait that the consumer has not delivered.
 bool KeptReleasesWaiting(const KeptReleases& kept);
 

@@ -87,17 +87,10 @@ std::optional<TimedEvent> NextKeptDue(TimedEventQueue& q, uint32_t nowTick) {
 
 bool PushEvent(TimedEventQueue& q, uint32_t nowTick, uint32_t message, uint32_t timeStamp) {
     const uint32_t write = q.writeIndex.load(std::memory_order_relaxed);
-    switch (AdmitMessage(q.kept, message, Pending(q, write), indexMask, queueReleaseRoom)) {
-        case Admission::ring:
-            break;
-        case Admission::keepAside:
-            KeepRelease(q.kept, message, timeStamp);
-            return true;
-        case Admission::drop:
-            q.dropped.store(q.dropped.load(std::memory_order_relaxed) + 1,
-                            std::memory_order_relaxed);
-            return false;
-    }
+    if (const Placement placed = PlaceMessage(q.kept, q.dropped, message, timeStamp,
+                                              Pending(q, write), indexMask, queueReleaseRoom);
+        placed != Placement::ring)
+        return placed == Placement::keptAside;
     const int32_t due = AsTick(nowTick + static_cast<uint32_t>(TicksAhead(q, nowTick, timeStamp)));
     const uint32_t slot = write & indexMask;
     q.messages[slot] = message;

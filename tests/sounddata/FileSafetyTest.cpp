@@ -52,6 +52,24 @@ protected:
     fs::path folder_;
 };
 
+// Saves 100,000 bytes to `target` in a child process whose files may grow
+// to 4 KiB only, as on a disk that fills up: the write beyond fails, or with
+// `killed` the file-size signal ends the child in the middle of the save.
+// The child's wait status; it exits with 3 when the save reported a failure.
+int SaveInAChildThatCanWrite4KiB(const fs::path& target, bool killed) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!killed) signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const SaveResult result = SaveFileSafely(target, Bytes(100000, 6));
+        _exit(result.Ok() ? 0 : 3);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    return status;
+}
+
 TEST_F(FileSafetyTest, ASaveCreatesOrReplacesTheWholeFile) {
     const fs::path target = folder_ / "bank.zdb";
     const Bytes first(1000, 7), second(10, 9);
@@ -77,46 +95,24 @@ TEST_F(FileSafetyTest, ASaveThatCannotBeDoneLeavesTheOldFileAndSaysWhere) {
 }
 
 TEST_F(FileSafetyTest, AWriteThatFailsHalfWayLeavesTheOldFileByteForByte) {
-    // A file-size limit makes the disk "full" after 4 KiB, in a child process
-    // so the limit stays there.
     const fs::path target = folder_ / "project.zdp";
     const Bytes old(100, 5);
     Write(target, old);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const SaveResult result = SaveFileSafely(target, Bytes(100000, 6));
-        _exit(result.Ok() ? 0 : 3);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = SaveInAChildThatCanWrite4KiB(target, false);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3) << "the failed write was reported as done";
     EXPECT_EQ(test::LoadBytes(target), old);
     EXPECT_EQ(OtherEntries({"project.zdp"}), 0);
 }
 
-// A save killed half way (by the file-size signal, in a child process)
-// leaves its temporary file; the next save of that file removes it, and only
+// A save killed half way leaves its temporary file; the next save of that file removes it, and only
 // it: not another file's, not one a running save holds, not anything else
 // that merely looks alike.
 TEST_F(FileSafetyTest, TheNextSaveOfAFileRemovesTheTemporaryAKilledSaveLeft) {
     const fs::path target = folder_ / "song.zdp";
     const Bytes old(100, 5);
     Write(target, old);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        SaveFileSafely(target, Bytes(100000, 6));
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    const int status = SaveInAChildThatCanWrite4KiB(target, true);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
     ASSERT_EQ(OtherEntries({"song.zdp"}), 1) << "the killed save left its temporary";
     EXPECT_EQ(test::LoadBytes(target), old);
