@@ -128,6 +128,8 @@ AlsaStartOutcome StartAlsaOutput(AlsaCallbackOutput& a, const std::string& drive
             [&](const FormatChoice& c) { return (info.nativeFormats & c.format) != 0; });
         const FormatChoice format = choice != formatChoices.end() ? *choice : formatChoices.front();
         if (synth.engine.sampleRate != rate) SetSynthSampleRate(synth, rate);
+        std::string unused;
+        SetUpRateAdapter(a.path->adapter, rate, asioLargestBuffer, unused);  // no conversion
         a.path->periodMs.store(TimerPeriodForRate(rate), std::memory_order_relaxed);
         a.sampleType = format.sampleType;
         RtAudio::StreamParameters out;

@@ -122,7 +122,7 @@ void StopAsio(AudioSystem& a) {
 }
 
 bool SetAsioSampleRate(AudioSystem& a, int rate) {
-    if (IsJackDriver(a.asioDriverName)) return JackOutputRate(a.jack) == rate;
+    if (IsJackDriver(a.asioDriverName)) return a.synth.engine.sampleRate == rate;
     if (!IsAlsaDriver(a.asioDriverName)) return false;
     StopAlsaOutput(a.alsa);
     return StartAlsaOutput(a.alsa, a.asioDriverName).result == AlsaStart::started &&
@@ -156,10 +156,10 @@ void ChangeSampleRate(AudioSystem& a, int rate) {
     if (TimerPeriodForRate(rate) == 0) return;
     if (a.asioActive) {
         if (IsJackDriver(a.asioDriverName)) {
-            if (JackOutputRate(a.jack) != rate)
+            if (a.synth.engine.sampleRate != rate)
                 Message(a, asioCaption, "failed to set ASIO samplerate",
                         "the JACK server runs at " + std::to_string(JackOutputRate(a.jack)) +
-                            " Hz; Zendari stays at that rate");
+                            " Hz; Zendari stays at " + JackOutputRateText(a.jack));
             return;
         }
         StopAlsaOutput(a.alsa);

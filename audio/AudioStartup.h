@@ -60,7 +60,8 @@ std::vector<std::string> AsioDriverNames();
 void StartAudio(AudioSystem& audio);
 void StopAudio(AudioSystem& audio);
 // One of 22050, 32000, 44100, 48000. A JACK server keeps its own rate: the
-// engine then stays at it (its pitch is never wrong) and a message says so.
+// engine then stays at the rate it runs at on that server (its pitch is
+// never wrong) and a message says so.
 void ChangeSampleRate(AudioSystem& audio, int rate);
 
 bool StartAsio(AudioSystem& audio);

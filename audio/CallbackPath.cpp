@@ -1,11 +1,9 @@
 // Block alignment, conversion and load figure of the callback path.
 #include "CallbackPath.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "RenderCycle.h"
 #include "SampleConversion.h"
 
 namespace zendari {
@@ -22,36 +20,6 @@ void WriteSilence(uint8_t* left, uint8_t* right, int frames, int sampleType) {
     const std::size_t bytes = static_cast<std::size_t>(frames) * AsioSampleBytes(sampleType);
     std::memset(left, 0, bytes);
     std::memset(right, 0, bytes);
-}
-
-// A buffer no longer than the carried frames: it is served from the carry
-// alone, and what is left of the carry moves to its front.
-void ServeFromCarry(AsioRenderer& r, uint8_t* left, uint8_t* right, int frames, int sampleType) {
-    ConvertAsioSamples(sampleType, r.leftCarry.data(), frames, left);
-    ConvertAsioSamples(sampleType, r.rightCarry.data(), frames, right);
-    const int remaining = r.carriedFrames - frames;
-    std::copy_n(r.leftCarry.begin() + frames, remaining, r.leftCarry.begin());
-    std::copy_n(r.rightCarry.begin() + frames, remaining, r.rightCarry.begin());
-    r.pendingFrames = remaining;
-}
-
-// Renders whole blocks: the carried frames first, then the staging buffers,
-// keeping the frames beyond the buffer for the next one.
-void RenderAligned(AsioRenderer& r, Synth& synth, uint8_t* left, uint8_t* right, int frames,
-                   int sampleType) {
-    const int fresh = frames - r.carriedFrames;
-    const int rest = fresh % blockFrames;
-    r.pendingFrames = rest > 0 ? blockFrames - rest : 0;
-    const int renderCount = fresh + r.pendingFrames;
-    RenderFloat(synth, r.leftStaging.data(), r.rightStaging.data(), renderCount);
-
-    const int bytes = AsioSampleBytes(sampleType);
-    ConvertAsioSamples(sampleType, r.leftCarry.data(), r.carriedFrames, left);
-    ConvertAsioSamples(sampleType, r.rightCarry.data(), r.carriedFrames, right);
-    ConvertAsioSamples(sampleType, r.leftStaging.data(), fresh, left + r.carriedFrames * bytes);
-    ConvertAsioSamples(sampleType, r.rightStaging.data(), fresh, right + r.carriedFrames * bytes);
-    std::copy_n(r.leftStaging.begin() + fresh, r.pendingFrames, r.leftCarry.begin());
-    std::copy_n(r.rightStaging.begin() + fresh, r.pendingFrames, r.rightCarry.begin());
 }
 
 void MeasureLoad(CallbackPath& path, Clock::time_point start, int framesRendered) {
@@ -97,13 +65,12 @@ void ProcessAsioBuffers(CallbackPath& path, uint8_t* left, uint8_t* right, int f
         return;
     }
     AsioRenderer& r = path.renderer;
-    r.carriedFrames = r.pendingFrames;
-    if (r.carriedFrames >= frames)
-        ServeFromCarry(r, left, right, frames, sampleType);
-    else
-        RenderAligned(r, synth, left, right, frames, sampleType);
+    const int rendered =
+        RenderAdapted(path.adapter, synth, r.leftStaging.data(), r.rightStaging.data(), frames);
+    ConvertAsioSamples(sampleType, r.leftStaging.data(), frames, left);
+    ConvertAsioSamples(sampleType, r.rightStaging.data(), frames, right);
     path.load.busy.store(0, std::memory_order_release);
-    MeasureLoad(path, start, frames - std::min(r.carriedFrames, frames));
+    MeasureLoad(path, start, rendered);
 }
 
 }  // namespace zendari

@@ -3,7 +3,9 @@
 // which are converted to the device's sample type and written to its first
 // two channels. Frames rendered beyond the buffer (fewer than 32) are carried
 // into the next one, so any buffer size is served without changing the block
-// timing. Also measures the path's load. Buffers of up to 32,737 frames.
+// timing; a device at a rate the engine cannot run at gets the engine's
+// frames converted to its rate. Also measures the path's load. Buffers of up
+// to 32,737 frames.
 #pragma once
 
 #include <array>
@@ -12,6 +14,7 @@
 #include <cstdint>
 
 #include "DebugTrace.h"
+#include "RateAdapter.h"
 #include "Synth.h"
 
 namespace zendari {
@@ -19,14 +22,11 @@ namespace zendari {
 constexpr int asioStagingFrames = 32768;
 constexpr int asioLargestBuffer = asioStagingFrames - (blockFrames - 1);
 
-// Staging and carry buffers of the block alignment.
+// The float frames of a buffer before they are converted to the device's
+// sample type.
 struct AsioRenderer {
     std::array<float, asioStagingFrames> leftStaging{};
     std::array<float, asioStagingFrames> rightStaging{};
-    int carriedFrames = 0;  // taken from the carry at the start of the current buffer
-    int pendingFrames = 0;  // rendered beyond the current buffer, kept for the next
-    std::array<float, blockFrames> leftCarry{};
-    std::array<float, blockFrames> rightCarry{};
 };
 
 // Load measurement of the path (audio thread, apart from the busy flag).
@@ -40,6 +40,9 @@ struct AsioLoad {
 
 struct CallbackPath {
     AsioRenderer renderer;
+    // Block alignment, and the conversion to the device's rate when the
+    // engine cannot run at it; set up by the device's start.
+    RateAdapter adapter;
     AsioLoad load;
     Synth* synth = nullptr;
     DebugTrace* trace = nullptr;

@@ -35,15 +35,12 @@ struct JackClientHandles {
     // their frame position, the time line the engine renders on.
     double startMs = 0.0;
     jack_nframes_t startFrame = 0;
-    int rate = 0;
+    int rate = 0;  // the server's; the engine's is the adapter's engine rate
     int bufferFrames = 0;
+    int latencyFrames = 0;  // of the rate conversion, added to what the ports report
 };
 
 namespace {
-
-bool SupportedRate(int rate) {
-    return TimerPeriodForRate(rate) != 0;
-}
 
 // Pushes the MIDI port's messages of this cycle with their frame times as
 // milliseconds on the MIDI clock (audio thread: the only queue producer).
@@ -64,6 +61,33 @@ void ReadMidiPort(JackOutput& o, jack_nframes_t frames) {
         const double ms = h.startMs + 1000.0 * static_cast<double>(sinceStart) / h.rate;
         PushEvent(synth.control.queue, now, *packed, static_cast<uint32_t>(std::llround(ms)));
     }
+}
+
+// Latency through the client: the MIDI input's latency plus the conversion's
+// reaches the audio outputs (capture), and the outputs' plus the
+// conversion's reaches back to the MIDI input (playback). JACK's
+// notification thread.
+void OnLatency(jack_latency_callback_mode_t mode, void* arg) {
+    JackClientHandles& h = *static_cast<JackOutput*>(arg)->handles;
+    const auto added = static_cast<jack_nframes_t>(h.latencyFrames);
+    jack_latency_range_t range{};
+    if (mode == JackCaptureLatency) {
+        jack_port_get_latency_range(h.midiInput, JackCaptureLatency, &range);
+        range.min += added;
+        range.max += added;
+        for (jack_port_t* output : h.outputs)
+            jack_port_set_latency_range(output, JackCaptureLatency, &range);
+        return;
+    }
+    jack_latency_range_t widest{};
+    for (std::size_t i = 0; i < h.outputs.size(); ++i) {
+        jack_port_get_latency_range(h.outputs[i], JackPlaybackLatency, &range);
+        widest.min = i == 0 ? range.min : std::min(widest.min, range.min);
+        widest.max = std::max(widest.max, range.max);
+    }
+    widest.min += added;
+    widest.max += added;
+    jack_port_set_latency_range(h.midiInput, JackPlaybackLatency, &widest);
 }
 
 int Process(jack_nframes_t frames, void* arg) {
@@ -113,11 +137,18 @@ bool RegisterPorts(JackClientHandles& h) {
     return h.outputs[0] && h.outputs[1] && h.midiInput;
 }
 
-// Engine rate and period follow the server's rate (audio not running yet).
-void FollowRate(JackOutput& o, int rate) {
+// The engine runs at the server's rate when it can, else at the rate that
+// suits with the conversion to the server's (audio not running yet).
+bool FollowRate(JackOutput& o, std::string& error) {
+    JackClientHandles& h = *o.handles;
+    RateAdapter& adapter = o.path->adapter;
+    if (!SetUpRateAdapter(adapter, h.rate, asioLargestBuffer, error)) return false;
     Synth& synth = *o.path->synth;
-    if (synth.engine.sampleRate != rate) SetSynthSampleRate(synth, rate);
-    o.path->periodMs.store(TimerPeriodForRate(rate), std::memory_order_relaxed);
+    if (synth.engine.sampleRate != adapter.engineRate)
+        SetSynthSampleRate(synth, adapter.engineRate);
+    o.path->periodMs.store(TimerPeriodForRate(adapter.engineRate), std::memory_order_relaxed);
+    h.latencyFrames = adapter.latencyFrames;
+    return true;
 }
 
 }  // namespace
@@ -147,10 +178,6 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
     }
     h.rate = static_cast<int>(jack_get_sample_rate(h.client));
     h.bufferFrames = static_cast<int>(jack_get_buffer_size(h.client));
-    if (!SupportedRate(h.rate))
-        return Failure(h, "failed to set ASIO samplerate",
-                       "the JACK server runs at " + std::to_string(h.rate) +
-                           " Hz; Zendari plays at 22050, 32000, 44100 or 48000 Hz");
     if (h.bufferFrames > asioLargestBuffer)
         return Failure(
             h, "failed to create ASIO buffer",
@@ -158,11 +185,15 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
     if (!RegisterPorts(h))
         return Failure(h, "failed to create ASIO buffer",
                        "JACK refused the ports of " + o.clientName);
-    FollowRate(o, h.rate);
+    std::string rateError;
+    if (!FollowRate(o, rateError))
+        return Failure(h, "failed to set ASIO samplerate",
+                       "the JACK server runs at " + std::to_string(h.rate) + " Hz: " + rateError);
     h.startFrame = jack_frame_time(h.client);
     h.startMs = o.midi ? std::max(0.0, MidiClockMs(o.midi->clock, Clock::now())) : 0.0;
     o.serverLost.store(false, std::memory_order_relaxed);
     jack_set_process_callback(h.client, Process, &o);
+    jack_set_latency_callback(h.client, OnLatency, &o);
     jack_on_info_shutdown(h.client, OnShutdown, &o);
     if (jack_activate(h.client) != 0) {
         CloseClient(h);
@@ -194,8 +225,8 @@ JackPollOutcome PollJackOutput(JackOutput& o) {
     const JackStartOutcome started = StartJackOutput(o);
     if (started.result == JackStart::started) {
         o.waiting = false;
-        return {JackEvent::serverBack, "the JACK server is back; playing again at " +
-                                           std::to_string(o.handles->rate) + " Hz"};
+        return {JackEvent::serverBack,
+                "the JACK server is back; playing again at " + JackOutputRateText(o)};
     }
     if (started.result == JackStart::failed && !o.failureReported) {
         o.failureReported = true;
@@ -211,6 +242,18 @@ int JackOutputRate(const JackOutput& o) {
 
 int JackOutputBufferFrames(const JackOutput& o) {
     return o.handles->bufferFrames;
+}
+
+int JackOutputLatencyFrames(const JackOutput& o) {
+    return o.handles->latencyFrames;
+}
+
+std::string JackOutputRateText(const JackOutput& o) {
+    const int engineRate = o.path->synth->engine.sampleRate;
+    std::string text = std::to_string(engineRate) + " Hz";
+    if (o.handles->rate != 0 && o.handles->rate != engineRate)
+        text += ", converted to the server's " + std::to_string(o.handles->rate) + " Hz";
+    return text;
 }
 
 }  // namespace zendari

@@ -5,8 +5,11 @@
 // the MIDI port (time-stamping each message from its frame time), moves the
 // other MIDI inputs' messages into the event queue and runs
 // ProcessAsioBuffers on the two float buffers. JACK decides the rate: the
-// engine follows it when it is 22,050, 32,000, 44,100 or 48,000 Hz, and the
-// start fails otherwise. When the server goes away the path says so once,
+// engine follows it when it is 22,050, 32,000, 44,100 or 48,000 Hz; at any
+// other rate the engine runs at the rate that suits (48,000 Hz for 96 and
+// 192 kHz, 44,100 Hz for 88.2 and 176.4 kHz) and its frames are converted to
+// the server's rate, the conversion's latency added to the latency the
+// ports report. When the server goes away the path says so once,
 // the instrument keeps running, and polling reconnects when a server with
 // that name returns.
 #pragma once
@@ -72,8 +75,14 @@ struct JackPollOutcome {
 JackPollOutcome PollJackOutput(JackOutput& jack);
 
 // User-interface thread: the sample rate and buffer size the server runs at
-// (0 when not running).
+// (0 when not running), and the frames at that rate that the rate
+// conversion adds to the latency (0 when the engine runs at the server's).
 int JackOutputRate(const JackOutput& jack);
 int JackOutputBufferFrames(const JackOutput& jack);
+int JackOutputLatencyFrames(const JackOutput& jack);
+// User-interface thread: the rate the engine plays at, as shown to the user
+// ("48000 Hz"), and the server's when the frames are converted to it
+// ("48000 Hz, converted to the server's 96000 Hz").
+std::string JackOutputRateText(const JackOutput& jack);
 
 }  // namespace zendari

@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 
 #include "Effects.h"
+#include "Instrument.h"
 #include "SlotIds.h"
-#include "Synth.h"
 
 namespace {
 
@@ -63,9 +62,8 @@ void SwitchAllEffectsOn(Engine& e, int modType) {
 }
 
 void BM_EffectsAllOn(benchmark::State& state) {
-    auto tables = std::make_unique<EngineTables>();
-    auto synth = CreateSynth(*tables);
-    Engine& e = synth->engine;
+    Instrument in = NewInstrument();
+    Engine& e = in.synth->engine;
     SwitchAllEffectsOn(e, static_cast<int>(state.range(0)));
     float input[blockFrames];
     for (int f = 0; f < blockFrames; ++f) input[f] = 0.3f * std::sin(0.05f * float(f));

@@ -3,23 +3,23 @@
 // stage, clipper and conversion). Reported per frame.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
+#include "Instrument.h"
 #include "RenderCycle.h"
 
 namespace {
 
 void BM_RenderCycleTwelvePartsNoVoices(benchmark::State& state) {
-    auto tables = std::make_unique<zendari::EngineTables>();
-    auto synth = zendari::CreateSynth(*tables);
-    zendari::Engine& e = synth->engine;
+    zendari::Instrument in = zendari::NewInstrument();
+    zendari::Synth& synth = *in.synth;
+    zendari::Engine& e = synth.engine;
     for (int p = 0; p < zendari::numParts; ++p) e.activePart.SetI(p, p);
     e.voiceLimit.store(0);
     constexpr int frames = 256;
     std::vector<int16_t> out(2 * frames);
     for (auto _ : state) {
-        zendari::RenderInterleaved16(*synth, out.data(), frames);
+        zendari::RenderInterleaved16(synth, out.data(), frames);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * frames);  // items = frames

@@ -3,17 +3,15 @@
 // (the densest stepping), and with none playing. Reported per tick.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "Instrument.h"
 #include "SequencerRuntime.h"
-#include "Synth.h"
 
 namespace {
 
 void RunTicks(benchmark::State& state, bool playing) {
-    auto tables = std::make_unique<zendari::EngineTables>();
-    auto synth = zendari::CreateSynth(*tables);
-    zendari::SequencerData& d = synth->sequencerData;
+    zendari::Instrument in = zendari::NewInstrument();
+    zendari::Synth& synth = *in.synth;
+    zendari::SequencerData& d = synth.sequencerData;
     for (zendari::PartSequence& part : d.parts) {
         part.sequencerOn = playing ? 1 : 0;
         for (zendari::SequencerStep& step : part.rows[0].steps) {
@@ -21,10 +19,10 @@ void RunTicks(benchmark::State& state, bool playing) {
             step[zendari::stepChord] = 22;
         }
     }
-    zendari::StartSequencer(*synth);
+    zendari::StartSequencer(synth);
     for (auto _ : state) {
-        zendari::SequencerTick(*synth);
-        benchmark::DoNotOptimize(synth->sequencer.parts[0].unitCounter);
+        zendari::SequencerTick(synth);
+        benchmark::DoNotOptimize(synth.sequencer.parts[0].unitCounter);
     }
     state.SetItemsProcessed(state.iterations());  // items = ticks
 }

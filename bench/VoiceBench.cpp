@@ -10,10 +10,10 @@
 
 #include "AudioHandoff.h"
 #include "BlockRender.h"
+#include "Instrument.h"
 #include "ModuleSkipMask.h"
 #include "ParameterSmoothing.h"
 #include "SlotIds.h"
-#include "Synth.h"
 #include "WaveSets.h"
 
 namespace zendari {
@@ -55,9 +55,8 @@ void EverySourceToAmp(PartSlotArray& s, VoiceControl& vc) {
 }
 
 struct VoiceBench {
-    std::unique_ptr<EngineTables> tables = std::make_unique<EngineTables>();
-    std::unique_ptr<Synth> synth = CreateSynth(*tables);
-    Engine& e = synth->engine;
+    Instrument in = NewInstrument();
+    Engine& e = in.synth->engine;
 
     VoiceBench(PatchFunction patch, int voices) {
         PartSlotArray& slots = e.partSlots[0];

@@ -4,13 +4,11 @@
 // samples as in the block render. Reported per voice sample.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "FilterRouting.h"
 #include "Filters.h"
 #include "Formant.h"
+#include "Instrument.h"
 #include "SlotIds.h"
-#include "Synth.h"
 #include "Waveguide.h"
 
 namespace {
@@ -18,9 +16,9 @@ namespace {
 using namespace zendari;
 
 struct Fixture {
-    std::unique_ptr<EngineTables> tables = std::make_unique<EngineTables>();
-    std::unique_ptr<Synth> synth = CreateSynth(*tables);
-    Engine& e = synth->engine;
+    Instrument in = NewInstrument();
+    EngineTables* tables = in.tables;
+    Engine& e = in.synth->engine;
     VoiceAudio& va = e.voiceAudio[0];
     VoiceControl& vcw = e.voiceControl[0];
     uint32_t seed = 486723u;

@@ -16,10 +16,9 @@ void Check(bool ok, std::string_view what) {
 Rig& FreshRig() {
     static Rig rig;
     if (!rig.synth) {
-        rig.synth = CreateSynth(rig.tables);
-        rig.data = std::make_unique<SoundData>();
+        static_cast<Instrument&>(rig) = NewInstrument();
+        CreateSoundData(rig);
         rig.controls = std::make_unique<PlainControlSet>();
-        InitSoundData(*rig.data, *rig.synth);
         BindPlainControls(*rig.data, *rig.controls);
         rig.pristineData = std::make_unique<SoundData>(*rig.data);
         rig.pristineControls = std::make_unique<PlainControlSet>(*rig.controls);

@@ -12,25 +12,19 @@
 #include <string_view>
 
 #include "FuzzTargetList.h"
-#include "PlainControls.h"
-#include "SoundData.h"
-#include "Synth.h"
+#include "Instrument.h"
 
 namespace zendari::fuzz {
 
 // Ends the process with "fuzz check failed: <what>" when `ok` is false.
 void Check(bool ok, std::string_view what);
 
-// A synthesizer with its sound-data store and a plain control bound for
-// every parameter, as the editor would have them. The synthesizer is built
-// once per process (its tables are slow to build); each FreshRig() call puts
-// the sound data and the controls back to their defaults, copied from a
-// pristine set because building them through the catalogue is slow.
-struct Rig {
-    EngineTables tables;
-    std::unique_ptr<Synth> synth;
-    std::unique_ptr<SoundData> data;
-    std::unique_ptr<PlainControlSet> controls;
+// An instrument's synthesizer with its sound-data store and a plain control
+// bound for every parameter, as the editor would have them. The synthesizer
+// is built once per process (its tables are slow to build); each FreshRig()
+// call puts the sound data and the controls back to their defaults, copied
+// from a pristine set because building them through the catalogue is slow.
+struct Rig : Instrument {
     std::unique_ptr<SoundData> pristineData;
     std::unique_ptr<PlainControlSet> pristineControls;
 };

@@ -6,15 +6,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Qt 6 for the window. Audio and MIDI: RtAudio, RtMidi, JACK (client library and the jackd2 server
-# the live tests start on its dummy back end), ALSA, libsndfile (the tests'
-# standard WAV reader) and a PulseAudio server for the stream-path test.
+# the live tests start on its dummy back end), ALSA, libsamplerate (the
+# conversion to device and host rates the engine does not run at),
+# libsndfile (the tests' standard WAV reader) and a PulseAudio server for the
+# stream-path test.
 # Installing and packaging: help2man (manual pages from --help), rsvg-convert
 # (the icon's PNG sizes), the desktop entry and AppStream validators the
 # install test runs, and what cpack's Debian generator calls (dpkg-shlibdeps,
 # file).
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           librtaudio-dev librtmidi-dev libjack-jackd2-dev jackd2 libasound2-dev
-          libsndfile1-dev pulseaudio
+          libsamplerate0-dev libsndfile1-dev pulseaudio
           qt6-base-dev qt6-svg-dev fonts-dejavu-core
           help2man librsvg2-bin desktop-file-utils appstream dpkg-dev file)
 missing=()

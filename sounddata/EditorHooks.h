@@ -11,12 +11,14 @@ class EditorHooks {
 public:
     virtual ~EditorHooks() = default;
 
-    // Every sound control writes its position into `part`'s current program;
-    // the 8D page its axis positions, assignments and labels.
+    // Every sound control writes its position into `part`'s current program.
+    // The 8D axis positions, assignments and labels are the store's to write
+    // (StoreEditor), whatever the editor.
     virtual void StoreProgram(int part) = 0;
     // Every control loads from the current program of the part being edited.
     // `suppressed`: the engine already holds that program, so only texts are
-    // produced; otherwise each loaded value is applied.
+    // produced; otherwise each loaded value is applied. The store has loaded
+    // the part's 8D axes by then.
     virtual void ReloadProgram(bool suppressed) = 0;
     // The master, effect and part-mixer pages write their controls into the
     // global and mixer bytes.

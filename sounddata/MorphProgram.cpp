@@ -1,4 +1,4 @@
-// Loading, storing and applying the morph of the part being edited.
+// Loading and storing a part's morph, applying the edited part's.
 #include "MorphProgram.h"
 
 #include <algorithm>
@@ -48,8 +48,8 @@ void ApplyAxis(SoundData& data, int part, int axis, float x) {
 
 }  // namespace
 
-void LoadMorph(SoundData& data, const ProgramRecord& record, const AxisLabels& labels) {
-    const int part = data.editedPart;
+void LoadMorph(SoundData& data, int part, const ProgramRecord& record, const AxisLabels& labels) {
+    if (part < 0 || part >= numParts) return;
     PartSlotArray& slots = data.synth->engine.partSlots[part];
     for (int axis = 0; axis < morphAxisCount; ++axis) {
         const float current = FromRecord(record[slotMorphCurrent + axis]);
@@ -63,11 +63,12 @@ void LoadMorph(SoundData& data, const ProgramRecord& record, const AxisLabels& l
             word = word << 8 | record[slotMorphAssignments + entryBytes * i + b];
         slots.SetU(slotMorphAssignments + i, word);
     }
-    data.morph.labels = labels;
+    if (part == data.editedPart) data.morph.labels = labels;
 }
 
-void StoreMorph(const SoundData& data, ProgramRecord& record, AxisLabels& labels) {
-    const PartSlotArray& slots = data.synth->engine.partSlots[data.editedPart];
+void StoreMorph(const SoundData& data, int part, ProgramRecord& record, AxisLabels& labels) {
+    if (part < 0 || part >= numParts) return;
+    const PartSlotArray& slots = data.synth->engine.partSlots[part];
     for (int axis = 0; axis < morphAxisCount; ++axis) {
         record[slotMorphTarget + axis] = ToRecord(slots.F(slotMorphTarget + axis));
         record[slotMorphCurrent + axis] = ToRecord(slots.F(slotMorphCurrent + axis));
@@ -78,6 +79,7 @@ void StoreMorph(const SoundData& data, ProgramRecord& record, AxisLabels& labels
             record[slotMorphAssignments + entryBytes * i + b] =
                 static_cast<uint8_t>(word >> (8 * (entryBytes - 1 - b)));
     }
+    if (part != data.editedPart) return;
     for (int axis = 0; axis < morphAxisCount; ++axis) {
         const std::string text = AxisLabelText(data, axis);
         std::fill_n(labels.begin() + axisLabelSize * axis, axisLabelSize, uint8_t{0});

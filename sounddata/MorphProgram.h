@@ -1,9 +1,11 @@
-// The 8D morph of the part being edited: loading it from and storing it into
-// a program record and its axis labels, the axis label texts, and the
-// periodic application that moves every assigned parameter as the current
-// positions glide. Record bytes 299..306 and 307..314 hold trunc(128 x
-// position) of the target and current positions, bytes 416..671 the 64
-// entries most significant byte first. User-interface thread.
+// The 8D morph: loading a part's axes from and storing them into a program
+// record and its axis labels (whenever a program is loaded into or stored
+// from a part), the axis label texts of the part being edited, and the
+// periodic application that moves every assigned parameter of the part
+// being edited as the current positions glide. Record bytes 299..306 and
+// 307..314 hold trunc(128 x position) of the target and current positions,
+// bytes 416..671 the 64 entries most significant byte first.
+// User-interface thread.
 #pragma once
 
 #include <string>
@@ -16,13 +18,14 @@ namespace zendari {
 constexpr int axisLabelChars = axisLabelSize - 1;  // at most 15 characters
 
 // Target and current positions (byte / 128, kept to 0..1) and the
-// assignments into the part's slots, the labels into the editor's label
-// texts. The loaded current positions count as applied: the record's
-// parameter bytes already hold what the morph set.
-void LoadMorph(SoundData& data, const ProgramRecord& record, const AxisLabels& labels);
+// assignments into `part`'s slots; for the part being edited the labels
+// into the editor's label texts. The loaded current positions count as
+// applied: the record's parameter bytes already hold what the morph set.
+void LoadMorph(SoundData& data, int part, const ProgramRecord& record, const AxisLabels& labels);
 // The inverse: positions as trunc(128 x position), entries most significant
-// byte first, the label texts (at most 15 characters, zero-filled).
-void StoreMorph(const SoundData& data, ProgramRecord& record, AxisLabels& labels);
+// byte first; for the part being edited the label texts (at most 15
+// characters, zero-filled), another part's labels are left as they are.
+void StoreMorph(const SoundData& data, int part, ProgramRecord& record, AxisLabels& labels);
 
 // The label text of axis k as the label field shows it, and an edit of it
 // (cut to 15 characters).

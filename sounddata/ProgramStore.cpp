@@ -5,10 +5,11 @@
 #include <memory>
 #include <system_error>
 
-#include "ApplyOperations.h"
 #include "FileMessages.h"
 #include "FileSafety.h"
+#include "MorphProgram.h"
 #include "PlainEditor.h"
+#include "StoredInstrument.h"
 
 namespace zendari {
 
@@ -21,13 +22,6 @@ bool ValidPart(int part) {
 }
 bool ValidProgram(int program) {
     return program >= 0 && program < programsPerBank;
-}
-
-void StoreEditor(ProgramStore& store, int part) {
-    if (store.editor)
-        store.editor->StoreProgram(part);
-    else
-        StoreBoundControls(*store.data, part);
 }
 
 void ReloadEditor(ProgramStore& store, bool suppressed) {
@@ -69,6 +63,16 @@ StoreResult ReadBank(ProgramStore& store, int part, const fs::path& path) {
 }
 
 }  // namespace
+
+void StoreEditor(ProgramStore& store, int part) {
+    if (!ValidPart(part)) return;
+    SoundData& data = *store.data;
+    if (store.editor)
+        store.editor->StoreProgram(part);
+    else
+        StoreBoundControls(data, part);
+    StoreMorph(data, part, data.currentProgram[part], data.currentLabels[part]);
+}
 
 void InitProgramStore(ProgramStore& store, SoundData& data, std::filesystem::path baseFolder) {
     store.data = &data;
@@ -191,12 +195,10 @@ PartSwitch SwitchEditedPart(ProgramStore& store, int part) {
     // Without a program, the bank's first program becomes the part's sound,
     // but only from a bank that was read: a part whose bank file cannot be
     // read keeps the sound it has.
-    if (store.programNumber[part] >= 0 || store.bankNumber[part] < 0) {
-        ReloadEditor(store, true);
-    } else {
-        SelectProgramForPart(store, part, 0);
-        ReloadEditor(store, false);
-    }
+    const bool suppressed = store.programNumber[part] >= 0 || store.bankNumber[part] < 0;
+    if (!suppressed) SelectProgramForPart(store, part, 0);
+    LoadMorph(data, part, data.currentProgram[part], data.currentLabels[part]);
+    ReloadEditor(store, suppressed);
     return result;
 }
 
@@ -211,7 +213,7 @@ ProgramChange SelectBankAndProgram(ProgramStore& store, int bank, int program) {
     if (change.bankChanged)
         store.data->synth->control.pendingBank.store(bank, std::memory_order_relaxed);
     if (SelectProgramForPart(store, part, program)) {
-        ApplyProgram(*store.data, part);
+        ApplyStoredProgram(*store.data, part);
         ReloadEditor(store, true);
         change.programChanged = true;
     }
@@ -233,7 +235,7 @@ ProgramChange LoadProgram(ProgramStore& store, int part, int bank, int program) 
         return change;
     }
     change.programChanged = true;
-    ApplyProgram(*store.data, part);
+    ApplyStoredProgram(*store.data, part);
     if (part == store.data->editedPart) ReloadEditor(store, true);
     return change;
 }

@@ -47,6 +47,12 @@ struct StoreResult {
 // Every part without bank and program, the banks empty.
 void InitProgramStore(ProgramStore& store, SoundData& data, std::filesystem::path baseFolder);
 
+// The editor's values into `part`'s current program: every control's
+// position (through the editor, or without one the registered controls),
+// then the part's 8D axes, assignments and labels (StoreMorph). Every store
+// of a program runs it (the part switch, saving a program or the project).
+void StoreEditor(ProgramStore& store, int part);
+
 // Start-up: the editor's controls (or, without an editor, the registered
 // controls; without those the catalogue defaults) give the default program
 // and labels; every project-bank entry becomes "new program" with them; the
@@ -88,7 +94,8 @@ int ShownBank(const ProgramStore& store, int part);
 // outgoing part; the incoming part selects its bank (bank 1 when it has
 // none); with a program, the editor reloads from it with engine writes
 // suppressed; without one, program 0 of the bank becomes its current program
-// and the editor reloads from it applying every value. Returns the bank the
+// and the editor reloads from it applying every value. Either way the part's
+// 8D axes are loaded from its current program first. Returns the bank the
 // bank selector shows.
 struct PartSwitch {
     int bankShown = 1;
@@ -112,8 +119,8 @@ struct ProgramChange {
 ProgramChange SelectBankAndProgram(ProgramStore& store, int bank, int program);
 
 // Loads bank `bank`, program `program` into `part` even when it has them
-// already, applies the whole program and, for the part being edited,
-// reloads the editor.
+// already, applies the whole program with its 8D morph and, for the part
+// being edited, reloads the editor.
 ProgramChange LoadProgram(ProgramStore& store, int part, int bank, int program);
 
 // A program change from outside (MIDI): for the part being edited as the

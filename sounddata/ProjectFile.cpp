@@ -2,7 +2,6 @@
 #include "ProjectFile.h"
 
 #include "FileMessages.h"
-#include "PlainEditor.h"
 
 namespace zendari {
 
@@ -26,7 +25,7 @@ void ReadProjectBank(ByteReader& in, ProgramStore& store) {
     ReadBankEntries(in, bank.header[versionOffset], store.defaultLabels, bank);
 }
 
-void ReadPartNumbers(ByteReader& in, ProgramStore& store, const std::filesystem::path& path,
+void ReadPartNumbers(ByteReader& in, ProgramStore& store, const std::string& name,
                      ProjectLoad& load) {
     for (int p = 0; p < numParts; ++p) {
         uint8_t bank = 0, program = 0;
@@ -34,7 +33,7 @@ void ReadPartNumbers(ByteReader& in, ProgramStore& store, const std::filesystem:
         store.bankNumber[p] = noBank;
         if (const StoreResult selected = SelectBankForPart(store, p, bank); !selected.Ok())
             load.problems.push_back(
-                Join(QuotedPath(path), ", part ", std::to_string(p + 1), ": ", selected.error));
+                Join(name, ", part ", std::to_string(p + 1), ": ", selected.error));
         if (!in.Byte(program)) return;
         // A bank that could not be read gives no program: the part keeps its sound.
         if (store.bankNumber[p] == bank) SelectProgramForPart(store, p, program, true);
@@ -81,31 +80,36 @@ std::size_t ProjectFileSize(int version) {
 }
 
 ProjectLoad LoadProjectFile(ProgramStore& store, const std::filesystem::path& path) {
-    ProjectLoad load;
     std::string error;
     const auto image = ReadFileImage(path, projectFileBytes, &error);
-    if (image) {
-        if (const std::string why = Unreadable(*image); !why.empty())
-            error = Join("cannot read ", QuotedPath(path), ": ", why);
-    }
-    if (!error.empty()) {
+    if (!image) {
+        ProjectLoad load;
         load.problems.push_back(error);
+        return load;
+    }
+    return LoadProjectImage(store, *image, QuotedPath(path));
+}
+
+ProjectLoad LoadProjectImage(ProgramStore& store, std::span<const uint8_t> image,
+                             const std::string& name) {
+    ProjectLoad load;
+    if (const std::string why = Unreadable(image); !why.empty()) {
+        load.problems.push_back(Join("cannot read ", name, ": ", why));
         return load;
     }
     load.loaded = true;
     SoundData& data = *store.data;
     for (Bank& copy : store.bankCopy) copy.names = {};
-    ByteReader in(*image);
+    ByteReader in(image);
     ReadProjectBank(in, store);
-    ReadPartNumbers(in, store, path, load);
+    ReadPartNumbers(in, store, name, load);
     ReadSettings(in, data);
     LoadSequencerData(data.synth->sequencerData, in);
     ReadTail(in, store, load);
-    if (const std::size_t expected = ProjectFileSize((*image)[versionOffset]);
-        image->size() < expected)
-        load.problems.push_back(
-            Join(QuotedPath(path), " ends after ", std::to_string(image->size()), " of ",
-                 std::to_string(expected), " bytes; what it does not hold is left as it was"));
+    if (const std::size_t expected = ProjectFileSize(image[versionOffset]); image.size() < expected)
+        load.problems.push_back(Join(name, " ends after ", std::to_string(image.size()), " of ",
+                                     std::to_string(expected),
+                                     " bytes; what it does not hold is left as it was"));
     return load;
 }
 
@@ -129,16 +133,15 @@ std::vector<uint8_t> ProjectImage(const ProgramStore& store) {
 }
 
 SaveResult WriteProjectFile(ProgramStore& store, const std::filesystem::path& path) {
-    SoundData& data = *store.data;
-    if (store.editor) {
-        store.editor->StoreProgram(data.editedPart);
-        store.editor->StoreSettings();
-    } else {
-        StoreBoundControls(data, data.editedPart);
-    }
+    return SaveFileSafely(path, StoreProjectImage(store));
+}
+
+std::vector<uint8_t> StoreProjectImage(ProgramStore& store) {
+    StoreEditor(store, store.data->editedPart);
+    if (store.editor) store.editor->StoreSettings();
     MovePartsOntoProjectBank(store);
     store.projectBank.header[versionOffset] = currentFormatVersion;
-    return SaveFileSafely(path, ProjectImage(store));
+    return ProjectImage(store);
 }
 
 }  // namespace zendari

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,18 @@ struct ProjectLoad {
 // byte is not 2, 3 or 4, changes nothing. Nothing is applied to the engine
 // and the editor is not reloaded (OpenProject does both).
 ProjectLoad LoadProjectFile(ProgramStore& store, const std::filesystem::path& path);
+// The same from the bytes of a project (a file read, or a state a plug-in
+// host keeps); `name` stands for them in the problems.
+ProjectLoad LoadProjectImage(ProgramStore& store, std::span<const uint8_t> image,
+                             const std::string& name);
 
 // Stores the editor, moves every part onto the project bank (entry p holds
 // part p's current program, or zeros for a part without one; each part's
 // bank copy becomes the project bank) and writes the file safely: a failed
 // write is reported and leaves any old file as it was.
 SaveResult WriteProjectFile(ProgramStore& store, const std::filesystem::path& path);
+// The same into memory: the bytes WriteProjectFile would write.
+std::vector<uint8_t> StoreProjectImage(ProgramStore& store);
 
 // The image WriteProjectFile writes, from the store as it is.
 std::vector<uint8_t> ProjectImage(const ProgramStore& store);

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "ApplyOperations.h"
 #include "Effects.h"
 #include "EngineSetup.h"
 #include "SequencerRuntime.h"
@@ -46,7 +45,7 @@ void ApplyLoadedProject(ProgramStore& store, const ProjectLoad& load) {
     EditorHooks* editor = store.editor;
     if (editor) editor->RefillSelectors();
     for (int p = 0; p < numParts; ++p) {
-        ApplyProgram(data, p);
+        ApplyStoredProgram(data, p);
         SetPartTempo(*data.synth, p);
     }
     if (editor) {
@@ -60,13 +59,19 @@ void ApplyLoadedProject(ProgramStore& store, const ProjectLoad& load) {
         editor->ReopenAudio(*load.sampleRate);
 }
 
-ProjectLoad OpenSequence(ProgramStore& store, const std::filesystem::path& path) {
+// The engine paused around `read` (the load) and the apply.
+template <typename Read>
+ProjectLoad OpenSequence(ProgramStore& store, Read read) {
     Engine& e = store.data->synth->engine;
     const EngineFlags before = Pause(e);
-    const ProjectLoad load = LoadProjectFile(store, path);
+    const ProjectLoad load = read();
     ApplyLoadedProject(store, load);
     Resume(e, before);
     return load;
+}
+
+ProjectLoad OpenSequence(ProgramStore& store, const std::filesystem::path& path) {
+    return OpenSequence(store, [&] { return LoadProjectFile(store, path); });
 }
 
 }  // namespace
@@ -89,6 +94,11 @@ ProjectLoad NewProject(ProgramStore& store, ProjectSession& session) {
     session.path = path;
     session.hasFileName = false;
     return load;
+}
+
+ProjectLoad OpenProjectImage(ProgramStore& store, std::span<const uint8_t> image,
+                             const std::string& name) {
+    return OpenSequence(store, [&] { return LoadProjectImage(store, image, name); });
 }
 
 SaveResult SaveProject(ProgramStore& store, ProjectSession& session) {

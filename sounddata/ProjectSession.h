@@ -32,6 +32,12 @@ ProjectLoad OpenProject(ProgramStore& store, ProjectSession& session,
 // file name afterwards.
 ProjectLoad NewProject(ProgramStore& store, ProjectSession& session);
 
+// Opens a project from its bytes with the same sequence (a plug-in's state
+// restored by its host); `name` stands for them in the problems. The
+// session, and so the file name, is not touched.
+ProjectLoad OpenProjectImage(ProgramStore& store, std::span<const uint8_t> image,
+                             const std::string& name);
+
 // Save needs a file name first (the window asks, as for Save As).
 inline bool NeedsFileName(const ProjectSession& session) {
     return !session.hasFileName;

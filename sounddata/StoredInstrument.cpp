@@ -2,6 +2,7 @@
 #include "StoredInstrument.h"
 
 #include "ApplyOperations.h"
+#include "MorphProgram.h"
 #include "SlotIds.h"
 
 namespace zendari {
@@ -11,8 +12,14 @@ constexpr int firstGlobalSetting = globalMasterLevel;
 constexpr int lastGlobalSetting = globalChorusOn;
 }  // namespace
 
+void ApplyStoredProgram(SoundData& data, int part) {
+    if (part < 0 || part >= numParts) return;
+    ApplyProgram(data, part);
+    LoadMorph(data, part, data.currentProgram[part], data.currentLabels[part]);
+}
+
 void ApplyStoredInstrument(SoundData& data) {
-    for (int p = 0; p < numParts; ++p) ApplyProgram(data, p);
+    for (int p = 0; p < numParts; ++p) ApplyStoredProgram(data, p);
     ApplyStoredSettings(data);
 }
 

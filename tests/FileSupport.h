@@ -1,7 +1,8 @@
 // File helpers shared by the test programs: per-process temporary paths (CTest
-// runs tests in parallel processes), whole-file reads, little-endian fields,
-// a file-size limit that makes writes fail as on a disk that fills up, and
-// a named pipe or a folder put in a file's place.
+// runs tests in parallel processes), whole-file reads, little-endian fields
+// and the big-endian words of the program files, a file-size limit that
+// makes writes fail as on a disk that fills up, and a named pipe or a folder
+// put in a file's place.
 #pragma once
 
 #include <sys/resource.h>
@@ -38,6 +39,10 @@ inline uint32_t U32(const Bytes& b, std::size_t at) {
 
 inline uint16_t U16(const Bytes& b, std::size_t at) {
     return uint16_t(b[at] | b[at + 1] << 8);
+}
+
+inline uint32_t U32Be(const Bytes& b, std::size_t at) {
+    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
 }
 
 // While it lives, files may grow to `bytes` only (writes beyond fail with

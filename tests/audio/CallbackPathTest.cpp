@@ -78,9 +78,9 @@ TEST(CallbackPath, TheHundredFrameExampleCarriesAndRendersWholeBlocks) {
     for (const Step& s : steps) {
         const uint32_t ticks = rig.Ticks();
         rig.Switch(100, left, right);
-        EXPECT_EQ(rig.path->renderer.carriedFrames, s.carried);
+        EXPECT_EQ(rig.path->adapter.aligner.carriedFrames, s.carried);
         EXPECT_EQ(rig.Ticks() - ticks, uint32_t(s.rendered / blockFrames));
-        EXPECT_EQ(rig.path->renderer.pendingFrames, s.pending);
+        EXPECT_EQ(rig.path->adapter.aligner.pendingFrames, s.pending);
     }
 }
 
@@ -99,7 +99,7 @@ TEST(CallbackPath, AnyBufferSizeGivesTheStraightRenderFrameForFrame) {
             << frames << "-frame buffers, left";
         EXPECT_TRUE(std::equal(right.begin(), right.end(), refRight.begin()))
             << frames << "-frame buffers, right";
-        EXPECT_LT(rig.path->renderer.pendingFrames, blockFrames);
+        EXPECT_LT(rig.path->adapter.aligner.pendingFrames, blockFrames);
     }
 }
 
@@ -120,7 +120,7 @@ TEST(CallbackPath, SilentEngineWritesZerosAndLeavesTheCarryAlone) {
         EXPECT_EQ(l[bytes], 0xAB) << "type " << type << " wrote past its samples";
     }
     EXPECT_EQ(rig.Ticks(), ticks) << "nothing rendered";
-    EXPECT_EQ(rig.path->renderer.pendingFrames, 28);
+    EXPECT_EQ(rig.path->adapter.aligner.pendingFrames, 28);
 }
 
 TEST(CallbackPath, LeavesTheBuffersAloneWhileNotRunningOrStillBusy) {

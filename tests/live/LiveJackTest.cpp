@@ -4,7 +4,10 @@
 // ports, the notes' onsets compared with the file's times and their pitches
 // with the notes' frequencies; then the server is stopped while Zendari runs
 // (it says so once and keeps running) and started again at another rate
-// (Zendari reconnects on its own, follows the rate and plays in tune).
+// (Zendari reconnects on its own, follows the rate and plays in tune); the
+// file played on a server at 96 kHz, where the engine plays at 48 kHz and
+// its frames are converted, in time and in tune, the ports reporting the
+// conversion's latency.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +21,7 @@
 #include "MidiFileReader.h"
 #include "OfflineRender.h"
 #include "ParamOptions.h"
+#include "RateAdapter.h"
 #include "SndfileSupport.h"
 #include "TestSupport.h"
 
@@ -288,8 +292,37 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneAndSurvivesTheServerGoingAway) {
     std::filesystem::remove(recording);
 }
 
-TEST(JackOutput, AServerRateTheEngineCannotPlayIsRefusedWithAMessage) {
+// A server at a rate the engine does not run at: zendari-live plays at
+// 48 kHz, says so, and the file comes out in time and in tune at 96 kHz.
+TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneOnAServerAt96kHz) {
     const std::string serverName = "zendari-96k-" + std::to_string(getpid());
+    test::JackServer server(serverName);
+    ASSERT_TRUE(server.Start(96000)) << "jackd did not start: " << server.Log();
+    std::vector<std::string> args = {
+        ZENDARI_LIVE_BINARY, "--audio", "jack",       "--device", serverName,
+        "--midi-in",         "none",    "--midi-out", "none",     "--init"};
+    for (std::string& a : PatchArguments()) args.push_back(std::move(a));
+    test::ChildProcess live(args, {}, test::TempPath("live96.out"), test::TempPath("live96.err"));
+    ASSERT_TRUE(live.Started());
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return live.Out().find("playing through JACK") != std::string::npos; }, 20s))
+        << live.Out() << live.Err();
+    EXPECT_NE(live.Out().find("playing through JACK as zendari (48000 Hz, converted to the "
+                              "server's 96000 Hz, 128 frames)"),
+              std::string::npos)
+        << live.Out();
+
+    std::size_t missing = 0;
+    const std::vector<float> played = PlayThrough(server, missing);
+    ExpectPlayedTheFile(played, 96000, missing, "server at 96000 Hz");
+    EXPECT_EQ(live.Stop(), 0) << live.Err();
+}
+
+// The ports of the path on a server at 96 kHz report the conversion's
+// latency: from the MIDI input to the outputs (capture) and back
+// (playback), neither connected to anything with a latency of its own.
+TEST(JackOutput, AServerAt96kHzPlaysAt48kHzAndItsPortsReportTheConversionLatency) {
+    const std::string serverName = "zendari-lat-" + std::to_string(getpid());
     test::JackServer server(serverName);
     ASSERT_TRUE(server.Start(96000)) << server.Log();
     setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
@@ -298,16 +331,41 @@ TEST(JackOutput, AServerRateTheEngineCannotPlayIsRefusedWithAMessage) {
     auto audio = std::make_unique<AudioSystem>(*synth, *trace);
     SetAsioDriverName(*audio, JackDriverName());
     audio->fallBackToStream = false;
-    audio->midi.openDeviceInput = false;
-    audio->midi.openOutput = false;
-    EXPECT_FALSE(StartAsio(*audio));
-    const std::vector<AudioMessage> messages = TakeAudioMessages(*audio);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "failed to set ASIO samplerate");
-    EXPECT_EQ(messages[0].detail,
-              "the JACK server runs at 96000 Hz; Zendari plays at 22050, 32000, 44100 or 48000 Hz");
-    EXPECT_EQ(synth->engine.sampleRate, 44100) << "the engine keeps its rate";
-    EXPECT_EQ(synth->engine.running.load(), 0);
+    ASSERT_TRUE(StartAsio(*audio));
+    for (const AudioMessage& m : TakeAudioMessages(*audio))
+        ADD_FAILURE() << m.caption << ": " << m.text << ": " << m.detail;
+    EXPECT_EQ(synth->engine.sampleRate, 48000);
+    EXPECT_EQ(JackOutputRate(audio->jack), 96000);
+    EXPECT_EQ(JackOutputRateText(audio->jack), "48000 Hz, converted to the server's 96000 Hz");
+
+    RateAdapter reference;
+    std::string error;
+    ASSERT_TRUE(SetUpRateAdapter(reference, 96000, test::jackTestPeriod, error)) << error;
+    const int latency = reference.latencyFrames;
+    ASSERT_GT(latency, 0);
+    EXPECT_EQ(JackOutputLatencyFrames(audio->jack), latency);
+    jack_client_t* probe = server.OpenClient("zprobe");
+    ASSERT_NE(probe, nullptr);
+    const auto reported = [&](const char* port, jack_latency_callback_mode_t mode) {
+        jack_latency_range_t range{};
+        jack_port_get_latency_range(jack_port_by_name(probe, port), mode, &range);
+        return range;
+    };
+    EXPECT_TRUE(test::WaitFor(
+        [&] {
+            return reported("zendari:out_1", JackCaptureLatency).max == jack_nframes_t(latency);
+        },
+        5s));
+    for (const char* port : {"zendari:out_1", "zendari:out_2"}) {
+        const jack_latency_range_t range = reported(port, JackCaptureLatency);
+        EXPECT_EQ(range.min, jack_nframes_t(latency)) << port;
+        EXPECT_EQ(range.max, jack_nframes_t(latency)) << port;
+    }
+    const jack_latency_range_t back = reported("zendari:midi_in", JackPlaybackLatency);
+    EXPECT_EQ(back.min, jack_nframes_t(latency));
+    EXPECT_EQ(back.max, jack_nframes_t(latency));
+    jack_client_close(probe);
+    StopAsio(*audio);
     unsetenv("JACK_DEFAULT_SERVER");
 }
 

@@ -1,12 +1,15 @@
 // Counting heap allocations on the audio path: the test program replaces the
-// global allocation functions with ones that count every allocation made on
-// a thread while that thread's counting flag is set. Any thread.
+// global allocation functions (and, outside the sanitizer builds, malloc,
+// calloc and realloc) with ones that count every allocation made on a
+// thread while that thread's counting flag is set. Any thread.
 #pragma once
 
 #include <cstddef>
 
 namespace zendari::test {
 
+// Whether malloc, calloc and realloc are counted (not in the sanitizer builds).
+bool CountsCAllocations();
 void SetCountingAllocations(bool on);
 std::size_t CountedAllocations();
 void ResetCountedAllocations();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -28,6 +29,15 @@ TEST(AudioPath, TheCounterSeesAnAllocationInTheAudioScope) {
         delete p;
     }
     EXPECT_EQ(test::CountedAllocations(), before + 2);  // the vector and its buffer
+    if (test::CountsCAllocations()) {
+        {
+            AudioScope scope;
+            void* p = std::malloc(16);
+            asm volatile("" : : "g"(p) : "memory");
+            std::free(p);
+        }
+        EXPECT_EQ(test::CountedAllocations(), before + 3) << "a C library's malloc";
+    }
     test::ResetCountedAllocations();
 }
 

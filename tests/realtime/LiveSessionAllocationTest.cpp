@@ -1,7 +1,8 @@
 // A scripted live session allocates nothing on the real-time threads: the
-// JACK process callback (a real server on the dummy back end, the messages
-// arriving through the JACK MIDI port and, at the same time, through RtMidi
-// from the same player), the RtMidi input callback, and the stream path's
+// JACK process callback (a real server on the dummy back end, at 48 kHz and
+// at 96 kHz where the engine's frames are converted; the messages arriving
+// through the JACK MIDI port and, at the same time, through RtMidi from the
+// same player), the RtMidi input callback, and the stream path's
 // timer thread (driven by a simulated cursor device, as no sound card is
 // here). The script plays notes, controllers, pitch bend, the sustain pedal
 // and program changes while the recorder records and the trace is on.
@@ -92,12 +93,14 @@ struct Session {
     }
 };
 
-TEST(LiveSession, TheJackAndMidiCallbacksAllocateNothing) {
+// The script played on a JACK server at `rate` into zendari:midi_in and
+// through RtMidi at once.
+void PlayScriptOnJack(int rate) {
     const std::string serverName = "zendari-rt-" + std::to_string(getpid());
     test::JackServer server(serverName);
-    ASSERT_TRUE(server.Start(48000)) << server.Log();
+    ASSERT_TRUE(server.Start(rate)) << server.Log();
     setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
-    test::MidiPlayer player(server, "zplayer", Script(48000));
+    test::MidiPlayer player(server, "zplayer", Script(rate));
     ASSERT_TRUE(player.Ok());
 
     Session session;
@@ -111,10 +114,11 @@ TEST(LiveSession, TheJackAndMidiCallbacksAllocateNothing) {
     for (const AudioMessage& m : TakeAudioMessages(audio))
         ADD_FAILURE() << m.caption << ": " << m.text;
     ASSERT_TRUE(audio.asioActive);
+    EXPECT_EQ(RateAdapterConverts(audio.callback.adapter), rate != 48000);
     StartMonitorThread(*session.monitor);
     EXPECT_EQ(jack_connect(player.Client(), player.PortName().c_str(), "zendari:midi_in"), 0);
 
-    player.Arm(jack_frame_time(player.Client()) + 4800);
+    player.Arm(jack_frame_time(player.Client()) + uint32_t(rate / 10));
     ASSERT_TRUE(test::WaitFor([&] { return player.Done(); }, 30s));
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(test::CountedAllocations(), 0u);
@@ -122,6 +126,15 @@ TEST(LiveSession, TheJackAndMidiCallbacksAllocateNothing) {
         << "process callbacks and MIDI messages ran inside the scope";
     EXPECT_GT(session.instrument.synth->engine.tickCounter.load(), 1000u);
     unsetenv("JACK_DEFAULT_SERVER");
+}
+
+TEST(LiveSession, TheJackAndMidiCallbacksAllocateNothing) {
+    PlayScriptOnJack(48000);
+}
+
+// The engine at 48 kHz, its frames converted to the server's rate.
+TEST(LiveSession, TheJackCallbackConvertingToTheServerRateAllocatesNothing) {
+    PlayScriptOnJack(96000);
 }
 
 TEST(LiveSession, TheStreamTimerThreadAllocatesNothing) {

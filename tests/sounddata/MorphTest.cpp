@@ -123,7 +123,7 @@ TEST_F(MorphTest, StoreAndLoadCarryPositionsEntriesAndLabels) {
     ProgramRecord record{};
     AxisLabels labels{};
     labels.fill(0xAA);
-    StoreMorph(*data, record, labels);
+    StoreMorph(*data, data->editedPart, record, labels);
     EXPECT_EQ(record[301], 89) << "trunc(128 x 0.7)";
     EXPECT_EQ(record[309], 32);
     EXPECT_EQ(record[306], 128);
@@ -140,7 +140,7 @@ TEST_F(MorphTest, StoreAndLoadCarryPositionsEntriesAndLabels) {
     // Part 5 loads what part 0 stored.
     data->editedPart = 5;
     record[300] = 200;  // beyond the end of the axis: kept to 1
-    LoadMorph(*data, record, labels);
+    LoadMorph(*data, data->editedPart, record, labels);
     const PartSlotArray& five = Slots(5);
     EXPECT_FLOAT_EQ(five.F(slotMorphTarget + 2), 89.0f / 128.0f);
     EXPECT_FLOAT_EQ(five.F(slotMorphCurrent + 2), 0.25f);
@@ -184,8 +184,8 @@ TEST_F(MorphTest, RefreshSendsTheInterpolatedValueWhenTheAxisMoves) {
     // After loading, the loaded positions count as applied.
     Move(spaceSound, cutoff, 5);
     ProgramRecord record{};
-    StoreMorph(*data, record, data->currentLabels[0]);
-    LoadMorph(*data, record, data->currentLabels[0]);
+    StoreMorph(*data, data->editedPart, record, data->currentLabels[0]);
+    LoadMorph(*data, data->editedPart, record, data->currentLabels[0]);
     MorphRefresh(*data);
     EXPECT_EQ(Position(spaceSound, cutoff), 5);
     // A starting position set from the command line is applied at the next refresh.

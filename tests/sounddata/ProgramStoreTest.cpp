@@ -1,9 +1,11 @@
 // The program store's selection logic: capturing the defaults, switching the
 // part being edited, the bank and program selectors and program changes
-// from outside, as they reach the engine.
+// from outside, as they reach the engine, the 8D morph travelling with the
+// programs.
 #include <gtest/gtest.h>
 
 #include "ApplyOperations.h"
+#include "MorphProgram.h"
 #include "SlotIds.h"
 #include "StoreFixture.h"
 
@@ -169,6 +171,69 @@ TEST_F(ProgramStoreTest, AProgramChangeFromOutsideLoadsAnotherPartEvenWithItsOwn
 
     EXPECT_FALSE(ProgramChangeFromOutside(Store(), 3, 200, 2).Ok());
     EXPECT_EQ(Store().bankNumber[3], 0);
+}
+
+// The 8D axes, assignments and labels belong to the program: every load of
+// a program into a part puts them into that part's slots (any part, not only
+// the one being edited), and every store takes them back into the record.
+TEST_F(ProgramStoreTest, TheMorphTravelsWithTheProgramIntoAndOutOfAnyPart) {
+    // Entry 3 of bank 7: Filter 1 cutoff on axis 0 (upper 128, lower 40),
+    // axis 0 aimed at 0.5 and standing at 0.25, axis 0 labelled "Bright".
+    TestEntry morphed{"Morphed"};
+    morphed.record = Bytes(DefaultProgram().begin(), DefaultProgram().end());
+    const uint8_t entry[] = {0xF0, 0x10, 0x80, 0x28};
+    std::copy(std::begin(entry), std::end(entry), morphed.record.begin() + slotMorphAssignments);
+    morphed.record[slotMorphTarget] = 64;
+    morphed.record[slotMorphCurrent] = 32;
+    const AxisLabels defaults = DefaultLabels();
+    morphed.labels.assign(defaults.begin(), defaults.end());
+    const std::string bright = "Bright";
+    std::fill_n(morphed.labels.begin(), axisLabelSize, 0);
+    std::copy(bright.begin(), bright.end(), morphed.labels.begin());
+    WriteBytes(BankFilePath(folder, 7), BankFileOfVersion(4, "Seven", {{}, {}, {}, morphed}));
+    const auto expectLoaded = [&](int part) {
+        const PartSlotArray& slots = rig->synth->engine.partSlots[part];
+        EXPECT_EQ(slots.U(slotMorphAssignments), 0xF0108028u) << "part " << part;
+        EXPECT_EQ(slots.F(slotMorphTarget), 0.5f) << "part " << part;
+        EXPECT_EQ(slots.F(slotMorphCurrent), 0.25f) << "part " << part;
+    };
+
+    // A MIDI program change for a part that is not being edited.
+    ASSERT_TRUE(ProgramChangeFromOutside(Store(), 5, 7, 3).programChanged);
+    expectLoaded(5);
+    EXPECT_EQ(AxisLabelText(Data(), 0), "Morph 1-X") << "the editor still shows part 0";
+    // The selectors, for the part being edited: its labels too.
+    ASSERT_TRUE(SelectBankAndProgram(Store(), 7, 3).programChanged);
+    expectLoaded(0);
+    EXPECT_EQ(AxisLabelText(Data(), 0), "Bright");
+
+    // Saving the program stores the morph as it is now.
+    PartSlotArray& slots0 = rig->synth->engine.partSlots[0];
+    // Entry 1 of axis 1: sound parameter 17 (Filter 1 resonance), upper 16, lower 32.
+    slots0.SetU(slotMorphAssignments + 9, 0xF0111020u);
+    slots0.SetF(slotMorphTarget + 1, 1.0f);
+    SetAxisLabelText(Data(), 1, "Edge");
+    ASSERT_TRUE(SaveProgramAs(Store(), 7, 10, "Seven", "Saved").Ok());
+    const Bytes file = LoadBytes(BankFilePath(folder, 7));
+    const std::size_t saved = bankHeaderBytes + 10 * (nameBytes + programRecordBytes +
+                                                      axisLabelBytes + reservedBlockBytes);
+    const std::size_t record = saved + nameBytes;
+    EXPECT_EQ(U32Be(file, record + slotMorphAssignments), 0xF0108028u);
+    EXPECT_EQ(U32Be(file, record + slotMorphAssignments + 4 * 9), 0xF0111020u);
+    EXPECT_EQ(file[record + slotMorphTarget + 1], 128);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(
+                  &file[record + programRecordBytes + axisLabelSize])),
+              "Edge");
+
+    // Switching parts stores the outgoing part's morph into its program and
+    // shows the incoming part's labels.
+    slots0.SetU(slotMorphAssignments + 1, 0xF0141020u);  // sound parameter 20 on axis 0
+    SwitchEditedPart(Store(), 5);
+    const ProgramRecord& stored = Data().currentProgram[0];
+    EXPECT_EQ(U32Be(Bytes(stored.begin(), stored.end()), slotMorphAssignments + 4), 0xF0141020u);
+    EXPECT_EQ(AxisLabelText(Data(), 0), "Bright");
+    EXPECT_EQ(AxisLabelText(Data(), 1), "Morph 1-Y");
+    expectLoaded(5);
 }
 
 }  // namespace

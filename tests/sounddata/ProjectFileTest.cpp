@@ -1,6 +1,7 @@
 // Project files on disk: the fixed layout written and read back, the parts
 // moved onto the project bank, older versions, short and unreadable files,
-// saves that fail, and the open sequence around the load.
+// saves that fail, the open sequence around the load, and the same project
+// kept in memory instead of a file.
 #include <gtest/gtest.h>
 
 #include "ApplyOperations.h"
@@ -323,6 +324,34 @@ TEST_F(ProjectFileTest, NewLoadsTheTemplateAndTakesTheFileNameAway) {
     ASSERT_TRUE(SaveProjectAs(*b->store, session, folder / "mine.zdp").Ok());
     EXPECT_EQ(session.path, folder / "mine.zdp");
     EXPECT_FALSE(NeedsFileName(session));
+}
+
+// A project held in memory (a plug-in's state) is the file's bytes, opens
+// with the file's sequence and names itself as the caller names it.
+TEST_F(ProjectFileTest, AProjectInMemoryIsItsFileBytes) {
+    FillProject(*a);
+    FillProject(*b);
+    const std::vector<uint8_t> image = StoreProjectImage(*a->store);
+    const fs::path path = folder / "kept.zdp";
+    ASSERT_TRUE(WriteProjectFile(*b->store, path).Ok());
+    EXPECT_EQ(FirstDifference(LoadBytes(path), image), -1);
+
+    StoreRig c(folder);
+    c.data->mixerSettings[0][mixVoices] = 4;
+    const ProjectLoad load = OpenProjectImage(*c.store, image, "the saved state");
+    EXPECT_TRUE(load.loaded && load.Ok());
+    EXPECT_EQ(c.synth->engine.partTargets[2].F(slotFilter1Cutoff),
+              float((128 - 11) / 128.0 + 1e-12))
+        << "every part's program is applied";
+    EXPECT_EQ(c.synth->engine.voiceLimit.load(), 4) << "and the engine resumed";
+    EXPECT_EQ(FirstDifference(StoreProjectImage(*c.store), image), -1);
+
+    const std::vector<uint8_t> cut(image.begin(), image.begin() + globalsOffset);
+    const ProjectLoad shortLoad = OpenProjectImage(*c.store, cut, "the saved state");
+    ASSERT_EQ(shortLoad.problems.size(), 1u);
+    EXPECT_EQ(shortLoad.problems[0].rfind("the saved state ends after", 0), 0u)
+        << shortLoad.problems[0];
+    EXPECT_FALSE(OpenProjectImage(*c.store, {}, "the saved state").loaded);
 }
 
 }  // namespace

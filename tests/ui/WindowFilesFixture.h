@@ -85,7 +85,7 @@ protected:
         QTest::keyClick(&Frame(), key, modifiers);
     }
     SoundData& Data() const { return app->Data(); }
-    ProgramStore& Store() const { return *app->Files().store; }
+    ProgramStore& Store() const { return app->Programs(); }
     Engine& E() const { return app->Data().synth->engine; }
     std::string Path(const std::string& relative) const { return (folder / relative).string(); }
     ParameterControl* ControlAt(int space, int index) const {

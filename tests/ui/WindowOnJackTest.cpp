@@ -6,7 +6,8 @@
 // for the projects opened at another), the interface goes on while the audio
 // thread is held, Preferences switch to the other keyboard and between output
 // paths without a restart, a server that goes and comes back at another rate
-// is told and followed, and the settings at exit name the keyboard chosen.
+// (88.2 kHz, which the engine plays at 44.1 kHz) is told and followed, and
+// the settings at exit name the keyboard chosen.
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -291,9 +292,11 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
         });
     };
     EXPECT_TRUE(PumpUntil([&] { return toldText("has stopped"); }, 10s));
+    // At 88.2 kHz the engine plays at 44.1 kHz, converted to the server's rate.
     JackServer again(serverName);
-    ASSERT_TRUE(again.Start(44100)) << again.Log();
+    ASSERT_TRUE(again.Start(88200)) << again.Log();
     EXPECT_TRUE(PumpUntil([&] { return toldText("is back"); }, 15s));
+    EXPECT_TRUE(toldText("playing again at 44100 Hz, converted to the server's 88200 Hz"));
     EXPECT_EQ(engine.sampleRate, 44100);
     EXPECT_TRUE(frame.Action(command::rate44100)->isChecked());
     EXPECT_FALSE(frame.Action(command::rate48000)->isChecked());

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "ApplyOperations.h"
 #include "Instrument.h"
 #include "OfflineRender.h"
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
+#include "StoredInstrument.h"
 
 namespace zendari::factory {
 
@@ -48,7 +48,7 @@ RenderedSound RenderProgram(const ProgramRecord& record, const AxisLabels& label
     data.currentProgram[0] = record;
     data.currentLabels[0] = labels;
     BindPlainControls(data, *in.controls);
-    ApplyProgram(data, 0);
+    ApplyStoredProgram(data, 0);
     EditParameter(data, 0, spaceMixer, voicesColumn, auditionVoices);
 
     return RenderMessages(*in.synth, Messages(notes), seconds);

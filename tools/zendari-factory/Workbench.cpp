@@ -9,11 +9,10 @@
 
 #include "ApplyOperations.h"
 #include "FactorySource.h"
-#include "MorphProgram.h"
 #include "ParameterCatalogue.h"
 #include "ParameterEdit.h"
-#include "PlainEditor.h"
 #include "SequencerApply.h"
+#include "StoredInstrument.h"
 
 namespace zendari::factory {
 
@@ -88,16 +87,14 @@ void Workbench::LoadProgram(const ProgramRecord& record, const AxisLabels& label
     d.currentProgram[d.editedPart] = record;
     d.currentLabels[d.editedPart] = labels;
     BindPlainControls(d, *instrument_.controls);
-    LoadMorph(d, record, labels);
-    ApplyProgram(d, d.editedPart);
+    ApplyStoredProgram(d, d.editedPart);
 }
 
 void Workbench::CaptureProgram(ProgramRecord& record, AxisLabels& labels) {
     SoundData& d = Data();
-    StoreBoundControls(d, d.editedPart);
+    StoreEditor(Store(), d.editedPart);
     record = d.currentProgram[d.editedPart];
     labels = d.currentLabels[d.editedPart];
-    StoreMorph(d, record, labels);
 }
 
 std::vector<ShownValue> Workbench::ShownTexts(int space, int index) {

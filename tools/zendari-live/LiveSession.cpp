@@ -97,8 +97,8 @@ void StartRecordingWhenRunning(Recording& r, const LiveOptions& o, Synth& synth)
 
 void PrintState(const AudioSystem& audio, const LiveOptions& o) {
     if (audio.asioActive && o.audio == AudioPath::jack)
-        std::printf("playing through JACK as %s (%d Hz, %d frames)\n", o.clientName.c_str(),
-                    JackOutputRate(audio.jack), JackOutputBufferFrames(audio.jack));
+        std::printf("playing through JACK as %s (%s, %d frames)\n", o.clientName.c_str(),
+                    JackOutputRateText(audio.jack).c_str(), JackOutputBufferFrames(audio.jack));
     else if (audio.asioActive)
         std::printf("playing through %s (%d Hz)\n", audio.asioDriverName.c_str(),
                     audio.synth.engine.sampleRate);

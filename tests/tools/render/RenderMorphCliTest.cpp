@@ -1,11 +1,13 @@
 // zendari-render with the 8D morph: Filter 1's cutoff assigned to axis 1 X
 // follows the axis position, set at time 0 or moved during the render,
-// measured as the brightness of the rendered note; and the morph options'
-// usage errors.
+// measured as the brightness of the rendered note; the assignment saved with
+// a project and moved when the project is played again; and the morph
+// options' usage errors.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -16,7 +18,10 @@
 
 namespace {
 
+using zendari::test::Bytes;
+using zendari::test::LoadBytes;
 using zendari::test::TempPath;
+using zendari::test::U32Be;
 
 constexpr double rate = 44100.0;
 // A sawtooth (OSC 1) through Filter 1 "24dB Lowpass" into the amplifier, the
@@ -59,6 +64,61 @@ TEST(RenderMorphCli, TheCutoffFollowsTheMorphAxis) {
     const double half = Brightness(RenderLeft(std::string(patch) + "--morph 0:0.5"), 0.1, 0.55);
     EXPECT_GT(half, dark * 1.2);
     EXPECT_LT(half, bright / 1.2);
+}
+
+// The magnitude-weighted mean frequency of `n` samples from `fromSeconds`
+// (Hann window, every bin of a plain DFT): where the spectrum's energy lies.
+double SpectralCentroid(const std::vector<float>& x, double fromSeconds, std::size_t n) {
+    const auto from = std::size_t(fromSeconds * rate);
+    if (from + n > x.size()) return 0.0;
+    double weighted = 0.0, total = 0.0;
+    for (std::size_t k = 1; k < n / 2; ++k) {
+        double re = 0.0, im = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double hann =
+                0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
+            const double phase = 2.0 * std::numbers::pi * double(k * i % n) / double(n);
+            re += hann * x[from + i] * std::cos(phase);
+            im -= hann * x[from + i] * std::sin(phase);
+        }
+        const double magnitude = std::hypot(re, im);
+        weighted += magnitude * double(k) * rate / double(n);
+        total += magnitude;
+    }
+    return total > 0.0 ? weighted / total : 0.0;
+}
+
+// The assignment is part of the program: saved with the project (entry 0 of
+// axis 0 in part 1's program record, bytes 416..419, most significant byte
+// first: sound parameter 16 with upper 128 and lower 40), and when the
+// project is played again, the axis position given moves the cutoff.
+TEST(RenderMorphCli, AProjectKeepsItsAssignmentAndTheAxisMovesIt) {
+    const std::filesystem::path folder = TempPath("morph-project");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+    const std::string data = "--data " + (folder / "data").string() + " ";
+    const std::string project = (folder / "morph.zdp").string();
+    const RunResult saved =
+        RunRender(data +
+                      "--init --set 0:0:250:1 --set 0:0:255:9 --set 0:0:298:128 "
+                      "--morph-assign 0:0:16:128:40 --save-project " +
+                      project,
+                  true);
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    const Bytes file = LoadBytes(project);
+    constexpr std::size_t bankHeader = 1024, name = 32, assignments = 416;
+    ASSERT_GE(file.size(), bankHeader + name + assignments + 4);
+    EXPECT_EQ(U32Be(file, bankHeader + name + assignments), 0xF0108028u)
+        << "the saved program holds the assignment";
+
+    const std::string play =
+        data + "--project " + project + " --note 0:1:48:100:1.45 --seconds 1.5 ";
+    const double dark = SpectralCentroid(RenderLeft(play + "--morph 0:0"), 0.2, 4096);
+    const double bright = SpectralCentroid(RenderLeft(play + "--morph 0:1"), 0.2, 4096);
+    EXPECT_GT(dark, 0.0);
+    EXPECT_GT(bright, 2.0 * dark) << "centroid at position 0: " << dark << " Hz, at 1: " << bright
+                                  << " Hz";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(RenderMorphCli, MalformedMorphOptionsAreUsageErrors) {

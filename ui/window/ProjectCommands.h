@@ -1,0 +1,65 @@
+// The commands of the "&Project" menu and "Save program &as...": "&New"
+// (the template of the data folder), "&Open..." and the recent projects,
+// "&Save" (as "Save &As..." while the project has no file name), "Save
+// &As...", "&Info..." with the "Project information" dialog, and the "Save
+// program in ..." dialog. File dialogs start in the data folder's Project
+// folder with "Project files (*.zdp)". A failed open or save is told with
+// the file and the problem; the previous project and its file name stay.
+// The window title names the project: "<file> - Zendari   <title>", or
+// "New project - Zendari" without a file name. User-interface thread.
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+class QDialog;
+
+namespace zendari {
+
+class CFrameProgramSync;
+class CProjectInfoDialog;
+class CSaveProgramDialog;
+class CZendariView;
+class CommandHost;
+struct ProgramStore;
+struct ProjectLoad;
+
+class CProjectCommands {
+public:
+    // Connects the commands and the recent list of the main window `host`,
+    // which opens projects into `view`; everything given outlives this
+    // object.
+    CProjectCommands(CommandHost& host, CZendariView& view, ProgramStore& store,
+                     CFrameProgramSync& selectors);
+    CProjectCommands(const CProjectCommands&) = delete;
+    CProjectCommands& operator=(const CProjectCommands&) = delete;
+
+    // "&New": true when the template was read.
+    bool New();
+    // "&Open..." with the file chosen, or a recent entry: true when it opened.
+    bool Open(const QString& path);
+    // "&Save", "Save &As...": true when the file was written.
+    bool Save();
+    bool SaveAs();
+    void EditInfo();
+    void SaveProgramAs();
+    void ShowTitle();
+
+    // The dialogs as the commands open them.
+    std::unique_ptr<CProjectInfoDialog> InfoDialog() const;
+    std::unique_ptr<CSaveProgramDialog> SaveProgramDialog() const;
+
+private:
+    // The file dialog of Open or Save As; an empty text when cancelled.
+    QString ChooseProjectFile(bool forSaving);
+    void TellLoad(const ProjectLoad& load, const QString& path);
+    void AfterWrite(const std::string& error, const QString& path);
+
+    CommandHost& host_;
+    CZendariView& view_;
+    ProgramStore& store_;
+    CFrameProgramSync& selectors_;
+};
+
+}  // namespace zendari
