@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "PartEvents.h"
+#include "TimedEventQueue.h"
 #include "VoiceAllotment.h"
 
 namespace zendari {
@@ -18,6 +19,28 @@ void Report(const Monitor& m, const std::string& text) {
 void TakeProgramChanges(Monitor& m) {
     while (const std::optional<uint32_t> request = TakeProgramChangeRequest(m.synth->control))
         if (m.hooks.programChange) m.hooks.programChange(m.hooks.context, *request);
+}
+
+uint32_t DroppedMidiMessages(const Monitor& m) {
+    uint32_t total = DroppedEvents(m.synth->control.queue);
+    if (m.midi)
+        total += m.midi->deviceInlet.dropped.load(std::memory_order_relaxed) +
+                 m.midi->virtualInlet.dropped.load(std::memory_order_relaxed);
+    return total;
+}
+
+// Tells the drops of a burst once it is over (a pass saw no more), or once a
+// second into a flood that goes on.
+void TellDroppedMidi(Monitor& m) {
+    const uint32_t total = DroppedMidiMessages(m);
+    if (total == m.dropsTold) return;
+    if (m.dropsSeen == m.dropsTold) m.dropsSincePass = m.passes;
+    const bool burstOver = total == m.dropsSeen;
+    m.dropsSeen = total;
+    if (!burstOver && m.passes - m.dropsSincePass < droppedMidiTellPasses) return;
+    if (m.hooks.midiOverflow)
+        m.hooks.midiOverflow(m.hooks.context, DroppedMidiText(total - m.dropsTold));
+    m.dropsTold = total;
 }
 
 bool EngineRunning(const Monitor& m) {
@@ -59,6 +82,14 @@ void RunMonitorPass(Monitor& m) {
     }
     if (m.recorder) Report(m, FlushFullHalves(*m.recorder));
     if (m.trace) Report(m, WriteDueTraceFiles(*m.trace, m.traceFolder));
+    TellDroppedMidi(m);
+}
+
+std::string DroppedMidiText(uint32_t count) {
+    return "MIDI input overflow: " + std::to_string(count) +
+           (count == 1 ? " message" : " messages") +
+           " dropped (note-ons, controllers and other messages that came faster than they "
+           "could be queued); no note-off, sustain release or channel-mode message was lost";
 }
 
 void StartMonitorThread(Monitor& m) {

@@ -173,7 +173,9 @@ int RunLiveSession(const LiveOptions& o) {
     monitor->recorder = &recording->recorder;
     monitor->trace = trace.get();
     monitor->reportedLoad = &audio->reportedLoad;
+    monitor->midi = &audio->midi;
     monitor->hooks.problem = ReportProblem;
+    monitor->hooks.midiOverflow = ReportProblem;
     monitor->hooks.programChange = LoadRequestedProgram;
     monitor->hooks.context = instrument.programs.get();
     StartMonitorThread(*monitor);
