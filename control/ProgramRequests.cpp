@@ -18,6 +18,21 @@ bool LoadPending(const ControlState& c, int part) {
            posted != c.programDone[part].load(std::memory_order_acquire);
 }
 
+// With no room left, a note-off takes its waiting note-on with it (neither
+// plays) rather than going ahead of it and leaving the note hanging.
+bool DropWaitingNote(DeferredNotes& d, uint32_t message) {
+    const MidiMessage off = DecodeMessage(message);
+    if (off.IsNoteStart()) return false;
+    for (int i = d.count - 1; i >= 0; --i) {
+        const MidiMessage on = DecodeMessage(d.message[i]);
+        if (!on.IsNoteStart() || on.data1 != off.data1) continue;
+        for (int j = i + 1; j < d.count; ++j) d.message[j - 1] = d.message[j];
+        --d.count;
+        return true;
+    }
+    return false;
+}
+
 void PlayNotes(Synth& s, int part) {
     DeferredNotes& d = s.control.deferred[part];
     for (int i = 0; i < d.count; ++i) {
@@ -61,7 +76,7 @@ bool DeferNoteWhileLoading(Synth& s, int part, uint32_t message) {
     ControlState& c = s.control;
     if (c.programLoader.load(std::memory_order_relaxed) == 0 || !LoadPending(c, part)) return false;
     DeferredNotes& d = c.deferred[part];
-    if (d.count == deferredNoteCapacity) return false;
+    if (d.count == deferredNoteCapacity) return DropWaitingNote(d, message);
     if (d.count == 0) d.sinceTick = s.engine.tickCounter.load(std::memory_order_relaxed);
     d.message[d.count++] = message;
     return true;

@@ -144,5 +144,23 @@ TEST(ChannelParts, NotesWaitForTheirPartsProgramLoad) {
     }
 }
 
+// When the waiting room is full, a note-off takes its waiting note-on with it
+// instead of going ahead and leaving the note to start after its release.
+TEST(ChannelParts, AFullWaitingRoomDropsANoteWithItsRelease) {
+    auto s = MakeSynth();
+    TemplateLayout(*s);
+    SetProgramLoader(s->control, true);
+    Deliver(*s, ShortMessage(0xC0, 73, 0));
+    for (int i = 0; i < deferredNoteCapacity; ++i) Deliver(*s, NoteOnMsg(0, 30 + i, 100));
+    ASSERT_EQ(s->control.deferred[0].count, deferredNoteCapacity);
+    Deliver(*s, NoteOffMsg(0, 40));
+    EXPECT_EQ(s->control.deferred[0].count, deferredNoteCapacity - 1);
+    const auto request = TakeProgramChangeRequest(s->control);
+    ASSERT_TRUE(request.has_value());
+    FinishProgramRequest(s->control, *request);
+    PlayDeferredNotes(*s, s->engine.tickCounter.load() + 1);
+    EXPECT_EQ(SoundingVoices(*s, 0, 40), 0) << "no note hangs after its release";
+}
+
 }  // namespace
 }  // namespace zendari
