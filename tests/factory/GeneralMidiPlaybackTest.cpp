@@ -140,6 +140,25 @@ TEST(GeneralMidiPlayback, AProgramChangeInMidFileSwitchesTheSoundAtItsTime) {
 
 }
 
+// The render is its own monitor and counts the loads' waits in rendered
+// time: the same song renders the same samples every time.
+TEST(GeneralMidiPlayback, ARenderWithProgramChangesIsTheSameEveryTime) {
+    std::vector<MidiEvent> events = {{0, Message(0xC0, flute, 0)}, {0, Message(0xC1, 33, 0)}};
+    Append(events, Note(0, 0, fluteKey, 400));
+    Append(events, Note(0, 1, 40, 400));
+    events.push_back({300, Message(0xC0, 40, 0)});
+    Append(events, Note(300, 0, 64, 400));
+    Append(events, Note(350, 13, 60, 300));  // takes a free part and loads its program
+    std::vector<std::vector<float>> renders;
+    for (int run = 0; run < 2; ++run) {
+        Template t;
+        renders.push_back(
+            factory::RenderMessages(*t.in.synth, events, 1.2, t.in.programs.get()).left);
+    }
+    EXPECT_EQ(renders[0], renders[1]);
+    EXPECT_GT(factory::PeakOf(renders[0]), 0.01);
+}
+
 // Registered parameter 0 = 2 semitones, then a full bend up: the flute's
 // key 69 sounds two semitones higher.
 TEST(GeneralMidiPlayback, BendRangeTwoThenAFullBendGivesTwoSemitones) {
