@@ -115,6 +115,21 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidi, GeneralMidiFiguresTest,
 INSTANTIATE_TEST_SUITE_P(Showcase, BankProgramTest, ::testing::ValuesIn(ProgramsOf(2)),
                          ProgramName);
 
+// Telephone Ring (program 125) rings as long as its key is held.
+TEST(GeneralMidiSounds, TheTelephoneRingsWhileItsKeyIsHeld) {
+    const std::unique_ptr<Bank> bank = BuiltBank(1);
+    const CompiledProgram p = BuiltProgram(*bank, {1, 125});
+    ASSERT_EQ(p.name, "Telephone Ring");
+    const factory::NotePlay held{72, 100, 0.5, 1.5};
+    const factory::RenderedSound sound = factory::RenderProgram(
+        p.record, p.labels, std::span(&held, 1), 2.5, rate, &SharedTables());
+    const std::vector<double> blocks = factory::BlockLevelsDb(sound.Mono(), rate);
+    const double loudest = *std::max_element(blocks.begin(), blocks.end());
+    for (const double at : {0.7, 1.2, 1.9})
+        EXPECT_GT(blocks[std::size_t(at / factory::blockSeconds)], loudest - 12.0)
+            << "at " << at << " s, the key held from 0.5 s to 2.0 s";
+}
+
 // A program with 8D assignments follows the pad: at its morph speed t (the
 // distance falls to 20 % in t seconds) less than 5 % of a move is left after
 // half a second.
