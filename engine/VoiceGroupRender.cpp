@@ -123,19 +123,21 @@ struct GroupBlock {
         }
     }
 
-    // The modules of a loop sample by sample, in chain order, for every voice.
+    // The modules of a loop sample by sample, in chain order, for every voice;
+    // each module's run type is resolved once, not at every sample.
     void RunLoop(uint32_t modules) {
         VoiceRuns runs[maxGroupVoices];
+        LoopModule loop[chainModuleCount];
+        int loopCount = 0;
         ForEachModule(modules, [&](int m) {
             for (int l = 0; l < count; ++l) {
                 VoiceRenderContext c = Context(l);
                 BeginModule(m, c, Signals(l, m), bus.data(), part.step, runs[l]);
             }
+            loop[loopCount++] = LoopModuleOf(m, runs, count);
         });
         for (int i = 0; i < n; ++i)
-            ForEachModule(modules, [&](int m) {
-                for (int l = 0; l < count; ++l) SampleModule(m, runs[l], i);
-            });
+            for (int k = 0; k < loopCount; ++k) loop[k].sample(loop[k].runs, count, i);
         ForEachModule(modules, [&](int m) {
             for (int l = 0; l < count; ++l) {
                 VoiceRenderContext c = Context(l);
