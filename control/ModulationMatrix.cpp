@@ -50,7 +50,29 @@ struct PartModulation {
     Route routes[modSlotCount];
     int routeCount = 0;
     bool monophonic = false;
+    // The part's voices may take the short pass while they rest (RestsQuietly).
+    bool restingPass = false;
 };
+
+// Trigger modes 3..6 follow an LFO: a wrap restarts the envelope.
+constexpr int32_t triggerLfo1 = 3, triggerLfo4 = 6;
+
+// Whether a route destination is a word that the full pass rebuilds from
+// scratch every tick and that the short pass of a resting voice, its LFO
+// and envelope steps never read: such routes act on nothing that lasts
+// beyond the tick or reaches the steps, so skipping them loses nothing.
+bool RebuiltAndUnreadAtRest(int field) {
+    if (field == vc::sink) return true;
+    if (field >= vc::partCopyFirst && field <= vc::partCopyLast) return field != slotPitchBend;
+    if (field >= vc::osc1Pitch && field <= vc::waveguidePitch) return true;
+    if (field == vc::multiOscPitch || field == vc::pitchOffset || field == vc::allTimesCommon)
+        return true;
+    if (field == vc::egAllTimes[0] || field == vc::egAllTimes[1]) return true;
+    if (field >= vc::egTimeOffsets[0] && field <= vc::sequencerTempoOffset) return true;
+    // The level accumulators, except those of the LFO levels (the last four).
+    return field >= vc::levelAccumulators &&
+           field < vc::levelAccumulators + vc::levelAccumulatorCount - lfoCount;
+}
 
 // A routing word outside the record writes to the sink instead.
 int FieldOrSink(int32_t field) {
@@ -76,6 +98,29 @@ void ReadPartModulation(const Engine& e, int part, PartModulation& m) {
                                     FieldOrSink(slots.I(slotModMulField1 + j))};
     }
     m.monophonic = IsMonophonicPart(e, part);
+    m.restingPass = true;
+    for (int k = 0; k < m.routeCount; ++k)
+        if (!RebuiltAndUnreadAtRest(m.routes[k].add) || !RebuiltAndUnreadAtRest(m.routes[k].mul))
+            m.restingPass = false;
+    for (int n = 0; n < egCount; ++n) {
+        const int32_t mode = slots.I(slotEgTrigger + egSlotStride * n);
+        if (mode >= triggerLfo1 && mode <= triggerLfo4) m.restingPass = false;
+    }
+}
+
+// A voice that is not rendered, whose key is up and whose envelopes all
+// release or are off: nothing it computes this tick is heard before a note
+// starts it again, which rebuilds its whole modulation bus first. Only what
+// lasts (glide, smoothed sources, LFOs, envelopes) must go on as before.
+bool RestsQuietly(const Engine& e, int voice) {
+    if (e.voiceSilence[voice] < silenceLimit) return false;
+    const VoiceControl& w = e.voiceControl[voice];
+    if (w.I(vc::gate) != 0) return false;
+    for (int n = 0; n < egCount; ++n) {
+        const int32_t state = w.I(vc::egState + vc::egWordStride * n);
+        if (state != egRelease && state != egOff) return false;
+    }
+    return true;
 }
 
 void CopyBaseValues(const PartModulation& m, VoiceControl& w) {
@@ -154,6 +199,17 @@ void ModulateVoice(Synth& s, int voice, const PartModulation& m, float unity) {
     ApplyLevelCurves(*s.engine.tables, unity, w);
 }
 
+// The pass of a resting voice: the words that its glide, its smoothed
+// sources, its LFO and its envelope steps read, exactly as the full pass
+// leaves them when no route acts on them, and those steps' own state.
+void ModulateRestingVoice(Synth& s, int voice, const PartModulation& m, float unity) {
+    VoiceControl& w = s.engine.voiceControl[voice];
+    CopyBaseValues(m, w);
+    for (int n = 0; n < lfoCount; ++n) w[vc::lfoLevel + n] = unity;  // 1 through the level curve
+    UpdateVoicePitch(s, voice);
+    UpdateSmoothedSources(m.monophonic, w);
+}
+
 }  // namespace
 
 void UpdateVoiceModulation(Synth& s, int voice) {
@@ -177,7 +233,10 @@ void UpdateModulation(Synth& s) {
             ReadPartModulation(e, part, parts[part]);
             read[part] = true;
         }
-        ModulateVoice(s, v, parts[part], unity);
+        if (e.skipResting && parts[part].restingPass && RestsQuietly(e, v))
+            ModulateRestingVoice(s, v, parts[part], unity);
+        else
+            ModulateVoice(s, v, parts[part], unity);
     }
 }
 
