@@ -35,8 +35,8 @@ struct TemplateBench {
         for (int channel = 0; channel < 8; ++channel)
             for (int k = 0; k < 8; ++k) {
                 const uint32_t key = 48u + 3u * static_cast<uint32_t>(k);
-                const uint32_t message = (0x90u | static_cast<uint32_t>(channel)) | key << 8 |
-                                         100u << 16;
+                const uint32_t message =
+                    (0x90u | static_cast<uint32_t>(channel)) | key << 8 | 100u << 16;
                 PushEvent(s.control.queue, s.engine.tickCounter.load(), message, 0);
             }
     }
