@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "AudioHandoff.h"
 #include "SlotIds.h"
 #include "VoicePitch.h"
 
@@ -52,7 +53,11 @@ struct PartModulation {
     bool monophonic = false;
     // The part's voices may take the short pass while they rest (RestsQuietly).
     bool restingPass = false;
+    uint8_t lfosHeard = 0;    // bit n: a route or a sample-and-hold LFO reads LFO n
+    bool copiesRead = false;  // copies and pitch read this tick
 };
+
+constexpr int32_t lfoWaveSampleHold = 5;
 
 // Trigger modes 3..6 follow an LFO: a wrap restarts the envelope.
 constexpr int32_t triggerLfo1 = 3, triggerLfo4 = 6;
@@ -79,11 +84,9 @@ int FieldOrSink(int32_t field) {
     return (field >= 0 && field < voiceControlWords) ? field : vc::sink;
 }
 
-void ReadPartModulation(const Engine& e, int part, PartModulation& m) {
+// The routes and what the short pass of a resting voice needs.
+void ReadPartRouting(const Engine& e, int part, PartModulation& m) {
     const PartSlotArray& slots = e.partSlots[part];
-    for (int i = vc::partCopyFirst; i <= vc::partCopyLast; ++i)
-        m.copies[i - vc::partCopyFirst] = slots.F(i);
-    for (int k = 0; k < pitchCopyCount; ++k) m.pitch[k] = slots.F(pitchCopies[k].slot);
     for (int n = 0; n < lfoCount; ++n) m.lfoRate[n] = slots.F(slotLfoRate + lfoSlotStride * n);
     for (int n = 0; n < egCount; ++n) {
         m.egSustain[n] = slots.F(slotEgSustain + egSlotStride * n);
@@ -99,13 +102,41 @@ void ReadPartModulation(const Engine& e, int part, PartModulation& m) {
     }
     m.monophonic = IsMonophonicPart(e, part);
     m.restingPass = true;
-    for (int k = 0; k < m.routeCount; ++k)
-        if (!RebuiltAndUnreadAtRest(m.routes[k].add) || !RebuiltAndUnreadAtRest(m.routes[k].mul))
-            m.restingPass = false;
+    m.lfosHeard = 0;
+    for (int k = 0; k < m.routeCount; ++k) {
+        const Route& r = m.routes[k];
+        if (!RebuiltAndUnreadAtRest(r.add) || !RebuiltAndUnreadAtRest(r.mul)) m.restingPass = false;
+        for (int n = 0; n < lfoCount; ++n)
+            if (r.source == vc::lfoOutput + n || r.source == vc::lfoRaw + n) m.lfosHeard |= 1u << n;
+    }
     for (int n = 0; n < egCount; ++n) {
         const int32_t mode = slots.I(slotEgTrigger + egSlotStride * n);
         if (mode >= triggerLfo1 && mode <= triggerLfo4) m.restingPass = false;
     }
+    // A sample-and-hold LFO takes the value of the LFO before it at its wraps
+    // (which may itself hold the one before it).
+    bool holds[lfoCount];
+    for (int n = 0; n < lfoCount; ++n)
+        holds[n] = slots.I(slotLfoWaveform + lfoSlotStride * n) == lfoWaveSampleHold;
+    for (int pass = 0; pass < lfoCount; ++pass)
+        for (int n = 0; n < lfoCount; ++n)
+            if (holds[n] && (m.lfosHeard & (1u << n)))
+                m.lfosHeard |= 1u << ((n + lfoCount - 1) % lfoCount);
+    m.copiesRead = false;
+}
+
+// The base values of the full pass.
+void ReadPartCopies(const Engine& e, int part, PartModulation& m) {
+    const PartSlotArray& slots = e.partSlots[part];
+    for (int i = vc::partCopyFirst; i <= vc::partCopyLast; ++i)
+        m.copies[i - vc::partCopyFirst] = slots.F(i);
+    for (int k = 0; k < pitchCopyCount; ++k) m.pitch[k] = slots.F(pitchCopies[k].slot);
+    m.copiesRead = true;
+}
+
+void ReadPartModulation(const Engine& e, int part, PartModulation& m) {
+    ReadPartRouting(e, part, m);
+    ReadPartCopies(e, part, m);
 }
 
 // A voice that is not rendered, whose key is up and whose envelopes all
@@ -204,9 +235,17 @@ void ModulateVoice(Synth& s, int voice, const PartModulation& m, float unity) {
 // leaves them when no route acts on them, and those steps' own state.
 void ModulateRestingVoice(Synth& s, int voice, const PartModulation& m, float unity) {
     VoiceControl& w = s.engine.voiceControl[voice];
-    CopyBaseValues(m, w);
-    for (int n = 0; n < lfoCount; ++n) w[vc::lfoLevel + n] = unity;  // 1 through the level curve
-    UpdateVoicePitch(s, voice);
+    w[slotPitchBend] = s.engine.partSlots[s.engine.voicePart.I(voice)].F(slotPitchBend);
+    for (int n = 0; n < lfoCount; ++n) {
+        w[vc::lfoRate + n] = m.lfoRate[n];
+        w[vc::lfoLevel + n] = unity;  // 1 through the level curve
+    }
+    for (int n = 0; n < egCount; ++n) {
+        const int factors = vc::egFactors + vc::egFactorStride * n;
+        w[factors + vc::factorSustain] = m.egSustain[n];
+        w[factors + vc::factorOff] = m.egOff[n];
+    }
+    UpdateRestingVoicePitch(s, voice);
     UpdateSmoothedSources(m.monophonic, w);
 }
 
@@ -217,6 +256,7 @@ void UpdateVoiceModulation(Synth& s, int voice) {
     if (part < 0) return;
     PartModulation m;
     ReadPartModulation(s.engine, part, m);
+    s.control.restingVoice[voice] = 0;
     ModulateVoice(s, voice, m, UnityLevel(*s.engine.tables));
 }
 
@@ -229,14 +269,21 @@ void UpdateModulation(Synth& s) {
     for (int v = 0; v < limit; ++v) {
         const int part = e.voicePart.I(v);
         if (part < 0 || part >= numParts) continue;
+        PartModulation& m = parts[part];
         if (!read[part]) {
-            ReadPartModulation(e, part, parts[part]);
+            ReadPartRouting(e, part, m);
+            s.control.lfosHeard[part] = m.lfosHeard;
             read[part] = true;
         }
-        if (e.skipResting && parts[part].restingPass && RestsQuietly(e, v))
-            ModulateRestingVoice(s, v, parts[part], unity);
-        else
-            ModulateVoice(s, v, parts[part], unity);
+        const bool resting =
+            e.skipResting && m.restingPass && RestsQuietly(e, v) && !HandoffMatters(e, v);
+        s.control.restingVoice[v] = resting ? 1 : 0;
+        if (resting) {
+            ModulateRestingVoice(s, v, m, unity);
+            continue;
+        }
+        if (!m.copiesRead) ReadPartCopies(e, part, m);
+        ModulateVoice(s, v, m, unity);
     }
 }
 
