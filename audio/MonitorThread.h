@@ -8,8 +8,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -48,6 +50,10 @@ struct Monitor {
     MonitorHooks hooks;
     uint64_t passes = 0;
     std::atomic<bool> stopRequested{false};
+    // Wakes the thread's pauses at once when a stop is requested, so that a
+    // pause is one sleep, not a poll.
+    std::mutex pauseLock;
+    std::condition_variable pauseEnd;
     std::thread thread;
 };
 
