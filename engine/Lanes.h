@@ -87,6 +87,17 @@ inline LaneInts RoundToInt(Lanes x) {
 #endif
 }
 
+// How many lanes of a comparison's mask are set.
+inline int CountSet(LaneInts mask) {
+#if defined(__SSE2__)
+    // Bits set in each 4-bit movemask value (no popcount instruction assumed).
+    static constexpr int8_t bits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return bits[_mm_movemask_ps(reinterpret_cast<__m128>(mask))];
+#else
+    return -(mask[0] + mask[1] + mask[2] + mask[3]);
+#endif
+}
+
 inline LaneInts ClampIndex(LaneInts i, int32_t lo, int32_t hi) {
     const LaneInts l = {lo, lo, lo, lo}, h = {hi, hi, hi, hi};
     return i < l ? l : (i > h ? h : i);

@@ -103,7 +103,7 @@ struct GroupBlock {
 
     void RunModule(int m) {
         // The amplifiers four voices per vector, adding into the bus in voice
-        // order; OSC1 likewise when no follower takes its sync.
+        // order; OSC1 likewise, with its wraps for synced followers.
         if (count > 1 && m == modAmplifier) {
             RunSideBySide<AmplifierRun>(
                 m,
@@ -113,8 +113,12 @@ struct GroupBlock {
                 AmplifierQuadBlock);
             return;
         }
-        if (count > 1 && m == modOsc1 && !part.osc.osc2Sync && !part.osc.osc3Sync) {
+        if (count > 1 && m == modOsc1) {
             RunSideBySide<Osc1Run>(m, BeginOsc1, Osc1QuadBlock);
+            return;
+        }
+        if (count > 1 && m == modMultiOsc) {
+            RunSideBySide<MultiOscRun>(m, BeginMultiOsc, MultiOscQuadBlock);
             return;
         }
         for (int l = 0; l < count; ++l) {

@@ -64,6 +64,10 @@ inline Osc1Run BeginOsc1(VoiceRenderContext& c, const ModuleSignals& s) {
                    o.osc2Sync || o.osc3Sync ? s.v.sync : nullptr);
 }
 
+inline MultiOscRun BeginMultiOsc(VoiceRenderContext& c, const ModuleSignals& s) {
+    return MultiOscRun(c.va, c.tables, c.part.osc, s.Out(sigMultiOsc));
+}
+
 // The amplifier run of the voice; it reads its source and overwrites it in
 // place (never one sample late).
 inline AmplifierRun BeginAmplifier(VoiceRenderContext& c, const ModuleSignals& s,
@@ -100,7 +104,7 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
             run(SubHarmonicRun(va, s.Out(sigOsc1Sub)));
             break;
         case modMultiOsc:
-            run(MultiOscRun(va, c.tables, o, s.Out(sigMultiOsc)));
+            run(BeginMultiOsc(c, s));
             break;
         case modRingmod:
             run(RingmodRun{s.In(p.mix.ring1), s.In(p.mix.ring2), s.Out(sigRingmod)});
