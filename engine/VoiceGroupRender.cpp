@@ -117,6 +117,10 @@ struct GroupBlock {
             RunSideBySide<Osc1Run>(m, BeginOsc1, Osc1QuadBlock);
             return;
         }
+        if (count > 1 && m == modMixer) {
+            RunSideBySide<MixerRun>(m, BeginMixer, MixerQuadBlock);
+            return;
+        }
         if (count > 1 && m == modMultiOsc) {
             RunSideBySide<MultiOscRun>(m, BeginMultiOsc, MultiOscQuadBlock);
             return;

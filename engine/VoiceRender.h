@@ -68,6 +68,22 @@ inline MultiOscRun BeginMultiOsc(VoiceRenderContext& c, const ModuleSignals& s) 
     return MultiOscRun(c.va, c.tables, c.part.osc, s.Out(sigMultiOsc));
 }
 
+// The mixer run of the voice.
+inline MixerRun BeginMixer(VoiceRenderContext& c, const ModuleSignals& s) {
+    const PartRenderParams& p = c.part;
+    MixerIo io{};
+    for (int k = 0; k < 5; ++k) io.in[k] = s.In(p.mix.mix[k]);
+    // Inputs 4 and 5 are read after Sub 1-3 is written, so they take its
+    // value of this sample even when inputs 1 to 3 read it one sample late
+    // (the mixer then feeds itself back).
+    for (int k = 3; k < 5; ++k)
+        if (p.mix.mix[k] == sigSub13) io.in[k] = s.Out(sigSub13);
+    io.sub13 = s.Out(sigSub13);
+    io.sub45 = s.Out(sigSub45);
+    io.mixer = s.Out(sigMixer);
+    return MixerRun(c.va, io, !(p.skip & skipMixer45));
+}
+
 // The amplifier run of the voice; it reads its source and overwrites it in
 // place (never one sample late).
 inline AmplifierRun BeginAmplifier(VoiceRenderContext& c, const ModuleSignals& s,
@@ -115,20 +131,9 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
         case modPink:
             run(PinkRun(c.pink, s.In(sigWhite), s.Out(sigPink)));
             break;
-        case modMixer: {
-            MixerIo io{};
-            for (int k = 0; k < 5; ++k) io.in[k] = s.In(p.mix.mix[k]);
-            // Inputs 4 and 5 are read after Sub 1-3 is written, so they take
-            // its value of this sample even when inputs 1 to 3 read it one
-            // sample late (the mixer then feeds itself back).
-            for (int k = 3; k < 5; ++k)
-                if (p.mix.mix[k] == sigSub13) io.in[k] = s.Out(sigSub13);
-            io.sub13 = s.Out(sigSub13);
-            io.sub45 = s.Out(sigSub45);
-            io.mixer = s.Out(sigMixer);
-            run(MixerRun(va, io, !(p.skip & skipMixer45)));
+        case modMixer:
+            run(BeginMixer(c, s));
             break;
-        }
         case modWaveguide:
             run(WaveguideRun(va, c.waveguideLine, s.In(p.waveguide.source),
                              s.In(p.waveguide.feedbackSource), s.Out(sigWDelay)));
