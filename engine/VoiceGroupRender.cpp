@@ -133,19 +133,36 @@ struct GroupBlock {
 
     // The modules of a loop sample by sample, in chain order, for every voice;
     // each module's run type is resolved once, not at every sample.
+    // The filters of two or more voices run four voices per quad there too.
     void RunLoop(uint32_t modules) {
         VoiceRuns runs[maxGroupVoices];
         LoopModule loop[chainModuleCount];
         int loopCount = 0;
+        FilterLoopQuads filters[2];
+        FilterRun* filterRuns[2][maxGroupVoices] = {};
         ForEachModule(modules, [&](int m) {
             for (int l = 0; l < count; ++l) {
                 VoiceRenderContext c = Context(l);
                 BeginModule(m, c, Signals(l, m), bus.data(), part.step, runs[l]);
             }
-            loop[loopCount++] = LoopModuleOf(m, runs, count);
+            loop[loopCount] = LoopModuleOf(m, runs, count);
+            if (count > 1 && (m == modFilter1 || m == modFilter2)) {
+                const int index = m - modFilter1;
+                for (int l = 0; l < count; ++l)
+                    filterRuns[index][l] = std::get_if<FilterRun>(&runs[l].run[m]);
+                filters[index].Begin(filterRuns[index], count);
+                loop[loopCount].runs[0] = &filters[index];
+                loop[loopCount].sample = [](void* const* f, int, int i) {
+                    auto& quads = *static_cast<FilterLoopQuads*>(f[0]);
+                    quads.sample(quads, i);
+                };
+            }
+            ++loopCount;
         });
         for (int i = 0; i < n; ++i)
             for (int k = 0; k < loopCount; ++k) loop[k].sample(loop[k].runs, count, i);
+        for (int index = 0; index < 2; ++index)
+            if (filterRuns[index][0]) filters[index].End(filterRuns[index]);
         ForEachModule(modules, [&](int m) {
             for (int l = 0; l < count; ++l) {
                 VoiceRenderContext c = Context(l);
