@@ -432,6 +432,29 @@ struct NoiseRun {
     void End(uint32_t& seed) const { seed = x; }
 };
 
+// The generator's multiplier raised to the n-th power (mod 2^32), n <= 32:
+// n steps of the generator at once.
+constexpr uint32_t NoiseStepsFactor(int n) {
+    uint32_t f = 1u;
+    for (int i = 0; i < n; ++i) f *= 69069u;
+    return f;
+}
+
+// n samples of white noise and the null signal that nothing reads: the seed
+// goes n steps on and only the last sample is written (the value the
+// signals keep after the block), as n Sample calls would leave them.
+inline void SkipNoise(uint32_t& seed, float* white, float* null, int n) {
+    static constexpr auto factor = [] {
+        std::array<uint32_t, blockFrames + 1> t{};
+        for (int k = 0; k <= blockFrames; ++k) t[static_cast<std::size_t>(k)] = NoiseStepsFactor(k);
+        return t;
+    }();
+    if (n <= 0 || n > blockFrames) return;
+    NoiseRun r(seed * factor[static_cast<std::size_t>(n - 1)], white, null);
+    r.Sample(n - 1);
+    r.End(seed);
+}
+
 inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
     NoiseRun r(seed, &va.signal[sigWhite], &va.signal[sigNull]);
     r.Sample(0);

@@ -71,6 +71,8 @@ struct GroupBlock {
             for (int k = 0; k < signalWords; ++k) {
                 float* b = buffers[l].signal[k];
                 signals[l].at[k] = b + 1;
+                // A signal no running module reads or writes keeps no buffer.
+                if (!(((plan.read | plan.written) >> k) & 1u)) continue;
                 std::fill_n(b, (plan.held >> k) & 1u ? n + 1 : 1, va.signal[k]);
             }
         }
@@ -102,6 +104,14 @@ struct GroupBlock {
     }
 
     void RunModule(int m) {
+        // White noise and the null signal that nothing reads: only the seed
+        // and the values they keep.
+        if (m == modNoise && !(plan.read & ((1u << sigWhite) | (1u << sigNull)))) {
+            for (int l = 0; l < count; ++l)
+                SkipNoise(e.noiseSeed[group.voice[l]], signals[l].at[sigWhite],
+                          signals[l].at[sigNull], n);
+            return;
+        }
         // The amplifiers four voices per vector, adding into the bus in voice
         // order; OSC1 likewise, with its wraps for synced followers.
         if (count > 1 && m == modAmplifier) {
