@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "EngineDimensions.h"
 #include "Rounding.h"
 #include "SegmentTable.h"
 
@@ -159,6 +160,24 @@ inline void Put(const LaneOutput& out, int i, Lanes v) {
     out.at[1][i] = v[1];
     out.at[2][i] = v[2];
     out.at[3][i] = v[3];
+}
+
+// The runs of `count` voices four at a time through a quad: Quad::Set(l,
+// run, spare) fills lane l from a run (a spare lane, given a spare buffer to
+// write to, copies the first run of its four), `block(quad)` runs the quad,
+// Quad::Get(l, run) gives each real lane back to its run.
+template <typename Quad, typename Run, typename Block>
+inline void RunInQuads(Run* runs, int count, Block&& block) {
+    float spare[blockFrames];
+    for (int first = 0; first < count; first += laneCount) {
+        Quad q;
+        for (int l = 0; l < laneCount; ++l) {
+            const int v = first + l;
+            q.Set(l, runs[v < count ? v : first], v < count ? nullptr : spare);
+        }
+        block(q);
+        for (int l = 0; l < laneCount && first + l < count; ++l) q.Get(l, runs[first + l]);
+    }
 }
 
 }  // namespace zendari

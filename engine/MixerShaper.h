@@ -81,8 +81,7 @@ struct MixerRun {
 
 // The mixers of up to four voices of a part side by side: each lane computes
 // exactly what MixerRun computes for its voice, reading inputs 4 and 5 after
-// Sub 1-3 is written as it does. Spare lanes copy voice 0 and write to a
-// spare buffer.
+// Sub 1-3 is written as it does. A spare lane writes to `spare`.
 struct MixerQuad {
     LaneRamp g[5] = {};
     LaneInput in[5] = {};
@@ -128,19 +127,12 @@ struct MixerQuad {
 // Samples 0 .. n - 1 of the mixer runs of `count` (2 .. 8) voices of one part,
 // four voices at a time.
 inline void MixerQuadBlock(MixerRun* runs, int count, int n) {
-    float spare[blockFrames];
-    for (int first = 0; first < count; first += laneCount) {
-        MixerQuad q;
-        for (int l = 0; l < laneCount; ++l) {
-            const int v = first + l;
-            q.Set(l, runs[v < count ? v : 0], v < count ? nullptr : spare);
-        }
+    RunInQuads<MixerQuad>(runs, count, [&](MixerQuad& q) {
         if (runs[0].inputs45)
             for (int i = 0; i < n; ++i) q.SampleAs<true>(i);
         else
             for (int i = 0; i < n; ++i) q.SampleAs<false>(i);
-        for (int l = 0; l < laneCount && first + l < count; ++l) q.Get(l, runs[first + l]);
-    }
+    });
 }
 
 inline void RenderMixer(VoiceAudio& va, const MixPartParams& p, bool inputs45) {

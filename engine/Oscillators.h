@@ -355,7 +355,8 @@ struct MultiOscQuad {
     const Segment* band[oscillators][laneCount] = {};
     LaneOutput out = {};
 
-    void Set(int l, const MultiOscRun& r, float* output) {
+    // A spare lane writes to `spare`.
+    void Set(int l, const MultiOscRun& r, float* spare) {
         pulse[l] = r.pulse.value;
         pulseStep[l] = r.pulse.inc;
         for (int m = 0; m < oscillators; ++m) {
@@ -365,7 +366,7 @@ struct MultiOscQuad {
             phase[m][l] = r.phase[h][k];
             band[m][l] = r.band[h][k];
         }
-        out.at[l] = output;
+        out.at[l] = spare ? spare : r.out;
     }
 
     void Get(int l, MultiOscRun& r) const {
@@ -394,22 +395,14 @@ struct MultiOscQuad {
 };
 
 // Samples 0 .. n - 1 of the MultiOsc runs of `count` (2 .. 8) voices of one
-// part, four voices at a time. Spare lanes copy voice 0 and write to a spare
-// buffer.
+// part, four voices at a time.
 inline void MultiOscQuadBlock(MultiOscRun* runs, int count, int n) {
-    float spare[blockFrames];
-    for (int first = 0; first < count; first += laneCount) {
-        MultiOscQuad q;
-        for (int l = 0; l < laneCount; ++l) {
-            const int v = first + l;
-            q.Set(l, runs[v < count ? v : 0], v < count ? runs[v].out : spare);
-        }
+    RunInQuads<MultiOscQuad>(runs, count, [&](MultiOscQuad& q) {
         if (runs[0].wm)
             for (int i = 0; i < n; ++i) q.SampleAs<true>(i);
         else
             for (int i = 0; i < n; ++i) q.SampleAs<false>(i);
-        for (int l = 0; l < laneCount && first + l < count; ++l) q.Get(l, runs[first + l]);
-    }
+    });
 }
 
 // White noise and the null signal (white scaled by 2^-31); never skipped.
