@@ -3,7 +3,8 @@
 // smoothing with the LFO level, the LFO-triggered envelopes, then the four
 // envelope steps. Units: envelope outputs 0..1 (cut at 1.0), times in control
 // ticks, segment factors from EnvTimeCoef at 128 × time value (fixed when the
-// attack starts); LFO phases are the low 24 bits, raw values -1..+1.
+// attack starts); LFO phases are the low 24 bits, raw values -1..+1. The
+// LFOs of a resting voice that nothing reads only step their phases.
 #include "EnvelopesLfos.h"
 
 #include <algorithm>

@@ -2,7 +2,8 @@
 // 85 + j multiplicative field, 105 + j additive field, 125 + j offset) were
 // resolved when the slot was edited, so each slot costs one multiply-add, one
 // add and one multiply here. Levels go through accumulators (1.0 = unchanged,
-// 60 dB per unit) and the level curve.
+// 60 dB per unit) and the level curve. A resting voice (not rendered, key up,
+// envelopes releasing) takes a short pass that keeps only what lasts.
 #include "ModulationMatrix.h"
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 // Block-wise voice group. The plan's steps run in order, each for every
 // voice of the group in voice order (the pink-noise state is shared, and the
 // amplifiers add into the bus frames in voice order): a single module over
-// the whole block of each voice in turn (filters four voices per vector), a
-// loop step sample by sample, its modules in chain order for every voice.
+// the whole block of each voice in turn (OSC1, MultiOsc, mixer, filters and
+// amplifier four voices per vector), a loop step sample by sample, its
+// modules in chain order for every voice (filters four voices per vector).
 // Each signal buffer holds the sample before the block in front, for the
 // reads one sample late; the last sample of every written buffer goes back to
 // the voice's signal words at the end.
