@@ -47,14 +47,12 @@ bool EngineRunning(const Monitor& m) {
     return m.synth->engine.running.load(std::memory_order_acquire) != 0;
 }
 
-// Sleeps `ms` unless a stop is requested first.
+// Sleeps `ms` unless a stop is requested first (StopMonitorThread wakes it).
 void Pause(Monitor& m, int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    constexpr auto step = std::chrono::milliseconds(5);
-    for (auto now = std::chrono::steady_clock::now();
-         !m.stopRequested.load(std::memory_order_relaxed) && now < until;
-         now = std::chrono::steady_clock::now())
-        std::this_thread::sleep_until(std::min(until, now + step));
+    std::unique_lock<std::mutex> lock(m.pauseLock);
+    m.pauseEnd.wait_until(lock, until,
+                          [&m] { return m.stopRequested.load(std::memory_order_relaxed); });
 }
 
 void MonitorLoop(Monitor& m) {
@@ -100,7 +98,11 @@ void StartMonitorThread(Monitor& m) {
 }
 
 void StopMonitorThread(Monitor& m) {
-    m.stopRequested.store(true, std::memory_order_relaxed);
+    {
+        const std::lock_guard<std::mutex> lock(m.pauseLock);
+        m.stopRequested.store(true, std::memory_order_relaxed);
+    }
+    m.pauseEnd.notify_all();
     if (m.thread.joinable()) m.thread.join();
     if (m.hooks.programChange) SetProgramLoader(m.synth->control, false);
 }

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -63,6 +65,10 @@ struct Monitor {
     uint32_t dropsTold = 0;
     uint64_t dropsSincePass = 0;
     std::atomic<bool> stopRequested{false};
+    // Wakes the thread's pauses at once when a stop is requested, so that a
+    // pause is one sleep, not a poll.
+    std::mutex pauseLock;
+    std::condition_variable pauseEnd;
     std::thread thread;
 };
 
