@@ -232,7 +232,7 @@ void CPreferencesDialog::ShowMeasuredLatency() {
 }
 
 void CPreferencesDialog::ShowDeviceMessages() {
-    for (const UserMessage& m : TakeDeviceMessages(services_)) messenger_.Tell(m);
+    messenger_.TellNews(TakeDeviceMessages(services_));
 }
 
 }  // namespace zendari
