@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -75,20 +76,48 @@ TEST_F(LiveCommands, AMidiProgramChangeReachesTheProgramStoresHandler) {
     EXPECT_EQ(synced[0].second, (4u << 16) | (3u << 8) | 5u);
 }
 
-TEST_F(LiveCommands, NoMidiDeviceAtAllIsAStatusLineAndADeviceErrorABox) {
+TEST_F(LiveCommands, NoMidiDeviceAtAllIsAStatusLineAndTheDeviceErrorsOneBox) {
     services->audio->messages = {
         {"MIDI input error", "no MIDI input device found", ""},
-        {"MIDI output error", "ALSA: port busy", ""},
         {"Audio outport error", "Audio outport is probably in use by another application",
-         "no audio output device found"}};
+         "no JACK server, no PulseAudio, no ALSA device"},
+        {"MIDI output error", "ALSA: port busy", ""}};
     frame->ShowDeviceMessages();
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("no MIDI input device found"));
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].caption, QStringLiteral("MIDI output error"));
-    EXPECT_EQ(told[0].text, QStringLiteral("ALSA: port busy"));
-    EXPECT_EQ(told[1].caption, QStringLiteral("Audio outport error"));
-    EXPECT_EQ(told[1].detail, QStringLiteral("no audio output device found"));
+    ASSERT_EQ(told.size(), 1u) << "one box for what the devices said at once";
+    EXPECT_EQ(told[0].caption, QStringLiteral("Audio outport error"));
+    EXPECT_EQ(told[0].text,
+              QStringLiteral("Audio outport is probably in use by another application"));
+    EXPECT_EQ(told[0].detail,
+              QStringLiteral("no JACK server, no PulseAudio, no ALSA device: choose "
+                             "an output in System > Preferences\n"
+                             "MIDI output error: ALSA: port busy"))
+        << "what was tried, what to do, then the other error";
     EXPECT_TRUE(services->audio->messages.empty()) << "each message is told once";
+}
+
+// The boxes the user would see, without the test's observer.
+QList<QMessageBox*> OpenBoxes(const QWidget& window) {
+    QList<QMessageBox*> open;
+    for (QMessageBox* box : window.findChildren<QMessageBox*>())
+        if (box->isVisible()) open << box;
+    return open;
+}
+
+TEST_F(LiveCommands, DeviceNewsTakesThePlaceOfTheBoxStillOpenOtherBoxesStay) {
+    frame->Messenger().SetObserver({});
+    frame->Messenger().Tell({QStringLiteral("Wavefile error"), QStringLiteral("not news"), {}});
+    services->audio->messages = {{"Audio outport error", "the JACK server has stopped", ""}};
+    frame->ShowDeviceMessages();
+    services->audio->messages = {{"JACK", "the JACK server is back", ""}};
+    frame->ShowDeviceMessages();
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (const QMessageBox* box : OpenBoxes(*frame)) texts << box->text();
+    texts.sort();
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("not news"), QStringLiteral("the JACK server is back")}));
+    for (QMessageBox* box : OpenBoxes(*frame)) box->close();
 }
 
 // Answers the recorder's save dialog with `path`.

@@ -134,7 +134,7 @@ void CMainFrame::AttachServices(AppServices& services, AppSettings& settings) {
 
 void CMainFrame::ShowDeviceMessages() {
     if (!services_) return;
-    for (const UserMessage& m : TakeDeviceMessages(*services_)) messenger_.Tell(m);
+    messenger_.TellNews(TakeDeviceMessages(*services_));
     UpdateCommandStates();
 }
 
