@@ -2,6 +2,7 @@
 // the prompts on the left never hide them.
 #include "StatusPanes.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -58,7 +59,14 @@ CStatusPanes::CStatusPanes(QStatusBar& bar, const AppServices& services)
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, [this] { Refresh(); });
     timer_->start(statusPanesRefreshMs);
+    bar.installEventFilter(this);
     Refresh();
+}
+
+// The devices open after the panes are made and before the window shows.
+bool CStatusPanes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) Refresh();
+    return QObject::eventFilter(watched, event);
 }
 
 void CStatusPanes::Refresh() {

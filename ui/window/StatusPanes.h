@@ -2,7 +2,8 @@
 // that are open (the device chosen and Zendari's own ports), and, from the
 // first recording on, the recording: its file name and running time (minutes
 // and seconds of the frames taken), in red while it records. Refreshed four
-// times a second from the live services. User-interface thread.
+// times a second from the live services, and when the window shows.
+// User-interface thread.
 #pragma once
 
 #include <QObject>
@@ -28,6 +29,9 @@ public:
     void Refresh();
     QLabel& MidiInputPane() const { return *midiInput_; }
     QLabel& RecordingPane() const { return *recording_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     const AppServices& services_;
