@@ -1,12 +1,15 @@
 // The window's first start in a fresh home (no settings file, an empty
-// per-user data folder: HOME and the XDG folders in a temporary folder) while
-// a JACK server of the test's own runs on the dummy back end, at 48 kHz and
-// at 96 kHz (where the engine plays at 48 kHz, converted). Without a look at
-// Preferences it plays on that server and keeps it as the choice, it is one
-// JACK client that also carries the MIDI ports, its MIDI output goes to
-// another program's input and never to its own, the status bar names the
+// per-user data folder: HOME and the XDG folders in a temporary folder).
+// While a JACK server of the test's own runs on the dummy back end, at 48 kHz
+// and at 96 kHz (where the engine plays at 48 kHz, converted), it plays on
+// that server without a look at Preferences and keeps it as the choice, it
+// is one JACK client that also carries the MIDI ports, its MIDI output goes
+// to another program's input and never to its own, the status bar names the
 // MIDI input that is open, and a note sent to zendari:midi_in sounds in tune.
+// With no JACK server, no PulseAudio and no ALSA device it says what it tried
+// and what to do, and chooses nothing.
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
@@ -148,6 +151,38 @@ TEST_P(FirstStartOnJack, PlaysOnTheRunningServerAsOneClientAndInTune) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FirstStartOnJack, ::testing::Values(48000, 96000));
+
+TEST(FirstStart, WithoutAnyOutputSaysWhatWasTriedAndWhatToDoAndChoosesNothing) {
+    const FreshHome home;
+    // No JACK server of that name, no PulseAudio at that address, an ALSA
+    // configuration without a device.
+    QFile emptyAlsa(home.Path("alsa.conf"));
+    ASSERT_TRUE(emptyAlsa.open(QIODevice::WriteOnly));
+    emptyAlsa.close();
+    qputenv("ALSA_CONFIG_PATH", emptyAlsa.fileName().toLocal8Bit());
+    qputenv("PULSE_SERVER", ("unix:" + home.Path("no-pulse")).toLocal8Bit());
+    setenv("JACK_DEFAULT_SERVER", ("zendari-none-" + std::to_string(getpid())).c_str(), 1);
+
+    CZendariApp app(CommandLineOptions{}, QElapsedTimer{});
+    std::vector<UserMessage> told;
+    app.SetMessageObserver([&](const UserMessage& m) { told.push_back(m); });
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, QStringLiteral("Audio outport error"));
+    EXPECT_EQ(told[0].text,
+              QStringLiteral("Audio outport is probably in use by another application"));
+    EXPECT_EQ(told[0].detail,
+              QStringLiteral("no JACK server, no PulseAudio, no ALSA device: choose "
+                             "an output in System > Preferences"));
+    EXPECT_FALSE(app.Services().audio->asioActive);
+    app.MainFrame().close();
+    app.ExitInstance();
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganisation(),
+                    SettingsApplication());
+    EXPECT_EQ(ReadSettings(store).asioDevice, "") << "the next start looks for a server again";
+    for (const char* name : {"ALSA_CONFIG_PATH", "PULSE_SERVER", "JACK_DEFAULT_SERVER"})
+        unsetenv(name);
+}
 
 }  // namespace
 }  // namespace zendari::test
