@@ -44,7 +44,9 @@ void ControlTick(Synth& s) {
     SmoothParameters(e);
     UpdateModulation(s);
     UpdateLfosAndEnvelopes(s);
-    ForEachAllottedVoice(e, [&](int v) { AudioHandoff(e, v); });
+    ForEachAllottedVoice(e, [&](int v) {
+        if (!e.skipResting || HandoffMatters(e, v)) AudioHandoff(e, v);
+    });
     ChorusTick(e);
     PartEffectsTick(e);
     if (tick % morphTickInterval == 0) SmoothMorph(e);

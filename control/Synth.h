@@ -47,6 +47,12 @@ struct ControlState {
     // Tick at which the look-ahead last asked a voice to restart; a request
     // that no note-on has consumed three ticks later was mispredicted.
     std::array<uint32_t, numVoices> restartMarkTick{};
+    // Set by this tick's modulation pass for a voice that took the short pass
+    // of a resting voice, and per part the LFOs (bit n) whose outputs a route
+    // or a sample-and-hold LFO reads; a resting voice steps only the phases
+    // of the others.
+    std::array<uint8_t, numVoices> restingVoice{};
+    std::array<uint8_t, numParts> lfosHeard{};
     // Part each voice belonged to at the last tick; a change shows that the
     // allotment moved the voice (EndNotesOfReassignedVoices).
     std::array<int32_t, numVoices> voiceOwner{};

@@ -92,11 +92,12 @@ struct EventFeeder {
             const MidiEvent& e = events[next];
             const uint32_t now = s.engine.tickCounter.load(std::memory_order_relaxed);
             const auto stamp = static_cast<uint32_t>(e.timeMs);
-            if (!PushEvent(s.control.queue, now, e.message, stamp)) {
+            if (!QueueHasRoomFor(s.control.queue, e.message)) {
                 if (lastRefused != next) ++r.eventsDelayed;
                 lastRefused = next;
                 return;
             }
+            PushEvent(s.control.queue, now, e.message, stamp);
             ++next;
             ++r.eventsPushed;
         }

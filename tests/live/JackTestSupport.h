@@ -26,7 +26,8 @@ constexpr int jackTestPeriod = 128;
 
 inline void QuietJack(const char*) {}
 
-// jackd --no-realtime --sync -n NAME -d dummy with 128-frame periods. In sync
+// jackd --no-realtime --sync -n NAME -d dummy with 128-frame periods (or the
+// period given). In sync
 // mode the server waits for every client in each cycle, so on a loaded
 // machine a cycle comes late instead of skipping a client: no frames go
 // missing from the recording. A client gets 5 s to answer before the server
@@ -37,14 +38,14 @@ public:
     explicit JackServer(std::string name) : name_(std::move(name)) {}
     ~JackServer() { Stop(); }
 
-    bool Start(int rate) {
+    bool Start(int rate, int period = jackTestPeriod) {
         rate_ = rate;
         jack_set_error_function(QuietJack);
         jack_set_info_function(QuietJack);
         process_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_,
                                      "-d", "dummy", "-r", std::to_string(rate), "-p",
-                                     std::to_string(jackTestPeriod)},
+                                     std::to_string(period)},
             std::vector<std::string>{"JACK_NO_AUDIO_RESERVATION=1"}, TempPath(name_ + ".out"),
             TempPath(name_ + ".err"));
         return process_->Started() &&

@@ -163,7 +163,9 @@ int RunLiveSession(const LiveOptions& o) {
     monitor->recorder = &recording->recorder;
     monitor->trace = trace.get();
     monitor->reportedLoad = &audio->reportedLoad;
+    monitor->midi = &audio->midi;
     monitor->hooks.problem = ReportProblem;
+    monitor->hooks.midiOverflow = ReportProblem;
     StartMonitorThread(*monitor);
 
     const auto start = std::chrono::steady_clock::now();

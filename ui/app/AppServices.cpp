@@ -39,6 +39,7 @@ AppServices::AppServices(Synth& s, DebugTrace& t, bool allowed)
     monitor.recorder = &recorder;
     monitor.trace = &trace;
     monitor.reportedLoad = &audio->reportedLoad;
+    monitor.midi = &audio->midi;
 }
 
 AppServices::~AppServices() {

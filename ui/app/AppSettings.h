@@ -2,7 +2,8 @@
 // controllers A to D, pitch-bend range, stream write-ahead, and the recent
 // projects. Read through QSettings (organisation and application "Zendari",
 // group "Settings") at start-up and written back at exit; a missing or
-// unreadable value takes its default. User-interface thread.
+// unreadable value takes its default, a number outside its range the nearest
+// end of it. User-interface thread.
 #pragma once
 
 #include <QStringList>
@@ -13,6 +14,9 @@
 class QSettings;
 
 namespace zendari {
+
+constexpr int32_t largestControllerNumber = 127;
+constexpr int32_t largestPitchbendRange = 99;  // semitones: the preferences' two-digit field
 
 struct AppSettings {
     std::string midiDeviceIn;

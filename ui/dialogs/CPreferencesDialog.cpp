@@ -17,14 +17,13 @@
 #include <QVBoxLayout>
 
 #include "AppServices.h"
+#include "AppSettings.h"
 #include "CBufferSizeDialog.h"
 
 namespace zendari {
 
 namespace {
 
-constexpr int largestController = 127;
-constexpr int largestBendRange = 99;  // a two-digit field
 constexpr int controllerIds[4] = {1741, 1743, 1746, 1749};
 
 constexpr int deviceNameChars = 32;  // shown without scrolling
@@ -124,12 +123,12 @@ void CPreferencesDialog::Build() {
     form->addRow(QString(), midiOutputEnable_);
     for (int i = 0; i < 4; ++i) {
         QSpinBox* field = Named(new QSpinBox(midi), controllerIds[i]);
-        field->setRange(0, largestController);
+        field->setRange(0, largestControllerNumber);
         controllers_[static_cast<std::size_t>(i)] = field;
         form->addRow(QStringLiteral("MIDI controller %1").arg(QChar(u'A' + i)), field);
     }
     pitchBendRange_ = Named(new QSpinBox(midi), 1752);
-    pitchBendRange_->setRange(0, largestBendRange);
+    pitchBendRange_->setRange(0, largestPitchbendRange);
     pitchBendRange_->setSuffix(QStringLiteral(" halftones"));
     form->addRow(QStringLiteral("Pitchbend range +/-"), pitchBendRange_);
 

@@ -326,7 +326,12 @@ bool CMainFrame::event(QEvent* event) {
         return true;
     }
     if (event->type() == EventType(UiMessage::userNotice)) {
-        TellOnce(static_cast<NoticeEvent*>(event)->Text());
+        const auto* notice = static_cast<NoticeEvent*>(event);
+        if (notice->StatusLine())
+            messenger_.Tell(
+                {QStringLiteral("MIDI input"), notice->Text(), {}, MessageIcon::warning, true});
+        else
+            TellOnce(notice->Text());
         return true;
     }
     return QMainWindow::event(event);
