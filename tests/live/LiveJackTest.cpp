@@ -137,23 +137,8 @@ std::vector<std::size_t> FindOnsets(const std::vector<float>& x, const std::vect
     return onsets;
 }
 
-// Magnitude at `hz` over a Hann window of `length` samples from `from`.
-double HannMagnitude(const std::vector<float>& x, std::size_t from, std::size_t length, double hz,
-                     int rate) {
-    double re = 0.0, im = 0.0;
-    const double w = 2.0 * std::numbers::pi * hz / rate;
-    for (std::size_t i = 0; i < length && from + i < x.size(); ++i) {
-        const double hann =
-            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(length));
-        re += hann * x[from + i] * std::cos(w * double(i));
-        im -= hann * x[from + i] * std::sin(w * double(i));
-    }
-    return std::sqrt(re * re + im * im);
-}
-
-double KeyHz(int key) {
-    return 440.0 * std::pow(2.0, (key - 69) / 12.0);
-}
+using test::HannMagnitude;
+using test::KeyHz;
 
 // Each key of the group stands out of its neighbour semitones just after its onset.
 void ExpectInTune(const std::vector<float>& x, std::size_t onset, const std::vector<int>& keys,

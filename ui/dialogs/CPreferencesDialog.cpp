@@ -149,10 +149,10 @@ void CPreferencesDialog::Build() {
 
 void CPreferencesDialog::Fill() {
     AudioSystem& audio = *services_.audio;
-    FillList(*midiInput_, MidiInputNames(), SelectedMidiInputName(audio.midi));
-    FillList(*midiOutput_, MidiOutputNames(), SelectedMidiOutputName(audio.midi));
+    FillList(*midiInput_, MidiInputNames(audio.midi), SelectedMidiInputName(audio.midi));
+    FillList(*midiOutput_, MidiOutputNames(audio.midi), SelectedMidiOutputName(audio.midi));
     FillList(*streamList_, StreamDeviceNames(audio), SelectedSoundDeviceName(audio));
-    FillList(*callbackList_, AsioDriverNames(), audio.asioDriverName);
+    FillList(*callbackList_, AsioDriverNames(audio), audio.asioDriverName);
     // A stored name that is not listed leaves both choices open.
     if (streamList_->currentIndex() >= 0) ShowPathState(true);
     if (!audio.asioDriverName.empty() && callbackList_->currentIndex() >= 0) ShowPathState(false);
@@ -240,7 +240,7 @@ void CPreferencesDialog::ShowMeasuredLatency() {
 }
 
 void CPreferencesDialog::ShowDeviceMessages() {
-    for (const UserMessage& m : TakeDeviceMessages(services_)) messenger_.Tell(m);
+    messenger_.TellNews(TakeDeviceMessages(services_));
 }
 
 }  // namespace zendari
