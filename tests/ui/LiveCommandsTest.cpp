@@ -73,7 +73,7 @@ TEST_F(LiveCommands, AMidiProgramChangeReachesTheProgramStoresHandler) {
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(synced.size(), 1u);
     EXPECT_EQ(synced[0].first, 1);
-    EXPECT_EQ(synced[0].second, (4u << 16) | (3u << 8) | 5u);
+    EXPECT_EQ(synced[0].second & ~programRequestSequenceMask, (4u << 16) | (3u << 8) | 5u);
 }
 
 TEST_F(LiveCommands, NoMidiDeviceAtAllIsAStatusLineAndTheDeviceErrorsOneBox) {

@@ -55,6 +55,7 @@ void HandSettingsToModules(AppServices& s, const AppSettings& settings) {
     SetAsioDriverName(a, settings.asioDevice);
     // No output chosen yet: a JACK server that runs is taken and kept.
     a.takeRunningJack = settings.asioDevice.empty() && settings.dsoundDeviceOut.empty();
+    if (s.programs) s.programs->bankZeroSelectsGm = settings.bankZeroSelectsGm;
 }
 
 void TakeSettingsFromModules(AppSettings& settings, const AppServices& s) {

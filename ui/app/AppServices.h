@@ -17,6 +17,7 @@
 #include "EngineSetup.h"
 #include "MonitorThread.h"
 #include "UserMessages.h"
+#include "ProgramStore.h"
 #include "WaveRecorder.h"
 
 namespace zendari {
@@ -33,6 +34,7 @@ struct AppServices {
     WaveRecorder recorder;
     std::unique_ptr<AudioSystem> audio;
     Monitor monitor;
+    ProgramStore* programs = nullptr;  // carries out MIDI program changes
 };
 
 // Step 5 of the start-up: MIDI input and output names, the stream device,
