@@ -10,13 +10,14 @@
 #include <fstream>
 
 #include "ApplyOperations.h"
+#include "MidiProgramChange.h"
 #include "NameField.h"
-#include "Windows1252.h"
-#include "PartEvents.h"
 #include "PluginValues.h"
+#include "ProgramRequests.h"
 #include "ProjectSession.h"
 #include "SettleParameters.h"
 #include "StoredInstrument.h"
+#include "Windows1252.h"
 
 namespace zendari {
 
@@ -39,24 +40,20 @@ bool HoldsData(const std::filesystem::path& folder) {
 }
 
 // The worker: carries out the MIDI program changes the audio thread
-// requested, every 20 ms, with the sound data taken.
+// requested, every 20 ms, with the sound data taken, as the monitor does
+// for the other front ends (the part's notes wait for the load meanwhile).
 void RunWorker(PluginInstrument& p) {
+    ControlState& control = p.instrument.synth->control;
     while (!p.stopWorker.load(std::memory_order_acquire)) {
         std::this_thread::sleep_for(workerPass);
-        Synth& synth = *p.instrument.synth;
-        bool any = false;
-        for (int part = 0; part < numParts; ++part)
-            any = any || (synth.control.programRequest[part].load(std::memory_order_acquire) &
-                          programRequestWaiting) != 0;
-        if (!any) continue;
+        std::optional<uint32_t> request = TakeProgramChangeRequest(control);
+        if (!request) continue;
         std::lock_guard lock(p.offAudio);
         TakeStore(p);
-        while (const std::optional<uint32_t> request = TakeProgramChangeRequest(synth.control)) {
-            const int part = static_cast<int>(*request >> 16);
-            const ProgramChange change = ProgramChangeFromOutside(
-                *p.instrument.programs, part, static_cast<int>((*request >> 8) & 0xFF),
-                static_cast<int>(*request & 0xFF));
-            if (!change.Ok()) Tell(p, change.error);
+        for (; request; request = TakeProgramChangeRequest(control)) {
+            const MidiProgramResult done = CarryOutProgramRequest(*p.instrument.programs, *request);
+            if (!done.news.empty()) Tell(p, done.news);
+            if (!done.change.Ok()) Tell(p, done.change.error);
         }
         NoteValuesMovedInside(p);
         GiveStore(p);
@@ -65,12 +62,16 @@ void RunWorker(PluginInstrument& p) {
 
 void StartWorker(PluginInstrument& p) {
     p.stopWorker.store(false);
+    SetProgramLoader(p.instrument.synth->control, true);
     p.worker = std::thread([&p] { RunWorker(p); });
 }
 
 void StopWorker(PluginInstrument& p) {
     p.stopWorker.store(true, std::memory_order_release);
-    if (p.worker.joinable()) p.worker.join();
+    if (p.worker.joinable()) {
+        p.worker.join();
+        SetProgramLoader(p.instrument.synth->control, false);
+    }
 }
 
 // The reported latency: the event delay and the conversion, in host frames.
