@@ -81,9 +81,19 @@ void UpdateLatency(PluginInstrument& p) {
                       p.adapter.latencyFrames;
 }
 
+// The waits of the loads (for the audio thread to leave a block, to stop a
+// part's notes) are needed only while the host's audio thread runs; before
+// the first block (instantiation, a state restored before playing) and
+// after deactivation nothing plays, and the loads go on at once.
+void WaitWhileAudioRuns(void* context, int milliseconds) {
+    if (static_cast<PluginInstrument*>(context)->audioRuns.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 void StartInstrument(PluginInstrument& p, const PluginPlaces& places) {
     Instrument& in = p.instrument;
     CreateSoundData(in, 0);
+    in.data->audioWait = {WaitWhileAudioRuns, &p};
     const std::filesystem::path folder = PluginDataFolder(places);
     if (!folder.empty()) {
         DataFolderPlaces named;
@@ -199,6 +209,10 @@ void SetPluginRate(PluginInstrument& p, double hostRate, int maxFrames) {
         }
     }
     UpdateLatency(p);
+}
+
+void PluginAudioStopped(PluginInstrument& p) {
+    p.audioRuns.store(false, std::memory_order_release);
 }
 
 void SetHostValue(PluginInstrument& p, uint32_t id, float value) {

@@ -74,6 +74,9 @@ struct PluginInstrument {
     std::atomic<uint32_t> fromHostPending{0};
 
     std::atomic<int> storeOwner{0};  // 0 free, 1 audio thread, 2 another thread
+    // Set by the audio thread's first block after activation, cleared when
+    // the host deactivates: only then do loads wait for the audio thread.
+    std::atomic<bool> audioRuns{false};
     std::mutex offAudio;             // between the main thread and the worker
 
     HostTransport transport;
@@ -108,6 +111,10 @@ std::unique_ptr<PluginInstrument> CreatePluginInstrument(double hostRate, int ma
 // Main thread, while the audio thread does not run (the framework calls it
 // between deactivate and activate): a new host rate or block size.
 void SetPluginRate(PluginInstrument& plugin, double hostRate, int maxFrames);
+
+// Main thread: the host stops calling ProcessPlugin (deactivation); loads
+// no longer wait for the audio thread until it calls again.
+void PluginAudioStopped(PluginInstrument& plugin);
 
 // Any thread: a host value for parameter `id`; it sounds from the next block.
 void SetHostValue(PluginInstrument& plugin, uint32_t id, float value);

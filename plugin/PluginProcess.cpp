@@ -77,6 +77,7 @@ void ProcessPlugin(PluginInstrument& p, float* left, float* right, uint32_t fram
                    std::span<const HostMidiEvent> events, const HostTime* time) {
     if (frames == 0) return;
     frames = std::min(frames, static_cast<uint32_t>(p.maxFrames));
+    if (!p.audioRuns.load(std::memory_order_relaxed)) p.audioRuns.store(true, std::memory_order_release);
     Synth& synth = *p.instrument.synth;
     const bool owner = TryTakeStore(p);
     // Whether values may have moved inside (the scan for them is kept to

@@ -123,6 +123,10 @@ protected:
         if (instrument_ && value && *value) LoadPluginState(*instrument_, value);
     }
 
+    void deactivate() override {
+        if (instrument_) PluginAudioStopped(*instrument_);
+    }
+
     void bufferSizeChanged(uint32_t frames) override { Reconfigure(getSampleRate(), frames); }
     void sampleRateChanged(double rate) override { Reconfigure(rate, getBufferSize()); }
 
