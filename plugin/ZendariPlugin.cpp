@@ -21,6 +21,11 @@ using namespace zendari;
 
 constexpr const char* stateKey = "instrument";
 
+PluginPlaces FactoryOnly(PluginPlaces places) {
+    places.userFolder.clear();
+    return places;
+}
+
 // The longest block the instrument is set up for: the host's maximum, and
 // at least 8192 frames for hosts that pass longer blocks than they said.
 int BlockFrames(uint32_t hostMaximum) {
@@ -37,7 +42,8 @@ public:
         : Plugin(static_cast<uint32_t>(HostParameterList().size()), presetCount, 1),
           parameters_(HostParameterList()),
           places_(PluginPlacesOf(PluginBinaryPath())),
-          defaults_(TemplateHostValues(places_, parameters_)) {
+          factory_(FactoryOnly(places_)),
+          defaults_(TemplateHostValues(factory_, parameters_)) {
         if (isDummyInstance()) return;
         instrument_ = CreatePluginInstrument(getSampleRate(), BlockFrames(getBufferSize()),
                                              places_, {WriteToHostLog, nullptr});
@@ -84,7 +90,7 @@ protected:
     }
 
     void initProgramName(uint32_t index, String& name) override {
-        name = PresetName(places_, static_cast<int>(index)).c_str();
+        name = PresetName(factory_, static_cast<int>(index)).c_str();
     }
 
     void initState(uint32_t, State& state) override {
@@ -110,7 +116,7 @@ protected:
             return;
         }
         preset_ = static_cast<int>(index);
-        presetValues_ = PresetHostValues(places_, parameters_, preset_);
+        presetValues_ = PresetHostValues(factory_, parameters_, preset_);
     }
 
     String getState(const char*) const override {
@@ -188,7 +194,11 @@ private:
 
     std::vector<HostParameter> parameters_;
     PluginPlaces places_;
-    std::vector<float> defaults_;  // the template's values
+    // What the plug-in publishes (the LV2 Turtle files written at build
+    // time, a host's scan) comes from the factory data alone, never from
+    // the data folder of whoever builds or scans.
+    PluginPlaces factory_;
+    std::vector<float> defaults_;  // the factory template's values
     std::unique_ptr<PluginInstrument> instrument_;
     std::array<HostMidiEvent, 1024> events_{};
     // DPF 1.6's LV2 wrapper hands the host the parameter's number where the
