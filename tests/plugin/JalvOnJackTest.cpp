@@ -90,6 +90,7 @@ TEST(JalvOnJack, PlaysANoteTwiceInTuneAndInTime) {
     GTEST_SKIP() << "jalv, built without the sanitizer, cannot load a plug-in built with one";
 #endif
     constexpr int rate = 48000;
+    UseNoUserDataFolder();  // jalv inherits it
     JackServer server("zendari-jalv-test");
     ASSERT_TRUE(server.Start(rate)) << server.Log();
     Jalv jalv(server.Name(), "zjalv");

@@ -21,6 +21,7 @@ constexpr uint32_t maxBlock = 4096;
 constexpr int a4 = 69;
 
 const Lv2World& World() {
+    UseNoUserDataFolder();
     static auto* world = new Lv2World();
     return *world;
 }
@@ -216,7 +217,12 @@ TEST(Lv2Host, AMidiProgramChangeIsToldToTheHostAsThePresetHasIt) {
         EXPECT_EQ(symbol.rfind("sound", 0) == 0 || symbol.rfind("part01_axis", 0) == 0, true) << symbol;
 
     ASSERT_TRUE(b.LoadPreset(std::string(zendariUri) + "#preset041"));
-    b.Run(512, {}, left.data(), right.data());
+    // Both settle: the program's 8D axes glide to their places and move
+    // what they carry, which is told too.
+    for (int block = 0; block < 150; ++block) {
+        a.Run(512, {}, left.data(), right.data());
+        b.Run(512, {}, left.data(), right.data());
+    }
     int compared = 0;
     for (const auto& [symbol, value] : b.Controls())
         if (symbol.rfind("sound", 0) == 0) {

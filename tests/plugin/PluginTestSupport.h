@@ -2,13 +2,37 @@
 // block sizes drawn at random, and the bundles' places in the build tree.
 #pragma once
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace zendari::test {
+
+// The plug-ins under test read the factory data of the build tree, never a
+// data folder of the user running the tests: XDG_DATA_HOME points at an
+// empty folder of the test program's own (made before the first instance,
+// removed at exit).
+inline void UseNoUserDataFolder() {
+    struct Folder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("zendari-no-user-data-" + std::to_string(getpid()));
+        Folder() {
+            std::filesystem::create_directories(path);
+            setenv("XDG_DATA_HOME", path.c_str(), 1);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+}
 
 struct TimedMidi {
     uint64_t frame = 0;  // from the start of the render

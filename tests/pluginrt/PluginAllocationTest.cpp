@@ -55,6 +55,7 @@ std::vector<TimedMidi> BlockEvents(int block) {
 }
 
 TEST(PluginAudioThread, TheLv2PluginAllocatesNothingInASession) {
+    UseNoUserDataFolder();
     static Lv2World world;
     for (double rate : {48000.0, 96000.0}) {
         SCOPED_TRACE(rate);
@@ -81,6 +82,7 @@ TEST(PluginAudioThread, TheLv2PluginAllocatesNothingInASession) {
 }
 
 TEST(PluginAudioThread, TheClapPluginAllocatesNothingWithTheTransportPlaying) {
+    UseNoUserDataFolder();
     static ClapModule module(ZENDARI_CLAP_MODULE);
     ClapHost host(module, 44100.0, maxBlock);
     const clap_id cutoff = host.ParamId("Filter 1 Cutoff");
