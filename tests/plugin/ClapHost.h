@@ -50,6 +50,16 @@ private:
     const clap_plugin_factory_t* factory_ = nullptr;
 };
 
+#ifdef ZENDARI_CLAP_MODULE
+// The build tree's module, loaded once per test program, the user's data
+// folder kept out.
+inline const ClapModule& BuildTreeClapModule() {
+    UseNoUserDataFolder();
+    static auto* module = new ClapModule(ZENDARI_CLAP_MODULE);
+    return *module;
+}
+#endif
+
 // One event of a block: a note, a MIDI message or a parameter value.
 struct ClapEvent {
     uint32_t frame = 0;

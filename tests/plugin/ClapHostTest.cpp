@@ -13,9 +13,7 @@ namespace {
 constexpr uint32_t maxBlock = 4096;
 
 const ClapModule& Module() {
-    UseNoUserDataFolder();
-    static auto* module = new ClapModule(ZENDARI_CLAP_MODULE);
-    return *module;
+    return BuildTreeClapModule();
 }
 
 uint32_t Frames(double rate, double seconds) { return uint32_t(rate * seconds); }

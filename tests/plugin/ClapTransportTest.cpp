@@ -18,9 +18,7 @@ constexpr double rate = 48000.0;
 constexpr uint32_t maxBlock = 4096;
 
 const ClapModule& Module() {
-    UseNoUserDataFolder();
-    static auto* module = new ClapModule(ZENDARI_CLAP_MODULE);
-    return *module;
+    return BuildTreeClapModule();
 }
 
 // The DPF state stream holding only the instrument: the demo project.

@@ -82,9 +82,7 @@ TEST(PluginAudioThread, TheLv2PluginAllocatesNothingInASession) {
 }
 
 TEST(PluginAudioThread, TheClapPluginAllocatesNothingWithTheTransportPlaying) {
-    UseNoUserDataFolder();
-    static ClapModule module(ZENDARI_CLAP_MODULE);
-    ClapHost host(module, 44100.0, maxBlock);
+    ClapHost host(BuildTreeClapModule(), 44100.0, maxBlock);
     const clap_id cutoff = host.ParamId("Filter 1 Cutoff");
     const clap_id preset = host.ParamId("Reverb presets");
     const std::vector<uint32_t> blocks = RandomBlocks(uint64_t(44100.0 * 8.0), 42, 2048);
