@@ -10,12 +10,15 @@
 // conversion's latency.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <thread>
 
 #include "AudioStartup.h"
+#include "JackSupport.h"
 #include "Instrument.h"
 #include "JackTestSupport.h"
 #include "MidiFileReader.h"
@@ -365,6 +368,46 @@ TEST(JackOutput, AServerAt96kHzPlaysAt48kHzAndItsPortsReportTheConversionLatency
     EXPECT_EQ(back.max, jack_nframes_t(latency));
     jack_client_close(probe);
     StopAsio(*audio);
+    unsetenv("JACK_DEFAULT_SERVER");
+}
+
+
+// A stalled server still listens on its socket; a killed one leaves the
+// socket file with no listener, and the path reports the server lost.
+TEST(JackOutput, AKilledServerIsLostAndAStalledOneIsNot) {
+    const std::string serverName = "zendari-kill-" + std::to_string(getpid());
+    test::JackServer server(serverName);
+    ASSERT_TRUE(server.Start(48000)) << server.Log();
+    setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+    auto synth = test::MakeSynth();
+    auto trace = std::make_unique<DebugTrace>();
+    auto audio = std::make_unique<AudioSystem>(*synth, *trace);
+    SetAsioDriverName(*audio, JackDriverName());
+    audio->fallBackToStream = false;
+    ASSERT_TRUE(StartAsio(*audio));
+    EXPECT_TRUE(JackServerSocketExists(serverName));
+    EXPECT_TRUE(JackServerListens(serverName));
+
+    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
+    EXPECT_TRUE(JackServerListens(serverName)) << "a stalled server is still there";
+    const auto stallEnd = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < stallEnd) {
+        EXPECT_EQ(PollJackOutput(audio->jack).event, JackEvent::none);
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(kill(server.Pid(), SIGCONT), 0);
+
+    ASSERT_EQ(kill(server.Pid(), SIGKILL), 0);
+    EXPECT_TRUE(test::WaitFor([&] { return !JackServerListens(serverName); }, 5s));
+    JackEvent event = JackEvent::none;
+    EXPECT_TRUE(test::WaitFor(
+        [&] {
+            event = PollJackOutput(audio->jack).event;
+            return event != JackEvent::none;
+        },
+        10s));
+    EXPECT_EQ(event, JackEvent::serverLost);
+    server.Stop();
     unsetenv("JACK_DEFAULT_SERVER");
 }
 
