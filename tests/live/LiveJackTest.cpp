@@ -413,6 +413,10 @@ TEST(JackOutput, AKilledServerIsLostAndAStalledOneIsNot) {
         },
         10s));
     EXPECT_EQ(event, JackEvent::serverLost);
+    // A killed server leaves its entry in JACK's registry of servers, which
+    // holds eight: a server of the same name that starts and stops cleanly
+    // gives it back.
+    EXPECT_TRUE(server.Start(48000)) << server.Log();
     server.Stop();
     unsetenv("JACK_DEFAULT_SERVER");
 }
