@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileSupport.h"
@@ -93,17 +94,21 @@ private:
     // over, and gives it back when it stops. A name whose server still runs
     // is refused by jackd at once.
     static void ReclaimKilledServers() {
-        const std::string prefix = "jack_";
-        const std::string suffix = "_" + std::to_string(getuid()) + "_0";
+        constexpr std::string_view prefix = "jack_";
+        std::string suffix;
+        suffix += '_';
+        suffix += std::to_string(getuid());
+        suffix += "_0";
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
             const std::string file = entry.path().filename().string();
-            if (file.size() <= prefix.size() + suffix.size() || file.rfind(prefix, 0) != 0 ||
-                file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            std::string_view name = file;
+            if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+                !name.ends_with(suffix))
                 continue;
-            const std::string name =
-                file.substr(prefix.size(), file.size() - prefix.size() - suffix.size());
-            JackServer reclaimer(name);
+            name.remove_prefix(prefix.size());
+            name.remove_suffix(suffix.size());
+            JackServer reclaimer{std::string(name)};
             if (reclaimer.Launch(48000, jackTestPeriod)) reclaimer.Stop();
         }
     }
