@@ -90,6 +90,14 @@ bool LabelIsOwnText(PageControlKind kind) {
            kind == PageControlKind::bitmapSwitch;
 }
 
+// A control that a program holds: the part mixer's and the global settings
+// are the project's, and stay as they are when a program is loaded.
+bool IsProgramControl(const CParameterControl* control) {
+    if (!control) return false;
+    const int space = control->Binding().space;
+    return space != spaceMixer && space != spaceGlobal;
+}
+
 // How a cell sits in its grid cell: standing sliders fill it and grow with
 // the window, switches line up with the bottom of labelled neighbours, the
 // rest keep to the top.
@@ -322,12 +330,12 @@ QWidget* CParameterPage::CreateSlider(const ControlRow& row, const ControlContex
 
 void CParameterPage::ShowRecordPositions() {
     for (const Entry& e : entries_)
-        if (e.control) e.control->ShowRecordPosition();
+        if (IsProgramControl(e.control)) e.control->ShowRecordPosition();
 }
 
 void CParameterPage::LoadFromRecords() {
     for (const Entry& e : entries_)
-        if (e.control) e.control->LoadFromRecords();
+        if (IsProgramControl(e.control)) e.control->LoadFromRecords();
     if (extension_) extension_->Reload();
 }
 

@@ -59,9 +59,10 @@ public:
     // The map whose controller moves the live-display pass applies (null: none).
     void SetControllerMap(ControllerMap* map) { controllerMap_ = map; }
 
-    // Every page reloads from the current part's program and the project's
-    // records, the part's 8D axes, assignments and labels loaded from the
-    // program (LoadMorph); each control applies unless suppression is set.
+    // Every page reloads from the current part's program (the part mixer and
+    // global controls stay: they load with the settings), the part's 8D
+    // axes, assignments and labels loaded from the program (LoadMorph); each
+    // control applies unless suppression is set.
     void RefreshPages();
     // Every page stores into the current part's program, the part's 8D
     // state with them (StoreMorph).
