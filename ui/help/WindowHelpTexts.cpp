@@ -160,7 +160,12 @@ QString MenuSummary(const QString& title) {
     } menus[] = {
         {"Project",
          "New, open and save projects (the whole instrument), the project's "
-         "information, the recent projects, and Exit."},
+         "information, the recent projects, and Exit (Ctrl+Q). Before unsaved changes "
+         "would be lost, Zendari asks whether to save them."},
+        {"Edit",
+         "Undo (Ctrl+Z) and redo (Ctrl+Shift+Z or Ctrl+Y) of parameter edits, program "
+         "changes, pattern and song edits and part mixer changes."},
+        {"View", "Show or hide the keyboard below the pages."},
         {"Part",
          "Save the edited part's program into a bank, and choose the part to edit "
          "(Ctrl+F1 to Ctrl+F12)."},
