@@ -29,8 +29,11 @@ CMorphLabelField::CMorphLabelField(const ControlContext& context, int axis, QWid
     Bind({QString::fromStdString(NameOf(spaceMorphAxis, index)), spaceMorphAxis, index, -1,
           MaxPosition(spaceMorphAxis, index), DefaultPosition(spaceMorphAxis, index)},
          nullptr);
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString& text) { SetAxisLabelText(Data(), axis_, ToStoredText(text)); });
+    // Typing a label is one undo step, however many keys it takes.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const EditScope edit(Context().edits, UserEditStart(State(), true));
+        SetAxisLabelText(Data(), axis_, ToStoredText(text));
+    });
     ShowLabel();
 }
 

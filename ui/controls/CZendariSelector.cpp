@@ -15,8 +15,9 @@ CZendariSelector::CZendariSelector(const ControlContext& context, QWidget* paren
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(3);
     connect(this, &QComboBox::activated, this, [this](int entry) {
+        const ControlSetting before = State();
         position_ = entry;
-        Apply();
+        ApplyUserChange(before);
     });
 }
 

@@ -51,6 +51,7 @@ CParameterControl::CParameterControl(QWidget& widget, const ControlContext& cont
     : widget_(widget), context_(context) {}
 
 CParameterControl::~CParameterControl() {
+    if (context_.edits) context_.edits->Untrack(*this);
     if (bound_ && ControlFor(*context_.data, binding_.space, binding_.index) == this)
         BindControl(*context_.data, binding_.space, binding_.index, nullptr, nullptr);
 }
@@ -63,6 +64,7 @@ void CParameterControl::Bind(const ParameterBinding& binding, CValueField* field
     if (field_) field_->setToolTip(binding.name);
     SetPosition(binding.defaultPosition);
     BindControl(*context_.data, binding.space, binding.index, this, field);
+    if (context_.edits) context_.edits->Track(*this);
     Apply();
 }
 
@@ -96,6 +98,36 @@ void CParameterControl::StoreToRecords() const {
         *byte = static_cast<uint8_t>(Position());
 }
 
+void CParameterControl::RestoreState(const ControlSetting& state) {
+    SetPosition(state.position);
+    Apply();
+}
+
+EditStart CParameterControl::UserEditStart(const ControlSetting& before, bool joinsNext) {
+    return {this, before, binding_.name, joinsNext};
+}
+
+void CParameterControl::ApplyUserChange(const ControlSetting& before) {
+    if (inGesture_) {
+        Apply();
+        return;
+    }
+    const EditScope edit(context_.edits, UserEditStart(before));
+    Apply();
+}
+
+void CParameterControl::BeginUserGesture(const ControlSetting& before) {
+    if (inGesture_) return;
+    inGesture_ = true;
+    if (context_.edits) context_.edits->BeginEdit(UserEditStart(before));
+}
+
+void CParameterControl::EndUserGesture() {
+    if (!inGesture_) return;
+    inGesture_ = false;
+    if (context_.edits) context_.edits->EndEdit();
+}
+
 void CParameterControl::PostPosition(int position) {
     QCoreApplication::postEvent(&widget_, new ValueEvent(UiMessage::externalValue, position));
 }
@@ -106,6 +138,7 @@ bool CParameterControl::HandleControlEvent(QEvent* event) {
     if (event->type() != EventType(UiMessage::externalValue)) return false;
     SetPosition(static_cast<ValueEvent*>(event)->Value());
     Apply();
+    if (context_.edits) context_.edits->ChangedFromOutside(this);
     return true;
 }
 
@@ -128,7 +161,9 @@ void CParameterControl::OpenParameterMenu(const QContextMenuEvent& event) {
     QObject::connect(&menu, &QMenu::triggered,
                      [&chosen](QAction* action) { chosen = CommandOf(action); });
     menu.exec(event.globalPos());
-    if (chosen >= 0 && context_.router) context_.router->RouteContextCommand(chosen);
+    if (chosen < 0 || !context_.router) return;
+    const EditScope edit(context_.edits, UserEditStart(State()));
+    context_.router->RouteContextCommand(chosen);
 }
 
 void CParameterControl::RunMenu(QMenu& menu, const QPoint& globalPos, bool allSteps) {
@@ -139,7 +174,9 @@ void CParameterControl::RunMenu(QMenu& menu, const QPoint& globalPos, bool allSt
     QObject::connect(&menu, &QMenu::triggered,
                      [&chosen](QAction* action) { chosen = CommandOf(action); });
     menu.exec(globalPos);
-    if (chosen >= 0) RouteCommand(chosen, target);
+    if (chosen < 0) return;
+    const EditScope edit(context_.edits, UserEditStart(State()));
+    RouteCommand(chosen, target);
 }
 
 void CParameterControl::RouteCommand(int command, const ContextTarget& target) {

@@ -2,8 +2,10 @@
 // index, part, range, default), applying its position through the apply
 // operations and showing the text in its value field, loading and storing its
 // byte in the records, the posted path for values from outside, and the
-// context menu registration. Each control kind is a Qt widget that also
-// derives from CParameterControl. User-interface thread, except PostPosition.
+// context menu registration, and reporting the user's changes to the edit
+// history (EditRecording) so that each becomes an undo step. Each control
+// kind is a Qt widget that also derives from CParameterControl.
+// User-interface thread, except PostPosition.
 #pragma once
 
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 
 #include "ControlContext.h"
 #include "ControlRegistry.h"
+#include "EditRecording.h"
 
 class QContextMenuEvent;
 class QMenu;
@@ -67,6 +70,10 @@ public:
     virtual void OnContextCommand(int command, const ContextTarget& target);
     // The value the context menu commands work with.
     virtual int ContextValue() const { return Position(); }
+    // The whole state an undo step keeps, and putting it back (moved and
+    // applied, as a user change would).
+    virtual ControlSetting State() const { return {Position()}; }
+    virtual void RestoreState(const ControlSetting& state);
 
     const ParameterBinding& Binding() const { return binding_; }
     QWidget& Widget() const { return widget_; }
@@ -78,6 +85,17 @@ public:
     bool IsBound() const { return bound_; }
 
 protected:
+    // The start of a change the user made: `before` is the control's state
+    // just before it. With an EditScope over the change, the change and
+    // everything it moves is one undo step.
+    EditStart UserEditStart(const ControlSetting& before, bool joinsNext = false);
+    // The user's change of the position, applied as one undo step.
+    void ApplyUserChange(const ControlSetting& before);
+    // An edit that lasts longer than one event (a slider drag): every change
+    // between the two calls is one undo step.
+    void BeginUserGesture(const ControlSetting& before);
+    void EndUserGesture();
+
     // Handles the posted position of an outside value; true when it did.
     bool HandleControlEvent(QEvent* event);
     // Right button or menu key: registers the control as the context target;
@@ -96,6 +114,7 @@ private:
     ParameterBinding binding_;
     CValueField* field_ = nullptr;
     bool bound_ = false;
+    bool inGesture_ = false;
 };
 
 // The control behind a widget, or null.
