@@ -13,6 +13,7 @@
 #include "CPartButton.h"
 #include "CZendariView.h"
 #include "CommandHost.h"
+#include "EditRecording.h"
 #include "ProgramNames.h"
 #include "StoredText.h"
 #include "UiEvents.h"
@@ -98,6 +99,7 @@ void CFrameProgramSync::TakeSelectorChoice() {
     } else if (program < 0 || program == shownProgram_) {
         return;
     }
+    const EditScope edit(&host_.Edits(), QStringLiteral("Program change"));
     const ProgramChange change = SelectBankAndProgram(store_, bank, program);
     if (!change.Ok()) TellStoreProblem(change.error, false);
     ShowSelectors();
@@ -109,6 +111,7 @@ void CFrameProgramSync::TakeProgramChange(uint32_t request) {
     const int bank = static_cast<int>(request >> 8 & byteMask);
     const int program = static_cast<int>(request & byteMask);
     const ProgramChange change = ProgramChangeFromOutside(store_, part, bank, program);
+    if (change.programChanged) host_.Edits().ChangedFromOutside(nullptr);
     // A program change from outside goes on playing: its problem is news,
     // not a box for every message.
     if (!change.Ok()) TellStoreProblem(change.error, true);
