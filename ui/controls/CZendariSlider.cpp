@@ -91,6 +91,11 @@ bool CZendariSlider::event(QEvent* event) {
 }
 
 void CZendariSlider::keyPressEvent(QKeyEvent* event) {
+    // Enter opens the value field for a typed value.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Field()) {
+        Field()->StartTyping();
+        return;
+    }
     if (event->key() == Qt::Key_0 && (event->modifiers() & Qt::KeypadModifier)) {
         const ControlSetting before = State();
         SetPosition(Binding().defaultPosition);

@@ -1,15 +1,21 @@
 // The common contract of the parameter controls.
 #include "ParameterControlBase.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
+#include <algorithm>
 
 #include "ApplyOperations.h"
 #include "ContextMenus.h"
 #include "ParameterCatalogue.h"
 #include "SoundData.h"
+#include "TypedValues.h"
 #include "UiEvents.h"
+#include "ValueUnits.h"
 
 namespace zendari {
 
@@ -32,20 +38,22 @@ uint8_t* RecordByte(SoundData& data, int space, int index, int part) {
     }
 }
 
+// What a value text's own form means.
+QString FormNote(std::string_view text) {
+    const bool perOctave = text.size() >= 4 && text.substr(text.size() - 4) == "/Oct";
+    const auto colons = std::count(text.begin(), text.end(), ':');
+    QString note;
+    if (colons == 2)
+        note = QStringLiteral("octaves:semitones:cents");
+    else if (colons == 1)
+        note = QStringLiteral("the frequency ratio 1:N");
+    if (perOctave)
+        note += note.isEmpty() ? QStringLiteral("per octave of the key")
+                               : QStringLiteral(", per octave of the key");
+    return note;
+}
+
 }  // namespace
-
-CValueField::CValueField(QWidget* parent) : QLineEdit(parent) {
-    setReadOnly(true);
-    setFocusPolicy(Qt::NoFocus);
-    setAlignment(Qt::AlignRight);
-    setFrame(true);
-    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("+00.000")) + 8);
-}
-
-void CValueField::ShowText(std::string_view text) {
-    setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    setCursorPosition(0);
-}
 
 CParameterControl::CParameterControl(QWidget& widget, const ControlContext& context)
     : widget_(widget), context_(context) {}
@@ -61,7 +69,18 @@ void CParameterControl::Bind(const ParameterBinding& binding, CValueField* field
     field_ = field;
     bound_ = true;
     widget_.setToolTip(binding.name);
-    if (field_) field_->setToolTip(binding.name);
+    if (field_) {
+        field_->setToolTip(binding.name);
+        field_->SetLook([this](std::string_view text) {
+            const ParameterBinding& b = binding_;
+            return ValueLook{IsBareNumber(text) ? QString::fromUtf8(BareValueUnit(
+                                                      *context_.data, EditedPart(), b.space,
+                                                      b.index).data())
+                                                : QString(),
+                             FormNote(text)};
+        });
+        field_->SetTypedHandler([this](const QString& typed) { TakeTypedValue(typed); });
+    }
     SetPosition(binding.defaultPosition);
     BindControl(*context_.data, binding.space, binding.index, this, field);
     if (context_.edits) context_.edits->Track(*this);
@@ -103,6 +122,24 @@ void CParameterControl::RestoreState(const ControlSetting& state) {
     Apply();
 }
 
+void CParameterControl::TakeTypedValue(const QString& typed) {
+    if (!bound_ || !field_) return;
+    const std::optional<int> position = PositionForTypedValue(
+        *context_.data, EditedPart(), binding_.space, binding_.index, binding_.range, Position(),
+        field_->text().toStdString(), typed.toStdString());
+    if (!position) {
+        QApplication::beep();
+        return;
+    }
+    const ControlSetting before = State();
+    SetPosition(*position);
+    ApplyUserChange(before);
+}
+
+QString CParameterControl::ToolTipNote() const {
+    return field_ ? field_->FormNote() : QString();
+}
+
 EditStart CParameterControl::UserEditStart(const ControlSetting& before, bool joinsNext) {
     return {this, before, binding_.name, joinsNext};
 }
@@ -135,6 +172,13 @@ void CParameterControl::PostPosition(int position) {
 void CParameterControl::OnContextCommand(int, const ContextTarget&) {}
 
 bool CParameterControl::HandleControlEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const QString note = ToolTipNote();
+        if (note.isEmpty() || widget_.toolTip().isEmpty()) return false;
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           widget_.toolTip() + QLatin1Char('\n') + note, &widget_);
+        return true;
+    }
     if (event->type() != EventType(UiMessage::externalValue)) return false;
     SetPosition(static_cast<ValueEvent*>(event)->Value());
     Apply();

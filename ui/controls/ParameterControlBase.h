@@ -2,8 +2,9 @@
 // index, part, range, default), applying its position through the apply
 // operations and showing the text in its value field, loading and storing its
 // byte in the records, the posted path for values from outside, and the
-// context menu registration, and reporting the user's changes to the edit
-// history (EditRecording) so that each becomes an undo step. Each control
+// context menu registration, reporting the user's changes to the edit
+// history (EditRecording) so that each becomes an undo step, and a value
+// typed into the value field, which goes to the nearest position. Each control
 // kind is a Qt widget that also derives from CParameterControl.
 // User-interface thread, except PostPosition.
 #pragma once
@@ -12,6 +13,7 @@
 #include <QString>
 #include <string_view>
 
+#include "CValueField.h"
 #include "ControlContext.h"
 #include "ControlRegistry.h"
 #include "EditRecording.h"
@@ -32,12 +34,6 @@ struct ParameterBinding {
     int defaultPosition = 0;
 };
 
-// The read-only text box beside a control that shows its value text.
-class CValueField final : public QLineEdit, public ValueField {
-public:
-    explicit CValueField(QWidget* parent = nullptr);
-    void ShowText(std::string_view text) override;
-};
 
 class CParameterControl : public ParameterControl {
 public:
@@ -74,6 +70,14 @@ public:
     // applied, as a user change would).
     virtual ControlSetting State() const { return {Position()}; }
     virtual void RestoreState(const ControlSetting& state);
+    // A value typed into the value field, in the units it shows: the
+    // control moves to the position whose text is nearest and applies it,
+    // as a change of the user's. A text that holds no such value changes
+    // nothing.
+    void TakeTypedValue(const QString& typed);
+    // A line the tooltip adds below the name: what the value text's form
+    // means, or a text too long for the control.
+    virtual QString ToolTipNote() const;
 
     const ParameterBinding& Binding() const { return binding_; }
     QWidget& Widget() const { return widget_; }
@@ -96,7 +100,8 @@ protected:
     void BeginUserGesture(const ControlSetting& before);
     void EndUserGesture();
 
-    // Handles the posted position of an outside value; true when it did.
+    // Handles the posted position of an outside value, and the tooltip with
+    // its note; true when it did.
     bool HandleControlEvent(QEvent* event);
     // Right button or menu key: registers the control as the context target;
     // sound parameters also get the MIDI learn and 8D menu.

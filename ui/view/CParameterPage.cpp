@@ -210,15 +210,20 @@ void CParameterPage::CreateCell(const ControlRow& row, const ControlContext& con
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    QLabel* caption = nullptr;
     if (row.label && !LabelIsOwnText(row.kind)) {
-        auto* label = new QLabel(Text(row.label, row.nameNumber), cell);
-        label->setAlignment(row.kind == PageControlKind::slider ? Qt::AlignHCenter : Qt::AlignLeft);
-        column->addWidget(label);
+        caption = new QLabel(Text(row.label, row.nameNumber), cell);
+        caption->setAlignment(row.kind == PageControlKind::slider ? Qt::AlignHCenter
+                                                                  : Qt::AlignLeft);
+        column->addWidget(caption);
     }
     const ParameterBinding binding = BindingOf(row);
     switch (row.kind) {
         case PageControlKind::slider:
             entry.widget = CreateSlider(row, context, cell, entry);
+            // The caption names the value's unit where its field has no room.
+            if (auto* field = static_cast<CZendariSlider*>(entry.control)->Field(); field && caption)
+                field->SetCaption(caption);
             return;
         case PageControlKind::switchCaption: {
             auto* box = new CZendariSwitch(context, cell);
