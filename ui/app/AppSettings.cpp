@@ -64,6 +64,10 @@ AppSettings ReadSettings(QSettings& store) {
         if (!path.isEmpty()) s.recentProjects.push_back(path);
     }
     store.endGroup();
+
+    store.beginGroup(QStringLiteral("Window"));
+    s.keyboardShown = ReadInt(store, "Keyboard", 1) != 0;
+    store.endGroup();
     return s;
 }
 
@@ -84,6 +88,10 @@ void WriteSettings(QSettings& store, const AppSettings& s) {
     store.remove(QString());
     for (int i = 0; i < s.recentProjects.size() && i < recentCount; ++i)
         store.setValue(QStringLiteral("File%1").arg(i + 1), s.recentProjects[i]);
+    store.endGroup();
+
+    store.beginGroup(QStringLiteral("Window"));
+    WriteInt(store, "Keyboard", s.keyboardShown ? 1 : 0);
     store.endGroup();
     store.sync();
 }

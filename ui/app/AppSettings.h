@@ -1,6 +1,6 @@
 // The user's settings kept between runs: device names, MIDI output enable,
-// controllers A to D, pitch-bend range, stream write-ahead, and the recent
-// projects. Read through QSettings (organisation and application "Zendari",
+// controllers A to D, pitch-bend range, stream write-ahead, the recent
+// projects, and whether the window shows its keyboard. Read through QSettings (organisation and application "Zendari",
 // group "Settings") at start-up and written back at exit; a missing or
 // unreadable value takes its default. User-interface thread.
 #pragma once
@@ -24,6 +24,7 @@ struct AppSettings {
     int32_t directXDelay = 8;  // write-ahead in frames
     std::string asioDevice;
     QStringList recentProjects;  // most recent first, at most 4
+    bool keyboardShown = true;   // the on-screen keyboard below the pages
 
     bool operator==(const AppSettings&) const = default;
 };
@@ -35,7 +36,7 @@ QString SettingsApplication();
 AppSettings ReadSettings(QSettings& store);
 // Writes in the order the program has always written them: the MIDI names,
 // output enable, controllers, pitch-bend range, stream device, ASIO driver,
-// write-ahead; then the recent projects.
+// write-ahead; then the recent projects and the window's keyboard.
 void WriteSettings(QSettings& store, const AppSettings& settings);
 
 }  // namespace zendari

@@ -9,6 +9,7 @@
 #include "EditCommands.h"
 #include "EffectPresetCommands.h"
 #include "Instrument.h"
+#include "KeyboardCommands.h"
 #include "MainMenu.h"
 #include "PatternCommands.h"
 
@@ -37,6 +38,8 @@ CFileCommands::CFileCommands(CMainFrame& frame, Instrument& instrument, AppServi
     ConnectPatternCommands(frame_, data_);
     history_.SetPartSwitch([this](int part) { frame_.SelectPart(part); });
     ConnectEditCommands(frame_, history_);
+    ConnectKeyboardCommands(frame_, frame_.View().KeyboardStrip(),
+                            services_ ? &services_->audio->midi : nullptr);
     ConnectEffectPresets(frame_, frame_.View(), data_, files.effectBank, files.dataFolder);
     selectors_.ShowSelectors();
 }

@@ -3,9 +3,11 @@
 #include "CZendariView.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "CKeyboardStrip.h"
 #include "CMorphPage.h"
 #include "CParameterPage.h"
 #include "CZendariMeter.h"
@@ -71,12 +73,22 @@ float LevelFor(const MeterRow& row, const LiveLevels& levels, int editedPart) {
 }  // namespace
 
 CZendariView::CZendariView(const ControlContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), tabs_(new QTabWidget(this)) {
+    : QWidget(parent),
+      context_(context),
+      pageArea_(new QScrollArea(this)),
+      tabs_(new QTabWidget) {
     tabs_->setObjectName(QStringLiteral("ctl1000"));
     tabs_->setDocumentMode(false);
+    pageArea_->setObjectName(QStringLiteral("pageArea"));
+    pageArea_->setWidgetResizable(true);
+    pageArea_->setFrameShape(QFrame::NoFrame);
+    pageArea_->setWidget(tabs_);
+    keyboard_ = new CKeyboardStrip(*context_.data, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tabs_);
+    layout->setSpacing(0);
+    layout->addWidget(pageArea_, 1);
+    layout->addWidget(keyboard_);
 
     const int* order = PageCreationOrder();
     for (int i = 0; i < tabCount; ++i) {

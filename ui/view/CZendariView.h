@@ -1,4 +1,6 @@
-// The editor view: the tab control with its ten pages, and the hub that keeps
+// The editor view: the tab control with its ten pages (scrolled when the
+// window is shorter or narrower than they are) with the on-screen keyboard
+// below them, and the hub that keeps
 // the pages in step with the engine — projects and part sounds into the
 // engine, pages from and into the current part's program, greying from the
 // module-skip mask, and the live displays that the monitor thread asks for
@@ -17,10 +19,12 @@
 #include "PageTables.h"
 #include "ProjectSession.h"
 
+class QScrollArea;
 class QTabWidget;
 
 namespace zendari {
 
+class CKeyboardStrip;
 class CMorphPage;
 class CParameterPage;
 class CZendariMeter;
@@ -35,6 +39,9 @@ public:
     CZendariView(const ControlContext& context, QWidget* parent = nullptr);
 
     QTabWidget& Tabs() const { return *tabs_; }
+    // The pages scroll in it when the window is smaller than they are.
+    QScrollArea& PageArea() const { return *pageArea_; }
+    CKeyboardStrip& KeyboardStrip() const { return *keyboard_; }
     CParameterPage& Page(int tab) const { return *pages_.at(static_cast<std::size_t>(tab)); }
     // The 8D page (tab 0), whose table page is Page(0).
     CMorphPage& MorphPage() const { return *morphPage_; }
@@ -89,7 +96,9 @@ private:
     ProjectLoad FinishLoad(const ProjectLoad& load, const ProjectSession& before);
 
     ControlContext context_;
+    QScrollArea* pageArea_;
     QTabWidget* tabs_;
+    CKeyboardStrip* keyboard_ = nullptr;
     std::array<CParameterPage*, tabCount> pages_{};
     CMorphPage* morphPage_ = nullptr;
     std::vector<CZendariMeter*> meters_;  // the meter of each meter row, found once
