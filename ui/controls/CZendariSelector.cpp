@@ -4,7 +4,9 @@
 
 #include <QContextMenuEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 
+#include "ElidedText.h"
 #include "ParameterCatalogue.h"
 
 namespace zendari {
@@ -28,7 +30,24 @@ void CZendariSelector::BindSelector(const ParameterBinding& binding) {
         for (const char* entry : ValueList(binding.space, binding.index))
             addItem(QString::fromUtf8(entry));
     }
+    FitComboList(*this);
     Bind(binding, nullptr);
+}
+
+QString CZendariSelector::ToolTipNote() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return ComboTextElided(*this, option) ? currentText() : QString();
+}
+
+void CZendariSelector::paintEvent(QPaintEvent* event) {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (!ComboTextElided(*this, option)) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    PaintElidedComboBox(*this, option);
 }
 
 void CZendariSelector::SetPosition(int position) {

@@ -20,6 +20,7 @@
 #include "CZendariSelector.h"
 #include "CZendariSlider.h"
 #include "CZendariSwitch.h"
+#include "ElidedText.h"
 #include "MenuFields.h"
 
 namespace zendari {
@@ -398,6 +399,7 @@ void CParameterPage::SetSelectorEntries(int id, const QStringList& entries) {
     const QSignalBlocker quiet(list);
     list->clear();
     list->addItems(entries);
+    FitComboList(*list);
     control->SetPosition(control->Position());
 }
 

@@ -165,6 +165,10 @@ void CZendariView::StoreControls() const {
     for (const CParameterPage* page : pages_) page->StoreToRecords();
 }
 
+void CZendariView::ShowProgramName(int part, const QString& name) {
+    ShowPartProgramName(*pages_[partMixerTab], part, name);
+}
+
 void CZendariView::RefreshPartFlags(bool all) {
     const SoundData& sound = *context_.data;
     const uint32_t mask = sound.synth->engine.partSlots[sound.editedPart].U(slotSkipMask);

@@ -78,6 +78,8 @@ public:
     // itself: the controls alone, and the 8D page shows what it holds.
     void ReloadControls();
     void StoreControls() const;
+    // The part mixer names the program each part plays.
+    void ShowProgramName(int part, const QString& name);
     // Greys and enables from the current part's module-skip mask: only the
     // bits that changed since the last refresh, or all of them.
     void RefreshPartFlags(bool all);

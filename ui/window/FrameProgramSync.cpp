@@ -65,6 +65,7 @@ void CFrameProgramSync::ShowSelectors() {
     Fill(toolBar_.BankSelector(), FromStoredTexts(BankNameList(store_)), shownBank_);
     Fill(toolBar_.ProgramSelector(), FromStoredTexts(ProgramEntries(store_, part, shownBank_)),
          shownProgram_);
+    toolBar_.FitSelectors();
     ShowPartNames();
 }
 
@@ -73,6 +74,7 @@ void CFrameProgramSync::ShowPartNames() {
         const QString name = FromStoredText(ProgramNameOf(store_, part));
         toolBar_.PartButton(part).setToolTip(
             name.isEmpty() ? QStringLiteral("Select part %1").arg(part + 1) : name);
+        view_.ShowProgramName(part, name);
     }
 }
 
