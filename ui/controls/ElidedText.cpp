@@ -9,6 +9,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
+#include <QToolButton>
 #include <algorithm>
 
 namespace zendari {
@@ -24,7 +25,13 @@ QRect LineEditTextRect(const QLineEdit& edit, const QStyleOptionFrame& option,
                        bool trailingAction) {
     QRect rect = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
     rect = rect.marginsRemoved(edit.textMargins()).adjusted(textInset, 0, -textInset, 0);
-    if (trailingAction) rect.setRight(rect.right() - rect.height() - textInset);
+    if (!trailingAction) return rect;
+    // The action's button is a child of the line edit at its right end.
+    int right = rect.right() - rect.height();
+    for (const QToolButton* button : edit.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (button->isVisible() && button->x() > edit.width() / 2)
+            right = std::min(right, button->x() - textInset);
+    rect.setRight(right);
     return rect;
 }
 

@@ -20,6 +20,7 @@
 #include "LiveCommands.h"
 #include "ParameterControlBase.h"
 #include "PartEvents.h"
+#include "ScreenFit.h"
 #include "SlotIds.h"
 #include "SoundData.h"
 #include "UiEvents.h"
@@ -56,6 +57,7 @@ CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
     SetParameterMenuActions(&view_->MorphPage().MenuActions());
 
     ConnectOwnCommands();
+    resize(SizeWithinScreen(*this, size()));
     new CHelpCommands(*this, *view_);  // a child of the frame, which owns it
     connect(menu_.partMenu, &QMenu::aboutToShow, this, [this] { ShowPartItemTexts(); });
     for (QMenu* m : {menu_.projectMenu, menu_.sequencerMenu, menu_.wavefileMenu, menu_.midiMenu,
