@@ -135,9 +135,8 @@ std::optional<ReadValue> ColonForm(std::string_view text) {
     if (count != 3) return std::nullopt;
     const double cents = Trimmed(fields[2]).size() == 3 ? numbers[2] / 10.0 : numbers[2];
     // A bare number typed into such a field counts semitones.
-    return ReadValue{
-        sign * (numbers[0] * centsPerOctave + numbers[1] * centsPerSemitone + cents), D::cents,
-        centsPerSemitone};
+    return ReadValue{sign * (numbers[0] * centsPerOctave + numbers[1] * centsPerSemitone + cents),
+                     D::cents, centsPerSemitone};
 }
 
 double Distance(double a, double b) {
@@ -194,9 +193,9 @@ std::optional<int> PositionForTypedValue(SoundData& data, int part, int space, i
             ReadValueText(ParameterTextAt(data, part, space, index, p), bareUnit);
         if (!candidate || candidate->dimension != wanted->dimension) continue;
         const double d = Distance(candidate->value, wanted->value);
-        const bool nearer =
-            !best || d < bestDistance ||
-            (d == bestDistance && std::abs(p - currentPosition) < std::abs(*best - currentPosition));
+        const bool nearer = !best || d < bestDistance ||
+                            (d == bestDistance &&
+                             std::abs(p - currentPosition) < std::abs(*best - currentPosition));
         if (nearer) {
             best = p;
             bestDistance = d;

@@ -19,8 +19,19 @@ namespace zendari {
 // What a text stands for: a number in a base unit of its dimension (Hz,
 // seconds, dB, cents, ...), with the scale of the unit written (1000 for
 // "k", 0.001 for "ms").
-enum class ValueDimension { plain, hertz, seconds, decibels, cents, ratio, ticks, percent, metres,
-                            factor, beats };
+enum class ValueDimension {
+    plain,
+    hertz,
+    seconds,
+    decibels,
+    cents,
+    ratio,
+    ticks,
+    percent,
+    metres,
+    factor,
+    beats
+};
 
 struct ReadValue {
     double value = 0.0;

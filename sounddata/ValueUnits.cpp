@@ -31,9 +31,10 @@ struct OscillatorPitch {
     int fine;
     int ratio;
 };
-constexpr std::array<OscillatorPitch, 3> oscillators = {{{slotOsc1Coarse, slotOsc1Fine, slotOsc1Ratio},
-                                                         {slotOsc2Coarse, slotOsc2Fine, slotOsc2Ratio},
-                                                         {slotOsc3Coarse, slotOsc3Fine, slotOsc3Ratio}}};
+constexpr std::array<OscillatorPitch, 3> oscillators = {
+    {{slotOsc1Coarse, slotOsc1Fine, slotOsc1Ratio},
+     {slotOsc2Coarse, slotOsc2Fine, slotOsc2Ratio},
+     {slotOsc3Coarse, slotOsc3Fine, slotOsc3Ratio}}};
 
 // Delay, attack, decay and release of the four envelopes; not the sustain.
 bool IsEnvelopeTime(int index) {
@@ -100,9 +101,8 @@ std::string_view BareValueUnit(const SoundData& data, int part, int space, int i
         case spaceGlobal:
             return index == globalChorusSpeed ? hertz : std::string_view{};
         case spaceSeqTempo:
-            return SharedLoad(data.synth->sequencerData.parts[part].tempoLink) != 0
-                       ? beatsPerMinute
-                       : percent;
+            return SharedLoad(data.synth->sequencerData.parts[part].tempoLink) != 0 ? beatsPerMinute
+                                                                                    : percent;
         default:
             return {};
     }

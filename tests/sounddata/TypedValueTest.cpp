@@ -74,11 +74,11 @@ TEST_F(TypedValueTest, TheTextOfAPositionIsTheAppliedTextAndWritesNothing) {
             texts.emplace_back(ParameterTextAt(*data, 0, a.space, a.index, p));
         EXPECT_TRUE(SameBytes(slots, E().partSlots) && SameBytes(targets, E().partTargets) &&
                     SameBytes(mix, E().partMix) && SameBytes(mixTargets, E().mixTargets) &&
-                    SameBytes(globals, E().globals) &&
-                    SameBytes(globalTargets, E().globalTargets))
+                    SameBytes(globals, E().globals) && SameBytes(globalTargets, E().globalTargets))
             << a.space << ":" << a.index << " wrote into the engine";
         for (int p = 0; p <= max; ++p)
-            ASSERT_EQ(Move(a.space, a.index, p), texts[p]) << a.space << ":" << a.index << " at " << p;
+            ASSERT_EQ(Move(a.space, a.index, p), texts[p])
+                << a.space << ":" << a.index << " at " << p;
     }
 }
 
@@ -128,7 +128,8 @@ TEST(ValueTextReading, NumbersFormsAndUnits) {
 
 TEST_F(TypedValueTest, ATypedValueGoesToThePositionWithTheNearestText) {
     // Filter 1 Cutoff: 20 * 2^(10 x) Hz, x = v / 128.
-    const int cutoff2000 = Nearest(128, 2000.0, [](double v) { return 20.0 * std::exp2(10.0 * v / 128.0); });
+    const int cutoff2000 =
+        Nearest(128, 2000.0, [](double v) { return 20.0 * std::exp2(10.0 * v / 128.0); });
     EXPECT_EQ(Typed(spaceSound, filterCutoff, "2000"), cutoff2000);
     EXPECT_EQ(Typed(spaceSound, filterCutoff, "2 kHz"), cutoff2000);
     EXPECT_EQ(Typed(spaceSound, filterCutoff, "99999"), 0) << "beyond the top: the top";
@@ -184,11 +185,16 @@ TEST_F(TypedValueTest, BareNumbersHaveTheirParametersUnits) {
         int space, index;
         const char* unit;
     };
-    const Case cases[] = {{spaceSound, filterCutoff, "Hz"}, {spaceSound, 186, "s"},
-                          {spaceSound, 188, ""},           {spaceSound, 1, "%"},
-                          {spaceSound, 148, "semitones"},  {spaceSound, 149, "cents"},
-                          {spaceSound, lfo1Rate, "Hz"},    {spaceSound, ampVolume, ""},
-                          {spaceGlobal, 18, "Hz"},         {spaceSeqTempo, 0, "BPM"}};
+    const Case cases[] = {{spaceSound, filterCutoff, "Hz"},
+                          {spaceSound, 186, "s"},
+                          {spaceSound, 188, ""},
+                          {spaceSound, 1, "%"},
+                          {spaceSound, 148, "semitones"},
+                          {spaceSound, 149, "cents"},
+                          {spaceSound, lfo1Rate, "Hz"},
+                          {spaceSound, ampVolume, ""},
+                          {spaceGlobal, 18, "Hz"},
+                          {spaceSeqTempo, 0, "BPM"}};
     for (const Case& c : cases)
         EXPECT_EQ(BareValueUnit(*data, 0, c.space, c.index), c.unit) << c.space << ":" << c.index;
     // The modes change the unit: ratio mode, an untracked oscillator.

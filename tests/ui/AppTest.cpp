@@ -209,9 +209,10 @@ TEST(Program, ScreenshotOfATabThenTheNormalExit) {
         bool fullHdScreen;
         QStringList extra;
         QSize pixels;
-    } runs[] = {{"1", false, {}, {800, 600}},
-                {"2", true, {}, {1600, 2 * (540 - 36)}},
-                {"1", false, {QStringLiteral("--size"), QStringLiteral("1600x1200")}, {1600, 1200}}};
+    } runs[] = {
+        {"1", false, {}, {800, 600}},
+        {"2", true, {}, {1600, 2 * (540 - 36)}},
+        {"1", false, {QStringLiteral("--size"), QStringLiteral("1600x1200")}, {1600, 1200}}};
     int n = 0;
     for (const auto& run : runs) {
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(run.scale));

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int filterAmpTab = 4;
 constexpr int sequencerTab = 7;
-constexpr int volumeIndex = 20;     // "AMP Volume"
+constexpr int volumeIndex = 20;       // "AMP Volume"
 constexpr int stepNoteSlider = 1309;  // "Sequencer Step 1"
 constexpr int renderRate = 44100;
 
@@ -131,8 +131,7 @@ TEST_F(EditHistoryTest, ASliderDragIsOneStepAndUndoBringsTheSoundBack) {
     ASSERT_GT(dragged, start + 10);
     EXPECT_EQ(History().StepCount(), 1) << "a drag is one step";
     EXPECT_TRUE(Frame().windowTitle().startsWith(QLatin1Char('*')));
-    EXPECT_EQ(Frame().Action(command::undo)->text(),
-              QStringLiteral("&Undo AMP Volume\tCtrl+Z"));
+    EXPECT_EQ(Frame().Action(command::undo)->text(), QStringLiteral("&Undo AMP Volume\tCtrl+Z"));
     const Sound edited = Play(60);
     EXPECT_LT(edited.rms, before.rms * 0.7);
 
@@ -183,7 +182,8 @@ TEST_F(EditHistoryTest, AProgramChosenInTheToolbarIsUndoneWithItsSoundAndControl
     for (int slot = 0; slot < 512; ++slot)
         EXPECT_EQ(E().partTargets[0].U(slot), targets.U(slot)) << "target slot " << slot;
     ExpectSameSound(Play(48), before, "undone");
-    EXPECT_FALSE(Near(edited.rms, before.rms, 0.1) && Near(edited.brightness, before.brightness, 0.1))
+    EXPECT_FALSE(Near(edited.rms, before.rms, 0.1) &&
+                 Near(edited.brightness, before.brightness, 0.1))
         << "the second program sounds different";
 
     Redo();

@@ -146,7 +146,7 @@ TEST_F(ProgramSelectors, AChoiceInTheSelectorsLoadsTheProgramIntoThePartBeingEdi
 // A program belongs to its part: loading one, from the selectors or by
 // MIDI, leaves the part mixer and the global settings as the user set them.
 TEST_F(ProgramSelectors, AProgramLoadedLeavesThePartMixerAndTheGlobalSettingsAlone) {
-    constexpr int levelColumn = 2;      // "Part Level 12", the last one bound
+    constexpr int levelColumn = 2;       // "Part Level 12", the last one bound
     constexpr int reverbTimeIndex = 12;  // "Reverb Time"
     auto* level = dynamic_cast<QSlider*>(WidgetAt(spaceMixer, levelColumn));
     auto* reverbTime = dynamic_cast<QSlider*>(WidgetAt(spaceGlobal, reverbTimeIndex));

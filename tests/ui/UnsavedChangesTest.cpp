@@ -88,7 +88,8 @@ TEST_F(UnsavedChanges, EachCommandAsksAfterAnEditAndNotWithout) {
              ADD_FAILURE() << "no recent entry for b.zdp";
          },
          isB},
-        {"Close with Ctrl+Q", [this] { Press(Qt::Key_Q); }, [this] { return !Frame().isVisible(); }},
+        {"Close with Ctrl+Q", [this] { Press(Qt::Key_Q); },
+         [this] { return !Frame().isVisible(); }},
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 // The user's settings kept between runs: device names, MIDI output enable,
 // controllers A to D, pitch-bend range, stream write-ahead, the recent
-// projects, and whether the window shows its keyboard. Read through QSettings (organisation and application "Zendari",
-// group "Settings") at start-up and written back at exit; a missing or
+// projects, and whether the window shows its keyboard. Read through QSettings (organisation and
+// application "Zendari", group "Settings") at start-up and written back at exit; a missing or
 // unreadable value takes its default. User-interface thread.
 #pragma once
 

@@ -36,15 +36,42 @@ struct ComputerKey {
     int offset;
 };
 constexpr ComputerKey computerKeys[] = {
-    {Qt::Key_Z, 0},          {Qt::Key_S, 1},         {Qt::Key_X, 2},          {Qt::Key_D, 3},
-    {Qt::Key_C, 4},          {Qt::Key_V, 5},         {Qt::Key_G, 6},          {Qt::Key_B, 7},
-    {Qt::Key_H, 8},          {Qt::Key_N, 9},         {Qt::Key_J, 10},         {Qt::Key_M, 11},
-    {Qt::Key_Comma, 12},     {Qt::Key_L, 13},        {Qt::Key_Period, 14},    {Qt::Key_Semicolon, 15},
-    {Qt::Key_Slash, 16},     {Qt::Key_Q, 12},        {Qt::Key_2, 13},         {Qt::Key_W, 14},
-    {Qt::Key_3, 15},         {Qt::Key_E, 16},        {Qt::Key_R, 17},         {Qt::Key_5, 18},
-    {Qt::Key_T, 19},         {Qt::Key_6, 20},        {Qt::Key_Y, 21},         {Qt::Key_7, 22},
-    {Qt::Key_U, 23},         {Qt::Key_I, 24},        {Qt::Key_9, 25},         {Qt::Key_O, 26},
-    {Qt::Key_0, 27},         {Qt::Key_P, 28},        {Qt::Key_BracketLeft, 29}, {Qt::Key_Equal, 30},
+    {Qt::Key_Z, 0},
+    {Qt::Key_S, 1},
+    {Qt::Key_X, 2},
+    {Qt::Key_D, 3},
+    {Qt::Key_C, 4},
+    {Qt::Key_V, 5},
+    {Qt::Key_G, 6},
+    {Qt::Key_B, 7},
+    {Qt::Key_H, 8},
+    {Qt::Key_N, 9},
+    {Qt::Key_J, 10},
+    {Qt::Key_M, 11},
+    {Qt::Key_Comma, 12},
+    {Qt::Key_L, 13},
+    {Qt::Key_Period, 14},
+    {Qt::Key_Semicolon, 15},
+    {Qt::Key_Slash, 16},
+    {Qt::Key_Q, 12},
+    {Qt::Key_2, 13},
+    {Qt::Key_W, 14},
+    {Qt::Key_3, 15},
+    {Qt::Key_E, 16},
+    {Qt::Key_R, 17},
+    {Qt::Key_5, 18},
+    {Qt::Key_T, 19},
+    {Qt::Key_6, 20},
+    {Qt::Key_Y, 21},
+    {Qt::Key_7, 22},
+    {Qt::Key_U, 23},
+    {Qt::Key_I, 24},
+    {Qt::Key_9, 25},
+    {Qt::Key_O, 26},
+    {Qt::Key_0, 27},
+    {Qt::Key_P, 28},
+    {Qt::Key_BracketLeft, 29},
+    {Qt::Key_Equal, 30},
     {Qt::Key_BracketRight, 31},
 };
 constexpr int computerKeySpan = 31;
@@ -108,7 +135,9 @@ protected:
         for (int pass = 0; pass < 2; ++pass) {
             for (int key = strip_.LowestKey(); key <= strip_.HighestKey(); ++key) {
                 if (IsBlack(key) != (pass == 1)) continue;
-                const QColor face = strip_.IsHeld(key) ? held : IsBlack(key) ? Qt::black : Qt::white;
+                const QColor face = strip_.IsHeld(key) ? held
+                                    : IsBlack(key)     ? Qt::black
+                                                       : Qt::white;
                 painter.setBrush(face);
                 painter.drawRect(KeyRect(key).adjusted(0.0, 0.0, -1.0, -1.0));
             }
@@ -154,8 +183,9 @@ CKeyboardStrip::CKeyboardStrip(const SoundData& soundData, QWidget* parent)
     : QWidget(parent), data_(soundData) {
     setObjectName(QStringLiteral("keyboardStrip"));
     setFocusPolicy(Qt::StrongFocus);
-    setToolTip(QStringLiteral("Keyboard: plays the part being edited (click it, then the "
-                              "computer keys Z to / and Q to ] play)"));
+    setToolTip(
+        QStringLiteral("Keyboard: plays the part being edited (click it, then the "
+                       "computer keys Z to / and Q to ] play)"));
     held_.fill(-1);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
@@ -226,8 +256,7 @@ void CKeyboardStrip::PlayKey(int key) {
     if (key < 0 || key > 127 || IsHeld(key)) return;
     const int channel = data_.synth->engine.partMix[data_.editedPart].I(mixChannel) & channelMask;
     held_[key] = channel;
-    if (send_)
-        send_(noteOn | uint32_t(channel) | uint32_t(key) << 8 | uint32_t(Velocity()) << 16);
+    if (send_) send_(noteOn | uint32_t(channel) | uint32_t(key) << 8 | uint32_t(Velocity()) << 16);
     keys_->update();
 }
 
@@ -244,8 +273,7 @@ void CKeyboardStrip::ReleaseAll() {
 }
 
 int CKeyboardStrip::KeyFor(const QKeyEvent& event) const {
-    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return -1;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return -1;
     for (const ComputerKey& k : computerKeys)
         if (k.key == event.key()) return std::min(base_ + k.offset, 127);
     return -1;

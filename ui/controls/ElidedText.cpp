@@ -16,7 +16,7 @@ namespace zendari {
 
 namespace {
 
-constexpr int textInset = 2;  // the line edit's own margin around its text
+constexpr int textInset = 2;     // the line edit's own margin around its text
 constexpr int listPadding = 24;  // the list's frame, margins and scroll bar
 
 }  // namespace
@@ -49,8 +49,8 @@ void PaintElidedLineEdit(QLineEdit& edit, const QStyleOptionFrame& option, const
 }
 
 bool ComboTextElided(const QComboBox& box, const QStyleOptionComboBox& option) {
-    const QRect field =
-        box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, &box);
     return box.fontMetrics().horizontalAdvance(option.currentText) > field.width();
 }
 
@@ -58,8 +58,8 @@ void PaintElidedComboBox(QComboBox& box, QStyleOptionComboBox& option) {
     QStylePainter painter(&box);
     painter.setPen(box.palette().color(QPalette::Text));
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field =
-        box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, &box);
     option.currentText =
         box.fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
@@ -76,7 +76,8 @@ void FitComboList(QComboBox& box) {
     list->setMinimumWidth(std::min(widest + listPadding, screenWidth));
 }
 
-CElidedLabel::CElidedLabel(QWidget* parent, int lines) : QLabel(parent), lines_(std::max(lines, 1)) {
+CElidedLabel::CElidedLabel(QWidget* parent, int lines)
+    : QLabel(parent), lines_(std::max(lines, 1)) {
     setAlignment(Qt::AlignCenter);
 }
 
@@ -124,8 +125,8 @@ QSize CElidedLabel::sizeHint() const {
 
 void CElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QRect rect = contentsRect();
     painter.drawText(rect, static_cast<int>(alignment()),
                      Lines(rect.width()).join(QLatin1Char('\n')));

@@ -19,8 +19,7 @@ namespace zendari {
 // Where a line edit draws its text: inside its frame and text margins,
 // left of its trailing action (the menu fields' drop-down mark) when it
 // has one shown.
-QRect LineEditTextRect(const QLineEdit& edit, const QStyleOptionFrame& option,
-                       bool trailingAction);
+QRect LineEditTextRect(const QLineEdit& edit, const QStyleOptionFrame& option, bool trailingAction);
 // Whether the whole text fits `rect` in the widget's font.
 bool TextFits(const QWidget& widget, const QString& text, const QRect& rect);
 // Draws the line edit's frame and its text cut to `rect`.

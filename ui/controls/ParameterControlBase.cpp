@@ -73,11 +73,12 @@ void CParameterControl::Bind(const ParameterBinding& binding, CValueField* field
         field_->setToolTip(binding.name);
         field_->SetLook([this](std::string_view text) {
             const ParameterBinding& b = binding_;
-            return ValueLook{IsBareNumber(text) ? QString::fromUtf8(BareValueUnit(
-                                                      *context_.data, EditedPart(), b.space,
-                                                      b.index).data())
-                                                : QString(),
-                             FormNote(text)};
+            return ValueLook{
+                IsBareNumber(text)
+                    ? QString::fromUtf8(
+                          BareValueUnit(*context_.data, EditedPart(), b.space, b.index).data())
+                    : QString(),
+                FormNote(text)};
         });
         field_->SetTypedHandler([this](const QString& typed) { TakeTypedValue(typed); });
     }

@@ -34,7 +34,6 @@ struct ParameterBinding {
     int defaultPosition = 0;
 };
 
-
 class CParameterControl : public ParameterControl {
 public:
     CParameterControl(QWidget& widget, const ControlContext& context);

@@ -223,7 +223,8 @@ void CParameterPage::CreateCell(const ControlRow& row, const ControlContext& con
         case PageControlKind::slider:
             entry.widget = CreateSlider(row, context, cell, entry);
             // The caption names the value's unit where its field has no room.
-            if (auto* field = static_cast<CZendariSlider*>(entry.control)->Field(); field && caption)
+            if (auto* field = static_cast<CZendariSlider*>(entry.control)->Field();
+                field && caption)
                 field->SetCaption(caption);
             return;
         case PageControlKind::switchCaption: {

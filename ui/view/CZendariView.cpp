@@ -73,10 +73,7 @@ float LevelFor(const MeterRow& row, const LiveLevels& levels, int editedPart) {
 }  // namespace
 
 CZendariView::CZendariView(const ControlContext& context, QWidget* parent)
-    : QWidget(parent),
-      context_(context),
-      pageArea_(new QScrollArea(this)),
-      tabs_(new QTabWidget) {
+    : QWidget(parent), context_(context), pageArea_(new QScrollArea(this)), tabs_(new QTabWidget) {
     tabs_->setObjectName(QStringLiteral("ctl1000"));
     tabs_->setDocumentMode(false);
     pageArea_->setObjectName(QStringLiteral("pageArea"));

@@ -309,8 +309,8 @@ int CStepGrid::FirstStep() const {
 }
 
 void CStepGrid::SetFlag(int step, StepField field, bool on) {
-    const EditScope edit(context_.edits, field == stepSkip ? QStringLiteral("Skip")
-                                                           : QStringLiteral("Mute"));
+    const EditScope edit(context_.edits,
+                         field == stepSkip ? QStringLiteral("Skip") : QStringLiteral("Mute"));
     SoundData& sound = *context_.data;
     SetStepField(sound, sound.editedPart, FirstStep() + step, field, on ? 1 : 0);
 }

@@ -178,7 +178,8 @@ void CControlToolBar::FitSelectors() {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const int other = natural[1 - i];
         const int share = other < half ? room - other : half;
-        boxes[i]->setFixedWidth(std::clamp(natural[i], selectorWidth, std::max(share, selectorWidth)));
+        boxes[i]->setFixedWidth(
+            std::clamp(natural[i], selectorWidth, std::max(share, selectorWidth)));
     }
 }
 

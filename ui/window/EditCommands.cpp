@@ -13,7 +13,8 @@ namespace {
 
 QString ItemText(const char* verb, const QString& step, const char* keys) {
     QString text = QString::fromLatin1(verb);
-    if (!step.isEmpty()) text += QLatin1Char(' ') + QString(step).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (!step.isEmpty())
+        text += QLatin1Char(' ') + QString(step).replace(QLatin1Char('&'), QStringLiteral("&&"));
     return text + QLatin1Char('\t') + QString::fromLatin1(keys);
 }
 
@@ -26,8 +27,7 @@ void ConnectEditCommands(CommandHost& host, CEditHistory& history) {
     host.ConnectEnableRule(command::redo, [&history] { return history.CanRedo(); });
     history.AddChangeListener([&host, &history] {
         host.Action(command::undo)->setText(ItemText("&Undo", history.UndoName(), "Ctrl+Z"));
-        host.Action(command::redo)
-            ->setText(ItemText("&Redo", history.RedoName(), "Ctrl+Shift+Z"));
+        host.Action(command::redo)->setText(ItemText("&Redo", history.RedoName(), "Ctrl+Shift+Z"));
         host.UpdateCommandStates();
     });
 }

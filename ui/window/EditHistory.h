@@ -69,7 +69,7 @@ private:
     int index_ = 0;       // steps before this one are done
     int cleanIndex_ = 0;  // where the project was saved; -1: no longer reachable
     bool changedOutside_ = false;
-    int depth_ = 0;       // nested edits open
+    int depth_ = 0;         // nested edits open
     bool putting_ = false;  // undo or redo at work: nothing is recorded
     EditStart start_;
     EditorSnapshot before_;

@@ -37,9 +37,9 @@ int32_t FirstRowOf(const SoundData& data, int part) {
 
 EditPlace PlaceOf(const SoundData& data) {
     const PartSequence& ps = data.synth->sequencerData.parts[data.editedPart];
-    return {data.editedPart,
-            {SharedLoad(ps.group), SharedLoad(ps.bank), SharedLoad(ps.number),
-             SharedLoad(ps.measure)}};
+    return {
+        data.editedPart,
+        {SharedLoad(ps.group), SharedLoad(ps.bank), SharedLoad(ps.number), SharedLoad(ps.measure)}};
 }
 
 void LoadRow(const PatternRow& stored, PatternRow& row) {
@@ -57,8 +57,7 @@ void StoreRow(PatternRow& stored, const PatternRow& row) {
 }
 
 bool SameRow(const PatternRow& a, const PatternRow& b) {
-    return a.noteLength == b.noteLength && a.controlLength == b.controlLength &&
-           a.steps == b.steps;
+    return a.noteLength == b.noteLength && a.controlLength == b.controlLength && a.steps == b.steps;
 }
 
 bool SameSong(const SongEntries& a, const SongEntries& b) {
@@ -73,9 +72,8 @@ bool SameSong(const SongEntries& a, const SongEntries& b) {
 }
 
 SequencerSettings SettingsOf(const PartSequence& ps) {
-    return {SharedLoad(ps.keyFunction),      SharedLoad(ps.keyMode),
-            SharedLoad(ps.restartWithPart1), SharedLoad(ps.tempoLink),
-            SharedLoad(ps.sequencerOn),      SharedLoad(ps.tempoPosition)};
+    return {SharedLoad(ps.keyFunction), SharedLoad(ps.keyMode),     SharedLoad(ps.restartWithPart1),
+            SharedLoad(ps.tempoLink),   SharedLoad(ps.sequencerOn), SharedLoad(ps.tempoPosition)};
 }
 
 void StoreSettings(PartSequence& ps, const SequencerSettings& s) {
@@ -150,7 +148,8 @@ void TakeSnapshot(const EditorAccess& access, EditorSnapshot& snapshot,
         snapshot.settings[p] = SettingsOf(ps);
         EditedRows& rows = snapshot.rows[p];
         rows.firstRow = rowsAt ? rowsAt->rows[p].firstRow : FirstRowOf(data, p);
-        for (int m = 0; m < measuresPerPattern; ++m) LoadRow(ps.rows[rows.firstRow + m], rows.rows[m]);
+        for (int m = 0; m < measuresPerPattern; ++m)
+            LoadRow(ps.rows[rows.firstRow + m], rows.rows[m]);
     }
     for (int i = 0; i < songCapacity; ++i) {
         const SongEntry& e = seq.song.entries[i];
@@ -319,8 +318,7 @@ void EditStep::PutBackSequencer(const EditorAccess& access, bool toBefore) const
     if (!rows_.empty()) {
         const EditPlace now = PlaceOf(data);
         constexpr PatternSelector selectors[] = {PatternSelector::group, PatternSelector::bank,
-                                                 PatternSelector::number,
-                                                 PatternSelector::measure};
+                                                 PatternSelector::number, PatternSelector::measure};
         for (int i = 0; i < 4; ++i)
             if (now.pattern[i] != place_.pattern[i])
                 SelectPattern(data, selectors[i], place_.pattern[i]);

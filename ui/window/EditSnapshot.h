@@ -80,8 +80,8 @@ struct EditorAccess {
 };
 
 // The controls tracked by the relay, then the rest; the edited part's
-// program as its controls hold it. The rows are those of the patterns the parts edit, or with `rowsAt` the
-// rows that snapshot holds (an edit may move to another pattern).
+// program as its controls hold it. The rows are those of the patterns the parts edit, or with
+// `rowsAt` the rows that snapshot holds (an edit may move to another pattern).
 void TakeSnapshot(const EditorAccess& access, EditorSnapshot& snapshot,
                   const EditorSnapshot* rowsAt = nullptr);
 // After a change from outside: the program selections and records again.

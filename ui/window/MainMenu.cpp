@@ -218,9 +218,9 @@ QMenu* FillMenu(QMenu& menu, const MenuRow& row, QObject& owner, MainMenu& built
 
 MainMenu BuildMainMenu(QMenuBar& bar, QObject& owner) {
     MainMenu built;
-    QMenu** named[] = {&built.projectMenu,   &built.editMenu,     &built.viewMenu,
-                       &built.partMenu,      &built.sequencerMenu, &built.wavefileMenu,
-                       &built.midiMenu,      &built.systemMenu};
+    QMenu** named[] = {&built.projectMenu, &built.editMenu,      &built.viewMenu,
+                       &built.partMenu,    &built.sequencerMenu, &built.wavefileMenu,
+                       &built.midiMenu,    &built.systemMenu};
     int i = 0;
     for (const MenuRow& row : menuRows) {
         QMenu* menu = bar.addMenu(QString::fromUtf8(row.title));

@@ -58,8 +58,7 @@ void ConnectPatternCommands(CommandHost& host, SoundData& data) {
     // A copy changes no pattern; the paste item follows the clipboard.
     for (const ScopeCommand& c : copyCommands)
         host.ConnectCommand(c.command, [&data, scope = c.scope] { Copy(data, scope); });
-    host.ConnectCommand(command::paste,
-                        Redrawn(host, command::paste, [&data] { Paste(data); }));
+    host.ConnectCommand(command::paste, Redrawn(host, command::paste, [&data] { Paste(data); }));
     for (const ScopeCommand& c : clearCommands)
         host.ConnectCommand(
             c.command, Redrawn(host, c.command, [&data, scope = c.scope] { Clear(data, scope); }));
@@ -68,9 +67,8 @@ void ConnectPatternCommands(CommandHost& host, SoundData& data) {
     host.ConnectCommand(command::shiftRight,
                         Redrawn(host, command::shiftRight, [&data] { ShiftRight(data); }));
     for (const RandomPatternCommand& r : randomPatternCommands)
-        host.ConnectCommand(r.command, Redrawn(host, r.command, [&data, mask = r.mask] {
-                                Randomize(data, mask);
-                            }));
+        host.ConnectCommand(
+            r.command, Redrawn(host, r.command, [&data, mask = r.mask] { Randomize(data, mask); }));
 }
 
 }  // namespace zendari

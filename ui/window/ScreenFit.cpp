@@ -19,8 +19,7 @@ QSize SizeWithinScreen(const QWidget& window, QSize wanted) {
     const QScreen* screen = window.screen();
     if (!screen) return wanted;
     const QSize available = screen->availableGeometry().size();
-    if (wanted.width() <= available.width() && wanted.height() <= available.height())
-        return wanted;
+    if (wanted.width() <= available.width() && wanted.height() <= available.height()) return wanted;
     const QSize room = available - QSize(frameAllowanceWidth, frameAllowanceHeight);
     return wanted.boundedTo(room.expandedTo(window.minimumSizeHint()));
 }
