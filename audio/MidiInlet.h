@@ -5,6 +5,9 @@
 // thread moves every inlet's messages into the queue before it renders, so the
 // queue keeps one producer. Time stamps are milliseconds on one clock shared
 // by all inputs (MidiClock), so the queue's timing holds across inputs.
+// Like the queue, an inlet holds a period of MIDI input at the longest buffer
+// (8,192 entries), keeps its last 2,048 entries for releases and keeps
+// releases aside beyond that, so that it loses no note-off either.
 #pragma once
 
 #include <array>
@@ -12,11 +15,13 @@
 #include <chrono>
 #include <cstdint>
 
+#include "KeptReleases.h"
 #include "Synth.h"
 
 namespace zendari {
 
-constexpr uint32_t midiInletEntries = 512;  // a power of two
+constexpr uint32_t midiInletEntries = 8192;      // a power of two
+constexpr uint32_t midiInletReleaseRoom = 2048;  // entries only releases may take
 
 struct MidiInlet {
     std::array<uint32_t, midiInletEntries> messages{};
@@ -24,6 +29,8 @@ struct MidiInlet {
     std::atomic<uint32_t> writeIndex{0};
     std::atomic<uint32_t> readIndex{0};
     std::atomic<uint32_t> dropped{0};  // messages lost because the inlet was full
+    KeptReleases kept;
+    KeptBatch keptBatch;  // consumer only
 };
 
 // The time line of all MIDI inputs: milliseconds since the MIDI input was
@@ -35,13 +42,15 @@ struct MidiClock {
 // Milliseconds from the clock's origin to `t` (any thread).
 double MidiClockMs(const MidiClock& clock, std::chrono::steady_clock::time_point t);
 
-// The input's thread (the only producer of this inlet). Drops the message and
-// counts it when the inlet is full; returns whether it was taken.
+// The input's thread (the only producer of this inlet). When the inlet is
+// full, keeps a release aside, or drops any other message and counts it;
+// returns false only for a drop.
 bool PostToInlet(MidiInlet& inlet, uint32_t message, uint32_t timeStamp);
 
 // Audio thread (the only consumer): pushes the waiting messages into the
-// synthesizer's event queue in order, stopping while the queue is full (the
-// rest wait for the next call).
+// synthesizer's event queue in order, stopping while the queue has no room
+// for the next (the rest wait for the next call), then the releases kept
+// aside.
 void DrainInlet(MidiInlet& inlet, Synth& synth);
 
 }  // namespace zendari

@@ -3,7 +3,8 @@
 // smoothing with the LFO level, the LFO-triggered envelopes, then the four
 // envelope steps. Units: envelope outputs 0..1 (cut at 1.0), times in control
 // ticks, segment factors from EnvTimeCoef at 128 × time value (fixed when the
-// attack starts); LFO phases are the low 24 bits, raw values -1..+1.
+// attack starts); LFO phases are the low 24 bits, raw values -1..+1. The
+// LFOs of a resting voice that nothing reads only step their phases.
 #include "EnvelopesLfos.h"
 
 #include <algorithm>
@@ -83,6 +84,19 @@ bool StepLfo(const Synth& s, const PartSlotArray& slots, VoiceControl& w, float 
     }
     w[vc::lfoRaw + n] = raw;
     return wrapped;
+}
+
+// LFO n of a resting voice whose output nothing reads: only its phase goes
+// on (and whether it wrapped), so that it is where it would be when the
+// voice sounds again; its value is computed again from its next step on.
+// `increment` is the LFO's increment, the same for every resting voice of the
+// part (their rate words are the part's rate).
+bool StepLfoPhase(VoiceControl& w, int n, int32_t increment) {
+    w.SetI(vc::lfoRate + n, increment);
+    const uint32_t old = w.U(vc::lfoPhase + n);
+    const uint32_t phase = (old + static_cast<uint32_t>(increment)) & phaseMask;
+    w.SetU(vc::lfoPhase + n, phase);
+    return phase < old;
 }
 
 // An LFO-triggered envelope restarts from release at a wrap of its LFO and
@@ -181,14 +195,32 @@ void StepEnvelope(Synth& s, int voice, const PartSlotArray& slots, VoiceControl&
     w[eg.outputMinusSustain] = w[eg.output] - sustain;
 }
 
-void UpdateVoice(Synth& s, int voice, int part) {
+// Per part, the LFO increments of its resting voices, found at the first one.
+struct RestingIncrements {
+    bool found[numParts] = {};
+    int32_t increment[numParts][lfoCount];
+};
+
+void UpdateVoice(Synth& s, int voice, int part, RestingIncrements& resting) {
     const PartSlotArray& slots = s.engine.partSlots[part];
     VoiceControl& w = s.engine.voiceControl[voice];
     const float pink = s.engine.voiceAudio[voice].signal[sigPink];
 
+    // A resting voice (the short modulation pass) steps only the phases of
+    // the LFOs that nothing reads.
+    const uint32_t full =
+        s.control.restingVoice[voice] != 0 ? s.control.lfosHeard[part] : (1u << lfoCount) - 1;
+    if (full != (1u << lfoCount) - 1 && !resting.found[part]) {
+        for (int n = 0; n < lfoCount; ++n)
+            resting.increment[part][n] = LfoIncrement(s, slots, w, n);
+        resting.found[part] = true;
+    }
     bool wrapped[lfoCount];
-    for (int n = 0; n < lfoCount; ++n) wrapped[n] = StepLfo(s, slots, w, pink, n);
+    for (int n = 0; n < lfoCount; ++n)
+        wrapped[n] = (full >> n) & 1u ? StepLfo(s, slots, w, pink, n)
+                                      : StepLfoPhase(w, n, resting.increment[part][n]);
     for (int n = 0; n < lfoCount; ++n) {
+        if (!((full >> n) & 1u)) continue;
         const float out = w[vc::lfoOutput + n];
         w[vc::lfoOutput + n] =
             out + (w[vc::lfoRaw + n] * w[vc::lfoLevel + n] - out) * lfoOutputSmoothing;
@@ -202,9 +234,10 @@ void UpdateVoice(Synth& s, int voice, int part) {
 void UpdateLfosAndEnvelopes(Synth& s) {
     Engine& e = s.engine;
     const int limit = e.voiceLimit.load(std::memory_order_relaxed);
+    RestingIncrements resting;
     for (int v = 0; v < limit; ++v) {
         const int part = e.voicePart.I(v);
-        if (part >= 0) UpdateVoice(s, v, part);
+        if (part >= 0 && part < numParts) UpdateVoice(s, v, part, resting);
     }
 }
 

@@ -2,12 +2,14 @@
 // 85 + j multiplicative field, 105 + j additive field, 125 + j offset) were
 // resolved when the slot was edited, so each slot costs one multiply-add, one
 // add and one multiply here. Levels go through accumulators (1.0 = unchanged,
-// 60 dB per unit) and the level curve.
+// 60 dB per unit) and the level curve. A resting voice (not rendered, key up,
+// envelopes releasing) takes a short pass that keeps only what lasts.
 #include "ModulationMatrix.h"
 
 #include <algorithm>
 #include <iterator>
 
+#include "AudioHandoff.h"
 #include "SlotIds.h"
 #include "VoicePitch.h"
 
@@ -50,18 +52,42 @@ struct PartModulation {
     Route routes[modSlotCount];
     int routeCount = 0;
     bool monophonic = false;
+    // The part's voices may take the short pass while they rest (RestsQuietly).
+    bool restingPass = false;
+    uint8_t lfosHeard = 0;    // bit n: a route or a sample-and-hold LFO reads LFO n
+    bool copiesRead = false;  // copies and pitch read this tick
 };
+
+constexpr int32_t lfoWaveSampleHold = 5;
+
+// Trigger modes 3..6 follow an LFO: a wrap restarts the envelope.
+constexpr int32_t triggerLfo1 = 3, triggerLfo4 = 6;
+
+// Whether a route destination is a word that the full pass rebuilds from
+// scratch every tick and that the short pass of a resting voice, its LFO
+// and envelope steps never read: such routes act on nothing that lasts
+// beyond the tick or reaches the steps, so skipping them loses nothing.
+bool RebuiltAndUnreadAtRest(int field) {
+    if (field == vc::sink) return true;
+    if (field >= vc::partCopyFirst && field <= vc::partCopyLast) return field != slotPitchBend;
+    if (field >= vc::osc1Pitch && field <= vc::waveguidePitch) return true;
+    if (field == vc::multiOscPitch || field == vc::pitchOffset || field == vc::allTimesCommon)
+        return true;
+    if (field == vc::egAllTimes[0] || field == vc::egAllTimes[1]) return true;
+    if (field >= vc::egTimeOffsets[0] && field <= vc::sequencerTempoOffset) return true;
+    // The level accumulators, except those of the LFO levels (the last four).
+    return field >= vc::levelAccumulators &&
+           field < vc::levelAccumulators + vc::levelAccumulatorCount - lfoCount;
+}
 
 // A routing word outside the record writes to the sink instead.
 int FieldOrSink(int32_t field) {
     return (field >= 0 && field < voiceControlWords) ? field : vc::sink;
 }
 
-void ReadPartModulation(const Engine& e, int part, PartModulation& m) {
+// The routes and what the short pass of a resting voice needs.
+void ReadPartRouting(const Engine& e, int part, PartModulation& m) {
     const PartSlotArray& slots = e.partSlots[part];
-    for (int i = vc::partCopyFirst; i <= vc::partCopyLast; ++i)
-        m.copies[i - vc::partCopyFirst] = slots.F(i);
-    for (int k = 0; k < pitchCopyCount; ++k) m.pitch[k] = slots.F(pitchCopies[k].slot);
     for (int n = 0; n < lfoCount; ++n) m.lfoRate[n] = slots.F(slotLfoRate + lfoSlotStride * n);
     for (int n = 0; n < egCount; ++n) {
         m.egSustain[n] = slots.F(slotEgSustain + egSlotStride * n);
@@ -76,6 +102,57 @@ void ReadPartModulation(const Engine& e, int part, PartModulation& m) {
                                     FieldOrSink(slots.I(slotModMulField1 + j))};
     }
     m.monophonic = IsMonophonicPart(e, part);
+    m.restingPass = true;
+    m.lfosHeard = 0;
+    for (int k = 0; k < m.routeCount; ++k) {
+        const Route& r = m.routes[k];
+        if (!RebuiltAndUnreadAtRest(r.add) || !RebuiltAndUnreadAtRest(r.mul)) m.restingPass = false;
+        for (int n = 0; n < lfoCount; ++n)
+            if (r.source == vc::lfoOutput + n || r.source == vc::lfoRaw + n) m.lfosHeard |= 1u << n;
+    }
+    for (int n = 0; n < egCount; ++n) {
+        const int32_t mode = slots.I(slotEgTrigger + egSlotStride * n);
+        if (mode >= triggerLfo1 && mode <= triggerLfo4) m.restingPass = false;
+    }
+    // A sample-and-hold LFO takes the value of the LFO before it at its wraps
+    // (which may itself hold the one before it).
+    bool holds[lfoCount];
+    for (int n = 0; n < lfoCount; ++n)
+        holds[n] = slots.I(slotLfoWaveform + lfoSlotStride * n) == lfoWaveSampleHold;
+    for (int pass = 0; pass < lfoCount; ++pass)
+        for (int n = 0; n < lfoCount; ++n)
+            if (holds[n] && (m.lfosHeard & (1u << n)))
+                m.lfosHeard |= 1u << ((n + lfoCount - 1) % lfoCount);
+    m.copiesRead = false;
+}
+
+// The base values of the full pass.
+void ReadPartCopies(const Engine& e, int part, PartModulation& m) {
+    const PartSlotArray& slots = e.partSlots[part];
+    for (int i = vc::partCopyFirst; i <= vc::partCopyLast; ++i)
+        m.copies[i - vc::partCopyFirst] = slots.F(i);
+    for (int k = 0; k < pitchCopyCount; ++k) m.pitch[k] = slots.F(pitchCopies[k].slot);
+    m.copiesRead = true;
+}
+
+void ReadPartModulation(const Engine& e, int part, PartModulation& m) {
+    ReadPartRouting(e, part, m);
+    ReadPartCopies(e, part, m);
+}
+
+// A voice that is not rendered, whose key is up and whose envelopes all
+// release or are off: nothing it computes this tick is heard before a note
+// starts it again, which rebuilds its whole modulation bus first. Only what
+// lasts (glide, smoothed sources, LFOs, envelopes) must go on as before.
+bool RestsQuietly(const Engine& e, int voice) {
+    if (e.voiceSilence[voice] < silenceLimit) return false;
+    const VoiceControl& w = e.voiceControl[voice];
+    if (w.I(vc::gate) != 0) return false;
+    for (int n = 0; n < egCount; ++n) {
+        const int32_t state = w.I(vc::egState + vc::egWordStride * n);
+        if (state != egRelease && state != egOff) return false;
+    }
+    return true;
 }
 
 void CopyBaseValues(const PartModulation& m, VoiceControl& w) {
@@ -154,6 +231,25 @@ void ModulateVoice(Synth& s, int voice, const PartModulation& m, float unity) {
     ApplyLevelCurves(*s.engine.tables, unity, w);
 }
 
+// The pass of a resting voice: the words that its glide, its smoothed
+// sources, its LFO and its envelope steps read, exactly as the full pass
+// leaves them when no route acts on them, and those steps' own state.
+void ModulateRestingVoice(Synth& s, int voice, const PartModulation& m, float unity) {
+    VoiceControl& w = s.engine.voiceControl[voice];
+    w[slotPitchBend] = s.engine.partSlots[s.engine.voicePart.I(voice)].F(slotPitchBend);
+    for (int n = 0; n < lfoCount; ++n) {
+        w[vc::lfoRate + n] = m.lfoRate[n];
+        w[vc::lfoLevel + n] = unity;  // 1 through the level curve
+    }
+    for (int n = 0; n < egCount; ++n) {
+        const int factors = vc::egFactors + vc::egFactorStride * n;
+        w[factors + vc::factorSustain] = m.egSustain[n];
+        w[factors + vc::factorOff] = m.egOff[n];
+    }
+    UpdateRestingVoicePitch(s, voice);
+    UpdateSmoothedSources(m.monophonic, w);
+}
+
 }  // namespace
 
 void UpdateVoiceModulation(Synth& s, int voice) {
@@ -161,6 +257,7 @@ void UpdateVoiceModulation(Synth& s, int voice) {
     if (part < 0) return;
     PartModulation m;
     ReadPartModulation(s.engine, part, m);
+    s.control.restingVoice[voice] = 0;
     ModulateVoice(s, voice, m, UnityLevel(*s.engine.tables));
 }
 
@@ -173,11 +270,21 @@ void UpdateModulation(Synth& s) {
     for (int v = 0; v < limit; ++v) {
         const int part = e.voicePart.I(v);
         if (part < 0 || part >= numParts) continue;
+        PartModulation& m = parts[part];
         if (!read[part]) {
-            ReadPartModulation(e, part, parts[part]);
+            ReadPartRouting(e, part, m);
+            s.control.lfosHeard[part] = m.lfosHeard;
             read[part] = true;
         }
-        ModulateVoice(s, v, parts[part], unity);
+        const bool resting =
+            e.skipResting && m.restingPass && RestsQuietly(e, v) && !HandoffMatters(e, v);
+        s.control.restingVoice[v] = resting ? 1 : 0;
+        if (resting) {
+            ModulateRestingVoice(s, v, m, unity);
+            continue;
+        }
+        if (!m.copiesRead) ReadPartCopies(e, part, m);
+        ModulateVoice(s, v, m, unity);
     }
 }
 

@@ -45,13 +45,52 @@ int32_t TicksAhead(TimedEventQueue& q, uint32_t now, uint32_t timeStamp) {
     return static_cast<int32_t>(ahead);
 }
 
+uint32_t Pending(const TimedEventQueue& q, uint32_t write) {
+    return (write - q.mainIndex.load(std::memory_order_acquire)) & indexMask;
+}
+
+// The look-ahead reader's turn at the kept releases, once it has passed
+// every queued event: the producer queues nothing while releases wait, so
+// everything it queued before them is ahead of them.
+std::optional<uint32_t> NextKeptLookAhead(TimedEventQueue& q, uint32_t nowTick) {
+    if (!q.keptHeld) {
+        // The write index again after the releases: an event queued just
+        // before the first of them goes first.
+        if (!KeptReleasesWaiting(q.kept) ||
+            q.lookAheadIndex != q.writeIndex.load(std::memory_order_acquire))
+            return std::nullopt;
+        TakeKeptReleases(q.kept, q.keptBatch);
+        q.keptHeld = true;
+        q.keptRun = 0;
+        q.keptDue = AsTick(nowTick + lookAheadTicks);
+        q.keptSeen = 0;
+    }
+    if (q.keptSeen == q.keptBatch.count) return std::nullopt;
+    return q.keptBatch.messages[q.keptSeen++];
+}
+
+// The main reader's turn, once it has run every queued event: the kept
+// releases the look-ahead has seen, from their due tick on. The last one
+// lets the producer queue again.
+std::optional<TimedEvent> NextKeptDue(TimedEventQueue& q, uint32_t nowTick) {
+    if (!q.keptHeld) return std::nullopt;
+    if (TicksAfter(static_cast<uint32_t>(q.keptDue), nowTick) > 0) return std::nullopt;
+    if (q.keptRun < q.keptSeen)
+        return TimedEvent{q.keptBatch.messages[q.keptRun++], q.keptBatch.timeStamp};
+    if (q.keptRun < q.keptBatch.count) return std::nullopt;
+    q.keptHeld = false;
+    FinishKeptReleases(q.kept, q.keptBatch);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool PushEvent(TimedEventQueue& q, uint32_t nowTick, uint32_t message, uint32_t timeStamp) {
     const uint32_t write = q.writeIndex.load(std::memory_order_relaxed);
-    const uint32_t main = q.mainIndex.load(std::memory_order_acquire);
-    if (((write - main) & indexMask) == indexMask) return false;  // 255 pending
-
+    if (const Placement placed = PlaceMessage(q.kept, q.dropped, message, timeStamp,
+                                              Pending(q, write), indexMask, queueReleaseRoom);
+        placed != Placement::ring)
+        return placed == Placement::keptAside;
     const int32_t due = AsTick(nowTick + static_cast<uint32_t>(TicksAhead(q, nowTick, timeStamp)));
     const uint32_t slot = write & indexMask;
     q.messages[slot] = message;
@@ -61,14 +100,28 @@ bool PushEvent(TimedEventQueue& q, uint32_t nowTick, uint32_t message, uint32_t 
     return true;
 }
 
-bool HasPendingEvents(const TimedEventQueue& q) {
-    return q.mainIndex.load(std::memory_order_relaxed) !=
-           q.writeIndex.load(std::memory_order_acquire);
+bool QueueHasRoomFor(const TimedEventQueue& q, uint32_t message) {
+    const uint32_t write = q.writeIndex.load(std::memory_order_relaxed);
+    return AdmitMessage(q.kept, message, Pending(q, write), indexMask, queueReleaseRoom) ==
+           Admission::ring;
 }
 
+uint32_t DroppedEvents(const TimedEventQueue& q) {
+    return q.dropped.load(std::memory_order_relaxed);
+}
+
+bool HasPendingEvents(const TimedEventQueue& q) {
+    return q.mainIndex.load(std::memory_order_relaxed) !=
+               q.writeIndex.load(std::memory_order_acquire) ||
+           q.keptHeld || KeptReleasesWaiting(q.kept);
+}
+
+// Once the look-ahead reader has passed every queued event, the releases
+// kept aside follow: taken all at once, seen by the look-ahead now and run by
+// the main reader two ticks later, after the queued events before them.
 std::optional<uint32_t> NextLookAheadEvent(TimedEventQueue& q, uint32_t nowTick) {
     const uint32_t i = q.lookAheadIndex;
-    if (i == q.writeIndex.load(std::memory_order_acquire)) return std::nullopt;
+    if (i == q.writeIndex.load(std::memory_order_acquire)) return NextKeptLookAhead(q, nowTick);
     const uint32_t horizon = nowTick + lookAheadTicks;
     const int32_t after = TicksAfter(static_cast<uint32_t>(q.dueTicks[i]), horizon);
     if (after > 0) return std::nullopt;
@@ -84,7 +137,7 @@ std::optional<uint32_t> NextLookAheadEvent(TimedEventQueue& q, uint32_t nowTick)
 // its voice having had the two ticks to fade out.
 std::optional<TimedEvent> NextDueEvent(TimedEventQueue& q, uint32_t nowTick) {
     const uint32_t i = q.mainIndex.load(std::memory_order_relaxed);
-    if (i == q.lookAheadIndex) return std::nullopt;
+    if (i == q.lookAheadIndex) return NextKeptDue(q, nowTick);
     if (TicksAfter(static_cast<uint32_t>(q.dueTicks[i]), nowTick) > 0) return std::nullopt;
     const TimedEvent event{q.messages[i], q.timeStamps[i]};
     q.mainIndex.store((i + 1) & indexMask, std::memory_order_release);

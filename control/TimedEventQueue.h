@@ -8,6 +8,15 @@
 // Single producer (MIDI thread), single consumer (audio thread), lock-free:
 // entries are published by a release store of the write index; the consumer
 // frees them by a release store of the main read index.
+//
+// 8,192 entries hold what a MIDI input can deliver in one period at the
+// longest buffer the program allows (32,737 frames at 22,050 Hz, 1.5 s: at
+// most 4,640 bytes of MIDI wire, or a full JACK MIDI port buffer of 2,727
+// messages). The last 2,048 entries, a note-off for every key of every channel,
+// are for releases only; releases that find even those taken are kept aside
+// (KeptReleases) and run after the queued events, so a note-off, a sustain
+// release or a channel-mode message is never lost. Other messages that find
+// no room are dropped and counted.
 #pragma once
 
 #include <array>
@@ -15,10 +24,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "KeptReleases.h"
+
 namespace zendari {
 
-constexpr int queueEntries = 256;
-constexpr int queueMaxAhead = 16;  // ticks
+constexpr int queueEntries = 8192;      // a power of two
+constexpr int queueReleaseRoom = 2048;  // entries only releases may take
+constexpr int queueMaxAhead = 16;       // ticks
 constexpr int lookAheadTicks = 2;
 
 struct TimedEvent {
@@ -36,13 +48,32 @@ struct TimedEventQueue {
     int32_t anchorTick = 0;       // producer only; 0: no anchor yet
     uint32_t anchorTime = 0;      // producer only
     std::atomic<float> msPerTick{32000.0f / 44100.0f};
+    KeptReleases kept;
+    // Consumer only: the kept releases taken, on their way through the two
+    // readers (the look-ahead sees them all when they are taken, the main
+    // reader runs them from `keptDue` on).
+    KeptBatch keptBatch;
+    bool keptHeld = false;
+    int keptSeen = 0;
+    int keptRun = 0;
+    int32_t keptDue = 0;
+    // Producer: messages dropped for want of room, since the start.
+    std::atomic<uint32_t> dropped{0};
 };
 
-// MIDI thread. Drops the event when 255 are already pending (the pending ones
-// stay intact); returns whether it was queued.
+// MIDI thread. Queues the event while there is room for it; when the queue
+// is full, a release is kept aside and any other message is dropped and
+// counted (the pending events stay intact). Returns false only for a drop.
 bool PushEvent(TimedEventQueue& q, uint32_t nowTick, uint32_t message, uint32_t timeStamp);
 
-// Audio thread.
+// MIDI thread: whether PushEvent would queue the message itself now (for a
+// producer that can hold a message back instead: offline rendering, an inlet).
+bool QueueHasRoomFor(const TimedEventQueue& q, uint32_t message);
+
+// Any thread: the messages PushEvent has dropped so far.
+uint32_t DroppedEvents(const TimedEventQueue& q);
+
+// Audio thread. Kept releases count as pending.
 bool HasPendingEvents(const TimedEventQueue& q);
 std::optional<uint32_t> NextLookAheadEvent(TimedEventQueue& q, uint32_t nowTick);
 // The main reader takes only events that the look-ahead reader has passed.

@@ -54,6 +54,19 @@ bool IsMonophonicPart(const Engine& e, int part) {
     return e.partMix[part].I(mixVoices) == 1;
 }
 
+namespace {
+
+// The glide and the filter-tracking pitch; returns the tracked pitch.
+float StepVoicePitch(const Engine& e, int part, VoiceControl& w) {
+    const float pitch = GlideVoicePitch(e.partSlots[part], w);
+    const float ft = w[vc::filterTrackPitch];
+    w[vc::filterTrackPitch] =
+        IsMonophonicPart(e, part) ? ft + (pitch - ft) * monoTrackingSmoothing : pitch;
+    return pitch;
+}
+
+}  // namespace
+
 void UpdateVoicePitch(Synth& s, int voice) {
     Engine& e = s.engine;
     const int part = e.voicePart.I(voice);
@@ -61,14 +74,16 @@ void UpdateVoicePitch(Synth& s, int voice) {
     const PartSlotArray& slots = e.partSlots[part];
     VoiceControl& w = e.voiceControl[voice];
 
-    const float pitch = GlideVoicePitch(slots, w);
+    const float pitch = StepVoicePitch(e, part, w);
     for (const PitchTrack& t : pitchTracks) w[t.word] += slots.F(t.trackingSlot) * pitch;
-
-    float ft = w[vc::filterTrackPitch];
-    ft = IsMonophonicPart(e, part) ? ft + (pitch - ft) * monoTrackingSmoothing : pitch;
-    w[vc::filterTrackPitch] = ft;
+    const float ft = w[vc::filterTrackPitch];
     for (const PitchTrack& t : cutoffTracks)
         w[t.word] += slots.F(t.trackingSlot) * ft * filterTrackingScale;
+}
+
+void UpdateRestingVoicePitch(Synth& s, int voice) {
+    const int part = s.engine.voicePart.I(voice);
+    if (part >= 0) StepVoicePitch(s.engine, part, s.engine.voiceControl[voice]);
 }
 
 }  // namespace zendari

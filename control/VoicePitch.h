@@ -17,4 +17,9 @@ bool IsMonophonicPart(const Engine& engine, int part);
 // values must already be in the voice record. Audio thread.
 void UpdateVoicePitch(Synth& synth, int voice);
 
+// What the step keeps from tick to tick (the glided pitch and the filter-
+// tracking pitch), for a resting voice whose pitch words nobody reads.
+// Reads the pitch-bend copy, which must be in the voice record. Audio thread.
+void UpdateRestingVoicePitch(Synth& synth, int voice);
+
 }  // namespace zendari

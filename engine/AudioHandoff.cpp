@@ -24,6 +24,17 @@ void ClearVoiceRamps(VoiceAudio& va) {
     for (auto& m : va.multi) m.inc = IntRamp{};
 }
 
+bool HandoffMatters(const Engine& e, int voice) {
+    if (e.voiceSilence[voice] < silenceLimit) return true;
+    const VoiceAudio& va = e.voiceAudio[voice];
+    if (va.resetRequest != resetIdle) return true;
+    const int part = e.voicePart.I(voice);
+    const uint32_t skip = part >= 0 && part < numParts ? e.partSlots[part].U(slotSkipMask) : 0u;
+    return (va.filterSnap[0] != 0 && !(skip & skipFilter1)) ||
+           (va.filterSnap[1] != 0 && !(skip & skipFilter2)) ||
+           (va.formantSnap != 0 && !(skip & skipFormant));
+}
+
 void AudioHandoff(Engine& e, int voice) {
     const int part = e.voicePart.I(voice);
     if (part < 0) return;

@@ -13,6 +13,15 @@ namespace zendari {
 
 void AudioHandoff(Engine& engine, int voice);
 
+// Whether the voice's handoff can change what is heard: the block render runs
+// it (its silence counter is below the limit), or a reset or the coefficient
+// snap of a running module waits for the handoff (a skipped module's snap
+// waits for the module in any case). Ramps move only while a voice is
+// rendered, and every handoff sets them from the targets of its own tick, so
+// a handoff for any other voice would be overwritten, unheard, by the next
+// one it gets.
+bool HandoffMatters(const Engine& engine, int voice);
+
 inline void RampTo(FloatRamp& r, float target, float factor) {
     r.inc = (target - r.value) * factor;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Effects.h"
+#include "PartOverdrive.h"
 #include "Rounding.h"
 #include "SlotIds.h"
 #include "VoiceGroupRender.h"
@@ -70,7 +71,7 @@ void RenderVoiceSamples(Engine& e, int v, const PartRenderParams& p, VoicePeaks&
 // Voices are rendered in voice order (the pink-noise state is shared, and the
 // bus sums each frame in that order); consecutive voices of a part go in
 // groups.
-void RenderVoices(Engine& e) {
+uint32_t RenderVoices(Engine& e) {
     PartRenderParams params[numParts];
     const VoiceBlockPlan* plans[numParts] = {};
     VoicePeaks peaks[numParts];
@@ -101,12 +102,15 @@ void RenderVoices(Engine& e) {
         group.voice[group.count++] = v;
     }
     flush();
+    uint32_t voiced = 0;
     for (int p = 0; p < numParts; ++p) {
         if (!read[p]) continue;
+        voiced |= 1u << p;
         RaisePeak(e.partSlots[p], slotPeakFilter1, peaks[p].filter1);
         RaisePeak(e.partSlots[p], slotPeakFilter2, peaks[p].filter2);
         RaisePeak(e.partSlots[p], slotPeakAmp, peaks[p].amp);
     }
+    return voiced;
 }
 
 // Step 2: each skipped frame is the mean of its two neighbours. Step 4: the
@@ -136,6 +140,8 @@ float SoftClip(const EngineTables& tables, float value) {
 }
 
 void BlockRender(Engine& e, int16_t* out16, float* outLeft, float* outRight) {
+    static_assert(blockFrames < overdriveRestFrames);
+    if (!e.skipResting) ForgetEffectRests(e);
     PartChannel channel[numParts];
     for (int p = 0; p < numParts; ++p) {
         if (!IsActive(e, p)) continue;
@@ -148,10 +154,22 @@ void BlockRender(Engine& e, int16_t* out16, float* outLeft, float* outRight) {
         channel[p].pan = mix.F(mixPan);
     }
 
-    RenderVoices(e);
+    const uint32_t voiced = RenderVoices(e);
 
-    for (int p = 0; p < numParts; ++p)
-        if (channel[p].active) InterpolateBus(e.bus[p], StepOf(e.partSlots[p]));
+    for (int p = 0; p < numParts; ++p) {
+        if (!channel[p].active) continue;
+        // No voice and a silent carried frame: the bus stays silent. If the
+        // insert chain rests too, the part adds nothing to any sum (its
+        // peak stays 0) and only its effects' ramps and lines move on.
+        const StereoFrame carried = e.bus[p][blockFrames];
+        if (e.skipResting && !(voiced & (1u << p)) && carried.left == 0.0f &&
+            carried.right == 0.0f && PartEffectsRest(e, p)) {
+            RestPartEffects(e, p, blockFrames);
+            channel[p].active = false;
+            continue;
+        }
+        InterpolateBus(e.bus[p], StepOf(e.partSlots[p]));
+    }
 
     const float masterVolume = e.globals.F(globalMasterLevel);
     const float masterPan = e.globals.F(globalMasterPanning);

@@ -18,8 +18,9 @@ void BlockRender(Engine& engine, int16_t* out16, float* outLeft, float* outRight
 // straight-line interpolation (frame -1 is the carried frame 32).
 void InterpolateBus(PartBus& bus, int step);
 
-// The voice loop of one block for every allotted, audible voice.
-void RenderVoices(Engine& engine);
+// The voice loop of one block for every allotted, audible voice; returns the
+// parts that had a voice rendered (bit per part).
+uint32_t RenderVoices(Engine& engine);
 
 // Master soft clipper: the clip curve at x = 2048 * value.
 float SoftClip(const EngineTables& tables, float value);

@@ -37,13 +37,22 @@ void ProcessChorus(Engine& e, float sendLeft, float sendRight, float& dryLeft, f
     ChorusState& c = e.chorus;
     if (!c.on) return;
     const int32_t w = c.writePos;
+    const bool silentInput = sendLeft == 0.0f && sendRight == 0.0f;
+    if (silentInput && c.rest.Resting(chorusLineLength)) {
+        for (FloatRamp& d : c.delay) AdvanceRamp(d);
+        c.writePos = (w + 1) & modLineMask;
+        return;
+    }
     const float input[modDelayCount] = {sendLeft, sendLeft, sendRight, sendRight};
     float v[modDelayCount];
+    bool quiet = silentInput;
     for (int k = 0; k < modDelayCount; ++k) {
         float* line = c.lines[k].data();
         v[k] = FractionalRead(line, w, AdvanceRamp(c.delay[k]));
         line[w] = feedbackSign[k] * v[k] * c.feedback + input[k];
+        quiet &= BelowRest(line[w]);
     }
+    c.rest.Count(quiet);
     dryLeft += (v[0] + v[1]) * c.level;
     dryRight += (v[2] + v[3]) * c.level;
     c.writePos = (w + 1) & modLineMask;

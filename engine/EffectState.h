@@ -33,6 +33,33 @@ inline float AdvanceRamp(FloatRamp& ramp) {
     return ramp.value += ramp.inc;
 }
 
+// An effect rests while its input is silent and nothing it holds could be
+// heard: every value it wrote into its lines and states during its longest
+// memory's worth of frames stayed below restLevel (-160 dB), so its lines
+// hold nothing louder and its output stays far below -120 dB. A resting
+// effect skips its work (its output is taken as 0) but keeps its ramps and
+// line positions moving as if it ran, so it carries on in step when input
+// returns.
+constexpr float restLevel = 1e-8f;
+
+struct EffectRest {
+    int32_t quietFrames = 0;
+
+    bool Resting(int32_t memoryFrames) const { return quietFrames >= memoryFrames; }
+    // One frame: whether its input was silent and every value it wrote below
+    // restLevel.
+    void Count(bool quiet) {
+        constexpr int32_t ceiling = 1 << 30;
+        quietFrames = quiet ? (quietFrames < ceiling ? quietFrames + 1 : ceiling) : 0;
+    }
+};
+
+// Whether every value is below restLevel in magnitude (a NaN is not).
+template <typename... Values>
+inline bool BelowRest(Values... v) {
+    return (((v < restLevel) & (v > -restLevel)) & ... & true);
+}
+
 enum OverdriveType { overdriveHard = 0, overdriveSoft = 1, overdriveTape = 2, overdriveTube = 3 };
 enum EchoType { echoStereo = 0, echoMono = 1, echoCross = 2 };
 enum ModEffectType { modPhaser = 0, modFlanger = 1, modChorus = 2 };
@@ -49,6 +76,7 @@ struct OverdriveState {
     FloatRamp input, compensation;
     float low = 0.0f, high = 0.0f, prevIn = 0.0f;
     float dc = 0.0f;
+    EffectRest rest;
 };
 
 // Part delay: settings taken once per tick, lowpass states, write position.
@@ -60,6 +88,7 @@ struct EchoState {
     float a = 1.0f, b = 0.0f;  // lowpass y = a x - b y_prev, copied per tick
     float lowpass[2] = {};
     int32_t writePos = 0;
+    EffectRest rest;
 };
 
 // Part modulation effect: four LFOs, four fractional delays, feedback.
@@ -75,6 +104,7 @@ struct ModEffectState {
     int32_t writePos = 0;
     float phaserOut = 0.0f;
     float phaserState[phaserStages] = {};
+    EffectRest rest;
 };
 
 struct PartEffectState {
@@ -108,6 +138,7 @@ struct ReverbState {
     float dampPrev[reverbLineCount][4] = {};
     int32_t readPos = 0;
     int32_t allpassPos = 0;
+    EffectRest rest;
 };
 
 struct ChorusState {
@@ -117,6 +148,7 @@ struct ChorusState {
     int32_t writePos = 0;
     FloatRamp delay[modDelayCount];
     uint32_t phase[modDelayCount] = {};
+    EffectRest rest;
 };
 
 }  // namespace zendari

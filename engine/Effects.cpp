@@ -17,6 +17,25 @@ void ProcessPartEffects(Engine& e, int part, float& left, float& right) {
     if (fx.mod.on) ModulationEffectFrame(fx.mod, e.partEffectLines[part], left, right);
 }
 
+bool PartEffectsRest(const Engine& e, int part) {
+    const PartEffectState& fx = e.partEffects[part];
+    return (!fx.od.on || fx.od.rest.Resting(overdriveRestFrames)) &&
+           (!fx.echo.on || fx.echo.rest.Resting(echoLineLength)) &&
+           (!fx.mod.on || fx.mod.rest.Resting(modLineLength));
+}
+
+void RestPartEffects(Engine& e, int part, int frames) {
+    PartEffectState& fx = e.partEffects[part];
+    if (fx.od.on) RestOverdrive(fx.od, frames);
+    if (fx.echo.on) RestDelay(fx.echo, frames);
+    if (fx.mod.on) RestModulationEffect(fx.mod, frames);
+}
+
+void ForgetEffectRests(Engine& e) {
+    for (PartEffectState& fx : e.partEffects) fx.od.rest = fx.echo.rest = fx.mod.rest = {};
+    e.reverb.rest = e.chorus.rest = {};
+}
+
 void PartEffectsTick(Engine& e) {
     const float samplesPerUnit = e.samplesPerSequencerUnit.load(std::memory_order_relaxed);
     for (int p = 0; p < numParts; ++p) {

@@ -12,6 +12,16 @@ namespace zendari {
 // modulation effect, in that order); an effect that is off costs one test.
 void ProcessPartEffects(Engine& engine, int part, float& left, float& right);
 
+// Whether every effect of the part's chain that is on rests (EffectState.h):
+// with silent input the chain then gives silence.
+bool PartEffectsRest(const Engine& engine, int part);
+// `frames` frames of a resting chain with silent input, at once: what
+// ProcessPartEffects would do to the ramps and line positions.
+void RestPartEffects(Engine& engine, int part, int frames);
+// Counts every effect's quiet frames from 0 again, so that none rests within
+// the next block (which is shorter than every rest length).
+void ForgetEffectRests(Engine& engine);
+
 // Global reverb and chorus on one frame: each reads its send and adds its
 // output to the dry sums.
 void ProcessReverb(Engine& engine, float sendLeft, float sendRight, float& dryLeft,

@@ -113,6 +113,14 @@ struct Engine {
     // Renders every voice sample by sample through the whole chain, the
     // reference that the block-wise voice path must match bit for bit (tests).
     bool perSampleVoices = false;
+    // Per voice and filter: the last coefficient targets (FilterHandoff).
+    std::array<std::array<FilterTargetMemo, 2>, numVoices> filterTargets{};
+    // Skips the work that cannot be heard while voices and effects rest: the
+    // handoffs of voices the block render does not run, the modulation bus
+    // of resting voices, resting effects and silent parts (AudioHandoff.h,
+    // ModulationMatrix.cpp, EffectState.h). Off computes everything, the
+    // reference that the skipping must match (tests).
+    bool skipResting = true;
 
     // Buses and effects.
     std::array<PartBus, numParts> bus{};

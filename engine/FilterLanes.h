@@ -117,4 +117,52 @@ inline void FilterQuadBlock(FilterVoice* voices, int count, const FilterPartPara
         run(std::integral_constant<int, 1>{});
 }
 
+// The filter of `count` (2 .. 8) voices inside a step that runs sample by
+// sample (a feedback loop), four voices per quad: begun from the voices'
+// runs, sampled at each sample of the loop, ended back into the runs. Each
+// lane computes exactly what the voice's FilterRun computes, its peak
+// included. Audio thread.
+struct FilterLoopQuads {
+    FilterQuad q[2];
+    Lanes peak[2] = {};
+    int quads = 0;
+    int count = 0;
+    const FilterPartParams* p = nullptr;
+    const EngineTables* t = nullptr;
+    void (*sample)(FilterLoopQuads& f, int i) = nullptr;
+    float spare[blockFrames];
+
+    template <FilterShape shape>
+    static void SampleAs(FilterLoopQuads& f, int i) {
+        for (int j = 0; j < f.quads; ++j) FilterSample<shape>(f.q[j], *f.p, *f.t, i, f.peak[j]);
+    }
+
+    void Begin(FilterRun* const* runs, int voices) {
+        count = std::min(voices, 2 * laneCount);
+        quads = count > laneCount ? 2 : 1;
+        p = runs[0]->p;
+        t = runs[0]->tables;
+        FilterVoice f[2 * laneCount];
+        for (int l = 0; l < count; ++l) f[l] = runs[l]->f;
+        for (int j = 0; j < quads; ++j) {
+            const int lanes = std::min(count - laneCount * j, laneCount);
+            q[j] = ToQuad(f + laneCount * j, lanes, spare);
+            for (int l = 0; l < laneCount; ++l)
+                peak[j][l] = runs[l < lanes ? laneCount * j + l : laneCount * j]->peak;
+        }
+        WithShape(p->shape, [this](auto shape) { sample = SampleAs<decltype(shape)::value>; });
+    }
+
+    void End(FilterRun* const* runs) const {
+        FilterVoice f[2 * laneCount];
+        for (int l = 0; l < count; ++l) f[l] = runs[l]->f;
+        for (int j = 0; j < quads; ++j) {
+            const int lanes = std::min(count - laneCount * j, laneCount);
+            FromQuad(q[j], f + laneCount * j, lanes);
+            for (int l = 0; l < lanes; ++l) runs[laneCount * j + l]->peak = peak[j][l];
+        }
+        for (int l = 0; l < count; ++l) runs[l]->f = f[l];
+    }
+};
+
 }  // namespace zendari

@@ -4,6 +4,9 @@
 // cutoff and the resonance curves at 1024 x cutoff.
 #include "Filters.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "AudioHandoff.h"
 #include "SlotIds.h"
 
@@ -178,8 +181,19 @@ void FilterHandoff(Engine& e, int voice, int part) {
     for (int index = 0; index < 2; ++index) {
         const FilterSlots& s = filterSlots[index];
         if (skip & s.skipBit) continue;
-        const FilterTargets f = ComputeFilterTargets(*e.tables, slots.I(s.type), vcw[s.cutoff],
-                                                     vcw[s.resonance], vcw[s.shift], correction);
+        FilterTargetMemo& memo = e.filterTargets[voice][index];
+        const int32_t type = slots.I(s.type);
+        const uint32_t inputs[4] = {
+            std::bit_cast<uint32_t>(vcw[s.cutoff]), std::bit_cast<uint32_t>(vcw[s.resonance]),
+            std::bit_cast<uint32_t>(vcw[s.shift]), std::bit_cast<uint32_t>(correction)};
+        if (!memo.valid || memo.type != type || !std::equal(inputs, inputs + 4, memo.inputs)) {
+            memo.targets = ComputeFilterTargets(*e.tables, type, vcw[s.cutoff], vcw[s.resonance],
+                                                vcw[s.shift], correction);
+            memo.valid = true;
+            memo.type = type;
+            std::copy(inputs, inputs + 4, memo.inputs);
+        }
+        const FilterTargets& f = memo.targets;
         FilterRamps& r = va.filter[index];
         RampTo(r.input, vcw[s.drive] * driveScale, factor);
         RampTo(r.feedback, f.feedback, factor);

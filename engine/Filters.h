@@ -254,14 +254,6 @@ inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPart
     StoreFilterVoice(va, index, f);
 }
 
-// Coefficient, output-gain and feedback-gain targets of one filter.
-struct FilterTargets {
-    float g1 = 0.0f, c1 = 0.0f, c2 = 0.0f;
-    float g2 = 0.0f, c1b = 0.0f, c2b = 0.0f;
-    float output = 1.0f;
-    float feedback = 0.0f;
-};
-
 // Targets for a type from the cutoff, resonance and shift control values and
 // the part's cutoff correction (slot 274).
 FilterTargets ComputeFilterTargets(const EngineTables& t, int type, float cutoff, float resonance,

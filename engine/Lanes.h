@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "EngineDimensions.h"
 #include "Rounding.h"
 #include "SegmentTable.h"
 
@@ -87,6 +88,17 @@ inline LaneInts RoundToInt(Lanes x) {
 #endif
 }
 
+// How many lanes of a comparison's mask are set.
+inline int CountSet(LaneInts mask) {
+#if defined(__SSE2__)
+    // Bits set in each 4-bit movemask value (no popcount instruction assumed).
+    static constexpr int8_t bits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    return bits[_mm_movemask_ps(reinterpret_cast<__m128>(mask))];
+#else
+    return -(mask[0] + mask[1] + mask[2] + mask[3]);
+#endif
+}
+
 inline LaneInts ClampIndex(LaneInts i, int32_t lo, int32_t hi) {
     const LaneInts l = {lo, lo, lo, lo}, h = {hi, hi, hi, hi};
     return i < l ? l : (i > h ? h : i);
@@ -148,6 +160,24 @@ inline void Put(const LaneOutput& out, int i, Lanes v) {
     out.at[1][i] = v[1];
     out.at[2][i] = v[2];
     out.at[3][i] = v[3];
+}
+
+// The runs of `count` voices four at a time through a quad: Quad::Set(l,
+// run, spare) fills lane l from a run (a spare lane, given a spare buffer to
+// write to, copies the first run of its four), `block(quad)` runs the quad,
+// Quad::Get(l, run) gives each real lane back to its run.
+template <typename Quad, typename Run, typename Block>
+inline void RunInQuads(Run* runs, int count, Block&& block) {
+    float spare[blockFrames];
+    for (int first = 0; first < count; first += laneCount) {
+        Quad q;
+        for (int l = 0; l < laneCount; ++l) {
+            const int v = first + l;
+            q.Set(l, runs[v < count ? v : first], v < count ? nullptr : spare);
+        }
+        block(q);
+        for (int l = 0; l < laneCount && first + l < count; ++l) q.Get(l, runs[first + l]);
+    }
 }
 
 }  // namespace zendari

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Engine.h"
+#include "Lanes.h"
 #include "Rounding.h"
 
 namespace zendari {
@@ -44,9 +45,10 @@ struct MixerIo {
 // input's gain advances, then weights its signal.
 struct MixerRun {
     FloatRamp g[5];
-    MixerIo io;
-    bool inputs45;
+    MixerIo io = {};
+    bool inputs45 = false;
 
+    MixerRun() = default;
     MixerRun(const VoiceAudio& va, const MixerIo& signals, bool use45)
         : io(signals), inputs45(use45) {
         for (int k = 0; k < 5; ++k) g[k] = va.mixGain[k];
@@ -76,6 +78,62 @@ struct MixerRun {
         for (int k = 0; k < 5; ++k) va.mixGain[k] = g[k];
     }
 };
+
+// The mixers of up to four voices of a part side by side: each lane computes
+// exactly what MixerRun computes for its voice, reading inputs 4 and 5 after
+// Sub 1-3 is written as it does. A spare lane writes to `spare`.
+struct MixerQuad {
+    LaneRamp g[5] = {};
+    LaneInput in[5] = {};
+    LaneOutput sub13 = {}, sub45 = {}, mixer = {};
+
+    void Set(int l, const MixerRun& r, float* spare) {
+        for (int k = 0; k < 5; ++k) {
+            g[k].value[l] = r.g[k].value;
+            g[k].inc[l] = r.g[k].inc;
+            in[k].at[l] = r.io.in[k];
+        }
+        sub13.at[l] = spare ? spare : r.io.sub13;
+        sub45.at[l] = spare ? spare : r.io.sub45;
+        mixer.at[l] = spare ? spare : r.io.mixer;
+    }
+
+    void Get(int l, MixerRun& r) const {
+        for (int k = 0; k < 5; ++k) r.g[k].value = g[k].value[l];
+    }
+
+    template <bool inputs45>
+    [[gnu::always_inline]] void SampleAs(int i) {
+        Lanes sub = Broadcast(0.0f);
+        for (int k = 0; k < 3; ++k) {
+            g[k].value += g[k].inc;
+            sub += g[k].value * in[k][i];
+        }
+        Put(sub13, i, sub);
+        Lanes sum = sub;
+        if constexpr (inputs45) {
+            Lanes sub2 = Broadcast(0.0f);
+            for (int k = 3; k < 5; ++k) {
+                g[k].value += g[k].inc;
+                sub2 += g[k].value * in[k][i];
+            }
+            Put(sub45, i, sub2);
+            sum += sub2;
+        }
+        Put(mixer, i, sum * sum < 1024.0f ? sum : Broadcast(0.0f));
+    }
+};
+
+// Samples 0 .. n - 1 of the mixer runs of `count` (2 .. 8) voices of one part,
+// four voices at a time.
+inline void MixerQuadBlock(MixerRun* runs, int count, int n) {
+    RunInQuads<MixerQuad>(runs, count, [&](MixerQuad& q) {
+        if (runs[0].inputs45)
+            for (int i = 0; i < n; ++i) q.SampleAs<true>(i);
+        else
+            for (int i = 0; i < n; ++i) q.SampleAs<false>(i);
+    });
+}
 
 inline void RenderMixer(VoiceAudio& va, const MixPartParams& p, bool inputs45) {
     MixerIo io{};

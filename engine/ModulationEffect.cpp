@@ -58,12 +58,20 @@ void ModulationEffectTick(const EngineTables& tables, PartSlotArray& slots, ModE
 }
 
 void ModulationEffectFrame(ModEffectState& mod, PartEffectLines& lines, float& left, float& right) {
+    const bool silentInput = left == 0.0f && right == 0.0f;
+    if (silentInput && mod.rest.Resting(modLineLength)) {
+        RestModulationEffect(mod, 1);
+        return;
+    }
     const int32_t w = mod.writePos;
+    bool quiet = silentInput;
     switch (mod.type) {
         case modPhaser: {
             const float wet = Phaser(mod, left, right);
             left += wet;
             right += wet;
+            for (float st : mod.phaserState) quiet &= BelowRest(st);
+            quiet &= BelowRest(mod.phaserOut);
             break;
         }
         case modFlanger: {
@@ -73,6 +81,7 @@ void ModulationEffectFrame(ModEffectState& mod, PartEffectLines& lines, float& l
             const float vR = Tap(lines, lineB, w, d, fb, right);
             left += vL * mod.level;
             right += vR * mod.level;
+            quiet &= BelowRest(lines.mod[lineA][w], lines.mod[lineB][w]);
             break;
         }
         default: {
@@ -85,10 +94,23 @@ void ModulationEffectFrame(ModEffectState& mod, PartEffectLines& lines, float& l
             const float v4 = Tap(lines, lineD, w, d[3], fb, right);
             left += (v1 + v2) * mod.level;
             right += (v3 + v4) * mod.level;
+            quiet &= BelowRest(lines.mod[lineA][w], lines.mod[lineB][w], lines.mod[lineC][w],
+                               lines.mod[lineD][w]);
             break;
         }
     }
+    mod.rest.Count(quiet);
     mod.writePos = (w + 1) & modLineMask;
+}
+
+void RestModulationEffect(ModEffectState& mod, int frames) {
+    // The ramps each type advances per frame.
+    const int delays = mod.type == modPhaser || mod.type == modFlanger ? 1 : modDelayCount;
+    for (int i = 0; i < frames; ++i) {
+        for (int k = 0; k < delays; ++k) AdvanceRamp(mod.delay[k]);
+        AdvanceRamp(mod.feedback);
+    }
+    mod.writePos = (mod.writePos + frames) & modLineMask;
 }
 
 }  // namespace zendari

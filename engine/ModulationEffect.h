@@ -15,4 +15,8 @@ void ModulationEffectTick(const EngineTables& tables, PartSlotArray& slots, ModE
 // One frame of the part's bus. Audio thread.
 void ModulationEffectFrame(ModEffectState& mod, PartEffectLines& lines, float& left, float& right);
 
+// `frames` frames of a resting modulation effect (EffectRest): its ramps and
+// write position move on.
+void RestModulationEffect(ModEffectState& mod, int frames);
+
 }  // namespace zendari

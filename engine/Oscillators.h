@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -86,34 +88,47 @@ struct Osc1Run {
     }
 };
 
-// OSC1 of up to four voices of a part side by side, for parts where no
-// follower takes its sync: each lane computes exactly what Osc1Run computes.
+// OSC1 of up to four voices of a part side by side: each lane computes
+// exactly what Osc1Run computes, its wraps included when followers take its
+// sync.
 struct Osc1Quad {
     LaneUInts inc = {}, incStep = {}, pulse = {}, pulseStep = {}, phase = {};
+    LaneUInts lastWrap = {noSync, noSync, noSync, noSync};
     const Segment* band[laneCount] = {};
     LaneOutput out = {};
+    uint32_t* sync[laneCount] = {};
 
-    // Lane `l` takes the run's state and writes to `output`.
-    void Set(int l, const Osc1Run& r, float* output) {
+    // Lane `l` takes the run's state and writes to `output` and `syncOut`.
+    void Set(int l, const Osc1Run& r, float* output, uint32_t* syncOut) {
         inc[l] = r.inc.value;
         incStep[l] = r.inc.inc;
         pulse[l] = r.pulse.value;
         pulseStep[l] = r.pulse.inc;
         phase[l] = r.phase;
+        lastWrap[l] = r.lastWrap;
         band[l] = r.band->data();
         out.at[l] = output;
+        sync[l] = syncOut;
     }
 
     void Get(int l, Osc1Run& r) const {
         r.inc.value = inc[l];
         r.pulse.value = pulse[l];
         r.phase = phase[l];
+        r.lastWrap = lastWrap[l];
     }
 
-    template <bool wm>
+    template <bool wm, bool synced>
     [[gnu::always_inline]] void SampleAs(int i) {
         inc += incStep;
-        phase = (phase + inc) & phaseMask;
+        const LaneUInts next = (phase + inc) & phaseMask;
+        if constexpr (synced) {
+            const auto wrapped = next < phase;  // the synced followers restart
+            const LaneUInts at = wrapped ? next : LaneUInts{noSync, noSync, noSync, noSync};
+            for (int l = 0; l < laneCount; ++l) sync[l][i] = at[l];
+            lastWrap = wrapped ? next : lastWrap;
+        }
+        phase = next;
         Lanes v = PhaseLookUp(band, phase);
         if constexpr (wm) {
             v = PhaseLookUp(band, (phase + pulse) & phaseMask) - v;
@@ -125,40 +140,50 @@ struct Osc1Quad {
 
 namespace osc_detail {
 
-template <bool wm, int... j>
+template <bool wm, bool synced, int... j>
 void Osc1QuadLoop(Osc1Quad* quads, int n, std::integer_sequence<int, j...>) {
     Osc1Quad q[] = {quads[j]...};  // in registers for the loop
-    for (int i = 0; i < n; ++i) (q[j].template SampleAs<wm>(i), ...);
+    for (int i = 0; i < n; ++i) (q[j].template SampleAs<wm, synced>(i), ...);
     ((quads[j] = q[j]), ...);
 }
 
 template <int k>
-void Osc1QuadBlock(Osc1Quad* quads, bool wm, int n) {
+void Osc1QuadBlock(Osc1Quad* quads, bool wm, bool synced, int n) {
     constexpr auto each = std::make_integer_sequence<int, k>{};
-    if (wm)
-        Osc1QuadLoop<true>(quads, n, each);
-    else
-        Osc1QuadLoop<false>(quads, n, each);
+    if (synced) {
+        if (wm)
+            Osc1QuadLoop<true, true>(quads, n, each);
+        else
+            Osc1QuadLoop<false, true>(quads, n, each);
+    } else {
+        if (wm)
+            Osc1QuadLoop<true, false>(quads, n, each);
+        else
+            Osc1QuadLoop<false, false>(quads, n, each);
+    }
 }
 
 }  // namespace osc_detail
 
-// Samples 0 .. n - 1 of the OSC1 runs of `count` (2 .. 8) voices of one part
-// without sync outputs, in one or two quads. Spare lanes copy voice 0 and
-// write to a spare buffer.
+// Samples 0 .. n - 1 of the OSC1 runs of `count` (2 .. 8) voices of one part,
+// in one or two quads. Spare lanes copy voice 0 and write to spare buffers.
 inline void Osc1QuadBlock(Osc1Run* runs, int count, int n) {
     float spare[blockFrames];
+    uint32_t spareSync[blockFrames];
     Osc1Quad q[2];
     const int quads = count > laneCount ? 2 : 1;
+    const bool synced = runs[0].sync != nullptr;
     for (int j = 0; j < quads; ++j)
         for (int l = 0; l < laneCount; ++l) {
             const int v = laneCount * j + l;
-            q[j].Set(l, runs[v < count ? v : 0], v < count ? runs[v].out : spare);
+            const bool real = v < count;
+            q[j].Set(l, runs[real ? v : 0], real ? runs[v].out : spare,
+                     real && synced ? runs[v].sync : spareSync);
         }
     if (quads == 2)
-        osc_detail::Osc1QuadBlock<2>(q, runs[0].wm, n);
+        osc_detail::Osc1QuadBlock<2>(q, runs[0].wm, synced, n);
     else
-        osc_detail::Osc1QuadBlock<1>(q, runs[0].wm, n);
+        osc_detail::Osc1QuadBlock<1>(q, runs[0].wm, synced, n);
     for (int v = 0; v < count; ++v) q[v / laneCount].Get(v % laneCount, runs[v]);
 }
 
@@ -217,35 +242,53 @@ struct FollowerRun {
 };
 
 // Six pulse counters at 1/1 ... 1/6 of OSC1's period, each high (0.333) once
-// it passes its threshold; the offset term removes most of their mean.
+// it passes its threshold; the offset term removes most of their mean. The
+// counters run side by side in two vectors (0..3 and 4, 5 with two idle
+// lanes), without branches; the sum of the high ones is 1e-16 plus 0.333
+// once per high counter in counter order, which depends only on how many are
+// high (adding nothing for a low one changes no bit), so it is read from a
+// table of those sums.
 struct SubHarmonicRun {
-    int32_t counter[6], threshold[6], period[6];
+    static constexpr int counters = 6;
+    LaneInts counter[2] = {}, threshold[2] = {}, period[2] = {};
     float offset;
     float* out;
 
     SubHarmonicRun(const VoiceAudio& va, float* output) : offset(va.subOffset), out(output) {
-        for (int k = 0; k < 6; ++k) {
-            counter[k] = va.subCounter[k];
-            threshold[k] = va.subThreshold[k];
-            period[k] = va.subPeriod[k];
+        for (int m = 0; m < 2 * laneCount; ++m) {
+            const int h = m / laneCount, l = m % laneCount;
+            const bool real = m < counters;
+            counter[h][l] = real ? va.subCounter[m] : 0;
+            threshold[h][l] = real ? va.subThreshold[m] : INT32_MAX;  // never high
+            period[h][l] = real ? va.subPeriod[m] : INT32_MAX;
         }
     }
 
-    void Sample(int i) {
+    // highSum[n]: 1e-16 with 0.333 added n times, as the counters add it.
+    static constexpr std::array<float, counters + 1> highSum = [] {
+        std::array<float, counters + 1> t{};
         float acc = 1e-16f;
-        for (int k = 0; k < 6; ++k) {
-            int32_t& c = counter[k];
-            ++c;
-            if (c > threshold[k]) {
-                acc += 0.333f;
-                if (c > period[k]) c = 0;
-            }
+        for (int n = 0; n <= counters; ++n) {
+            t[static_cast<std::size_t>(n)] = acc;
+            acc += 0.333f;
         }
-        out[i] = acc + offset - 1.0f;
+        return t;
+    }();
+
+    void Sample(int i) {
+        int high = 0;
+        for (int h = 0; h < 2; ++h) {
+            LaneInts& c = counter[h];
+            c += 1;
+            const LaneInts above = c > threshold[h];
+            c = c & ~(above & (c > period[h]));  // past its period: back to 0
+            high += CountSet(above);
+        }
+        out[i] = highSum[static_cast<std::size_t>(high)] + offset - 1.0f;
     }
 
     void End(VoiceAudio& va) const {
-        for (int k = 0; k < 6; ++k) va.subCounter[k] = counter[k];
+        for (int m = 0; m < counters; ++m) va.subCounter[m] = counter[m / laneCount][m % laneCount];
     }
 };
 
@@ -256,10 +299,11 @@ struct MultiOscRun {
     static constexpr int oscillators = 6;
     IntRamp pulse;
     LaneUInts inc[2] = {}, step[2] = {}, phase[2] = {};
-    const Segment* band[2][laneCount];
-    bool wm;
-    float* out;
+    const Segment* band[2][laneCount] = {};
+    bool wm = false;
+    float* out = nullptr;
 
+    MultiOscRun() = default;
     MultiOscRun(const VoiceAudio& va, const EngineTables& t, const OscPartParams& p, float* output)
         : pulse(va.multiPulse), wm(p.multiWm), out(output) {
         for (int m = 0; m < 2 * laneCount; ++m) {
@@ -300,6 +344,67 @@ struct MultiOscRun {
     }
 };
 
+// The MultiOsc of up to four voices of a part side by side, one voice per
+// lane and one vector per oscillator: each lane computes exactly what
+// MultiOscRun computes for its voice (the weighted values summed in
+// oscillator order, here without taking the lanes apart).
+struct MultiOscQuad {
+    static constexpr int oscillators = MultiOscRun::oscillators;
+    LaneUInts pulse = {}, pulseStep = {};
+    LaneUInts inc[oscillators] = {}, step[oscillators] = {}, phase[oscillators] = {};
+    const Segment* band[oscillators][laneCount] = {};
+    LaneOutput out = {};
+
+    // A spare lane writes to `spare`.
+    void Set(int l, const MultiOscRun& r, float* spare) {
+        pulse[l] = r.pulse.value;
+        pulseStep[l] = r.pulse.inc;
+        for (int m = 0; m < oscillators; ++m) {
+            const int h = m / laneCount, k = m % laneCount;
+            inc[m][l] = r.inc[h][k];
+            step[m][l] = r.step[h][k];
+            phase[m][l] = r.phase[h][k];
+            band[m][l] = r.band[h][k];
+        }
+        out.at[l] = spare ? spare : r.out;
+    }
+
+    void Get(int l, MultiOscRun& r) const {
+        r.pulse.value = pulse[l];
+        for (int m = 0; m < oscillators; ++m) {
+            r.inc[m / laneCount][m % laneCount] = inc[m][l];
+            r.phase[m / laneCount][m % laneCount] = phase[m][l];
+        }
+    }
+
+    template <bool wm>
+    [[gnu::always_inline]] void SampleAs(int i) {
+        static constexpr float weight[oscillators] = {1.0f, 0.91f, 0.87f, 1.05f, 0.95f, 0.97f};
+        pulse += pulseStep;
+        Lanes sum = Broadcast(0.0f);
+        for (int m = 0; m < oscillators; ++m) {
+            inc[m] += step[m];
+            phase[m] += inc[m];
+            const LaneUInts ph = phase[m] & phaseMask;
+            Lanes v = PhaseLookUp(band[m], ph);
+            if constexpr (wm) v = PhaseLookUp(band[m], (ph + pulse) & phaseMask) - v;
+            sum += weight[m] * v;
+        }
+        Put(out, i, 0.333f * sum);
+    }
+};
+
+// Samples 0 .. n - 1 of the MultiOsc runs of `count` (2 .. 8) voices of one
+// part, four voices at a time.
+inline void MultiOscQuadBlock(MultiOscRun* runs, int count, int n) {
+    RunInQuads<MultiOscQuad>(runs, count, [&](MultiOscQuad& q) {
+        if (runs[0].wm)
+            for (int i = 0; i < n; ++i) q.SampleAs<true>(i);
+        else
+            for (int i = 0; i < n; ++i) q.SampleAs<false>(i);
+    });
+}
+
 // White noise and the null signal (white scaled by 2^-31); never skipped.
 struct NoiseRun {
     uint32_t x;
@@ -319,6 +424,29 @@ struct NoiseRun {
 
     void End(uint32_t& seed) const { seed = x; }
 };
+
+// The generator's multiplier raised to the n-th power (mod 2^32), n <= 32:
+// n steps of the generator at once.
+constexpr uint32_t NoiseStepsFactor(int n) {
+    uint32_t f = 1u;
+    for (int i = 0; i < n; ++i) f *= 69069u;
+    return f;
+}
+
+// n samples of white noise and the null signal that nothing reads: the seed
+// goes n steps on and only the last sample is written (the value the
+// signals keep after the block), as n Sample calls would leave them.
+inline void SkipNoise(uint32_t& seed, float* white, float* null, int n) {
+    static constexpr auto factor = [] {
+        std::array<uint32_t, blockFrames + 1> t{};
+        for (int k = 0; k <= blockFrames; ++k) t[static_cast<std::size_t>(k)] = NoiseStepsFactor(k);
+        return t;
+    }();
+    if (n <= 0 || n > blockFrames) return;
+    NoiseRun r(seed * factor[static_cast<std::size_t>(n - 1)], white, null);
+    r.Sample(n - 1);
+    r.End(seed);
+}
 
 inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
     NoiseRun r(seed, &va.signal[sigWhite], &va.signal[sigNull]);

@@ -41,6 +41,11 @@ void DelayTick(const PartSlotArray& slots, float samplesPerSequencerUnit, PartEf
 }
 
 void DelayFrame(EchoState& echo, PartEffectLines& lines, float& left, float& right) {
+    const bool silentInput = left == 0.0f && right == 0.0f;
+    if (silentInput && echo.rest.Resting(echoLineLength)) {
+        RestDelay(echo, 1);
+        return;
+    }
     float* lineL = lines.echo[0].data();
     float* lineR = lines.echo[1].data();
     const int32_t w = echo.writePos;
@@ -74,7 +79,12 @@ void DelayFrame(EchoState& echo, PartEffectLines& lines, float& left, float& rig
             right += yR * echo.level;
             break;
     }
+    echo.rest.Count(silentInput && BelowRest(lineL[wL], lineR[wR], yL, yR));
     echo.writePos = (w + 1) & echoMask;
+}
+
+void RestDelay(EchoState& echo, int frames) {
+    echo.writePos = (echo.writePos + frames) & echoMask;
 }
 
 }  // namespace zendari

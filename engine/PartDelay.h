@@ -14,4 +14,7 @@ void DelayTick(const PartSlotArray& slots, float samplesPerSequencerUnit, PartEf
 // One frame of the part's bus. Audio thread.
 void DelayFrame(EchoState& echo, PartEffectLines& lines, float& left, float& right);
 
+// `frames` frames of a resting delay (EffectRest): its write position moves on.
+void RestDelay(EchoState& echo, int frames);
+
 }  // namespace zendari

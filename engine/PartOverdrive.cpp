@@ -48,6 +48,12 @@ void OverdriveTick(const PartSlotArray& slots, PartEffectState& fx) {
 }
 
 void OverdriveFrame(const EngineTables& tables, OverdriveState& od, float& left, float& right) {
+    const bool silentInput = left == 0.0f && right == 0.0f;
+    if (silentInput && od.rest.Resting(overdriveRestFrames)) {
+        RestOverdrive(od, 1);
+        left = right = 0.0f;
+        return;
+    }
     const float a = AdvanceRamp(od.coef[odLowGain]);
     const float b = AdvanceRamp(od.coef[odLowPole]);
     const float c = AdvanceRamp(od.coef[odHighGain]);
@@ -66,6 +72,15 @@ void OverdriveFrame(const EngineTables& tables, OverdriveState& od, float& left,
     const float o = (1.0f - od.tone) * od.low + 2.0f * od.tone * od.high + antiDenormal;
     od.dc = dcPole * od.dc + dcGain * o;
     left = right = o - od.dc;
+    od.rest.Count(silentInput && BelowRest(y, od.low, od.high, o, od.dc));
+}
+
+void RestOverdrive(OverdriveState& od, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        for (FloatRamp& c : od.coef) AdvanceRamp(c);
+        AdvanceRamp(od.input);
+        AdvanceRamp(od.compensation);
+    }
 }
 
 }  // namespace zendari

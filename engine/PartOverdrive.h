@@ -14,4 +14,10 @@ void OverdriveTick(const PartSlotArray& slots, PartEffectState& fx);
 // One frame of the part's bus. Audio thread.
 void OverdriveFrame(const EngineTables& tables, OverdriveState& od, float& left, float& right);
 
+// The overdrive holds no line: a few quiet frames settle its filters.
+constexpr int32_t overdriveRestFrames = 64;
+
+// `frames` frames of a resting overdrive (EffectRest): its ramps move on.
+void RestOverdrive(OverdriveState& od, int frames);
+
 }  // namespace zendari

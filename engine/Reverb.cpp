@@ -36,8 +36,9 @@ T Relaxed(const std::atomic<T>& word) {
     return word.load(std::memory_order_relaxed);
 }
 
-// Six allpass stages in series on the lines first..first + 5.
-float Diffuse(ReverbState& rv, int first, int32_t r2, float input) {
+// Six allpass stages in series on the lines first..first + 5; `quiet` stays
+// true while every value written is below the rest level.
+float Diffuse(ReverbState& rv, int first, int32_t r2, float input, bool& quiet) {
     float x = input;
     for (int i = 0; i < reverbAllpassStages; ++i) {
         float* line = rv.allpass[first + i].data();
@@ -45,6 +46,7 @@ float Diffuse(ReverbState& rv, int first, int32_t r2, float input) {
         const float v = line[r2];
         const float w = c * v + x;
         line[(r2 + Relaxed(rv.allpassLength[first + i])) & allpassMask] = w;
+        quiet &= BelowRest(w);
         x = c * w - v;
     }
     return x;
@@ -102,10 +104,18 @@ void SetupReverb(Engine& e) {
 void ProcessReverb(Engine& e, float sendLeft, float sendRight, float& dryLeft, float& dryRight) {
     if (e.globals.I(globalReverbOn) == 0) return;
     ReverbState& rv = e.reverb;
+    const bool silentInput = sendLeft == 0.0f && sendRight == 0.0f;
+    // Every line (the predelay and the allpasses are no longer) rewritten quietly.
+    if (silentInput && rv.rest.Resting(reverbLineLength)) {
+        rv.readPos = (rv.readPos + 1) & reverbMask;
+        rv.allpassPos = (rv.allpassPos + 1) & allpassMask;
+        return;
+    }
     const int32_t r = rv.readPos;
     const float t = rv.predelay[r];
-    rv.predelay[(r + Relaxed(rv.predelayLength)) & reverbMask] =
-        sendLeft + sendRight + antiDenormal;
+    const float delayed = sendLeft + sendRight + antiDenormal;
+    rv.predelay[(r + Relaxed(rv.predelayLength)) & reverbMask] = delayed;
+    bool quiet = silentInput && BelowRest(delayed);
 
     const float a = Relaxed(rv.dampA), b = Relaxed(rv.dampB);
     float gain[reverbLineCount], out[reverbLineCount];
@@ -117,6 +127,7 @@ void ProcessReverb(Engine& e, float sendLeft, float sendRight, float& dryLeft, f
             previous = x;
             x = u;
         }
+        quiet &= BelowRest(x);
         gain[k] = Relaxed(rv.lineGain[k]);
         out[k] = x * gain[k];
         sum += out[k];
@@ -124,14 +135,17 @@ void ProcessReverb(Engine& e, float sendLeft, float sendRight, float& dryLeft, f
     for (int k = 0; k < reverbLineCount; ++k) {
         float feed = 0.0f;
         for (int m = 0; m < reverbLineCount; ++m) feed += mix[k][m] * out[m];
-        rv.lines[k][(r + Relaxed(rv.lineLength[k])) & reverbMask] = feed + t * gain[k];
+        const float written = feed + t * gain[k];
+        rv.lines[k][(r + Relaxed(rv.lineLength[k])) & reverbMask] = written;
+        quiet &= BelowRest(written);
     }
 
     sum += t;
     const int32_t r2 = rv.allpassPos;
     const float level = e.globals.F(globalReverbLevel);
-    dryLeft += Diffuse(rv, 0, r2, sum) * level;
-    dryRight += Diffuse(rv, reverbAllpassStages, r2, sum) * level;
+    dryLeft += Diffuse(rv, 0, r2, sum, quiet) * level;
+    dryRight += Diffuse(rv, reverbAllpassStages, r2, sum, quiet) * level;
+    rv.rest.Count(quiet);
     rv.readPos = (r + 1) & reverbMask;
     rv.allpassPos = (r2 + 1) & allpassMask;
 }

@@ -202,6 +202,7 @@ VoiceBlockPlan PlanFor(const PartRenderParams& part, const AccessList& list) {
                 before[x.module] |= Bit(list.a[previous].module);
             continue;
         }
+        plan.read |= Bit(x.signal);
         if (previous >= 0) {  // the value of this sample
             if (list.a[previous].module != x.module)
                 before[x.module] |= Bit(list.a[previous].module);

@@ -24,6 +24,7 @@ struct VoiceBlockPlan {
     PlanStep steps[chainModuleCount];
     uint32_t delayed[chainModuleCount] = {};  // per module: signals it reads one sample late
     uint32_t written = 0;                     // bit per signal index: written by a running module
+    uint32_t read = 0;                        // bit per signal index: read by a running module
     uint32_t held = 0;  // read, but written by no running module: keeps its value
 };
 

@@ -1,8 +1,9 @@
 // Block-wise voice group. The plan's steps run in order, each for every
 // voice of the group in voice order (the pink-noise state is shared, and the
 // amplifiers add into the bus frames in voice order): a single module over
-// the whole block of each voice in turn (filters four voices per vector), a
-// loop step sample by sample, its modules in chain order for every voice.
+// the whole block of each voice in turn (OSC1, MultiOsc, mixer, filters and
+// amplifier four voices per vector), a loop step sample by sample, its
+// modules in chain order for every voice (filters four voices per vector).
 // Each signal buffer holds the sample before the block in front, for the
 // reads one sample late; the last sample of every written buffer goes back to
 // the voice's signal words at the end.
@@ -71,6 +72,8 @@ struct GroupBlock {
             for (int k = 0; k < signalWords; ++k) {
                 float* b = buffers[l].signal[k];
                 signals[l].at[k] = b + 1;
+                // A signal no running module reads or writes keeps no buffer.
+                if (!(((plan.read | plan.written) >> k) & 1u)) continue;
                 std::fill_n(b, (plan.held >> k) & 1u ? n + 1 : 1, va.signal[k]);
             }
         }
@@ -102,8 +105,16 @@ struct GroupBlock {
     }
 
     void RunModule(int m) {
+        // White noise and the null signal that nothing reads: only the seed
+        // and the values they keep.
+        if (m == modNoise && !(plan.read & ((1u << sigWhite) | (1u << sigNull)))) {
+            for (int l = 0; l < count; ++l)
+                SkipNoise(e.noiseSeed[group.voice[l]], signals[l].at[sigWhite],
+                          signals[l].at[sigNull], n);
+            return;
+        }
         // The amplifiers four voices per vector, adding into the bus in voice
-        // order; OSC1 likewise when no follower takes its sync.
+        // order; OSC1 likewise, with its wraps for synced followers.
         if (count > 1 && m == modAmplifier) {
             RunSideBySide<AmplifierRun>(
                 m,
@@ -113,8 +124,16 @@ struct GroupBlock {
                 AmplifierQuadBlock);
             return;
         }
-        if (count > 1 && m == modOsc1 && !part.osc.osc2Sync && !part.osc.osc3Sync) {
+        if (count > 1 && m == modOsc1) {
             RunSideBySide<Osc1Run>(m, BeginOsc1, Osc1QuadBlock);
+            return;
+        }
+        if (count > 1 && m == modMixer) {
+            RunSideBySide<MixerRun>(m, BeginMixer, MixerQuadBlock);
+            return;
+        }
+        if (count > 1 && m == modMultiOsc) {
+            RunSideBySide<MultiOscRun>(m, BeginMultiOsc, MultiOscQuadBlock);
             return;
         }
         for (int l = 0; l < count; ++l) {
@@ -123,19 +142,38 @@ struct GroupBlock {
         }
     }
 
-    // The modules of a loop sample by sample, in chain order, for every voice.
+    // The modules of a loop sample by sample, in chain order, for every voice;
+    // each module's run type is resolved once, not at every sample.
+    // The filters of two or more voices run four voices per quad there too.
     void RunLoop(uint32_t modules) {
         VoiceRuns runs[maxGroupVoices];
+        LoopModule loop[chainModuleCount];
+        int loopCount = 0;
+        FilterLoopQuads filters[2];
+        FilterRun* filterRuns[2][maxGroupVoices] = {};
         ForEachModule(modules, [&](int m) {
             for (int l = 0; l < count; ++l) {
                 VoiceRenderContext c = Context(l);
                 BeginModule(m, c, Signals(l, m), bus.data(), part.step, runs[l]);
             }
+            loop[loopCount] = LoopModuleOf(m, runs, count);
+            if (count > 1 && (m == modFilter1 || m == modFilter2)) {
+                const int index = m - modFilter1;
+                for (int l = 0; l < count; ++l)
+                    filterRuns[index][l] = std::get_if<FilterRun>(&runs[l].run[m]);
+                filters[index].Begin(filterRuns[index], count);
+                loop[loopCount].runs[0] = &filters[index];
+                loop[loopCount].sample = [](void* const* f, int, int i) {
+                    auto& quads = *static_cast<FilterLoopQuads*>(f[0]);
+                    quads.sample(quads, i);
+                };
+            }
+            ++loopCount;
         });
         for (int i = 0; i < n; ++i)
-            ForEachModule(modules, [&](int m) {
-                for (int l = 0; l < count; ++l) SampleModule(m, runs[l], i);
-            });
+            for (int k = 0; k < loopCount; ++k) loop[k].sample(loop[k].runs, count, i);
+        for (int index = 0; index < 2; ++index)
+            if (filterRuns[index][0]) filters[index].End(filterRuns[index]);
         ForEachModule(modules, [&](int m) {
             for (int l = 0; l < count; ++l) {
                 VoiceRenderContext c = Context(l);

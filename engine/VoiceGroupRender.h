@@ -10,7 +10,7 @@
 
 namespace zendari {
 
-constexpr int maxGroupVoices = 8;
+constexpr int maxGroupVoices = maxLoopVoices;
 
 struct VoiceGroup {
     int voice[maxGroupVoices] = {};

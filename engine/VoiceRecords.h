@@ -37,6 +37,24 @@ struct FilterRamps {
     FloatRamp output;
 };
 
+// Coefficient, output-gain and feedback-gain targets of one filter.
+struct FilterTargets {
+    float g1 = 0.0f, c1 = 0.0f, c2 = 0.0f;
+    float g2 = 0.0f, c1b = 0.0f, c2b = 0.0f;
+    float output = 1.0f;
+    float feedback = 0.0f;
+};
+
+// The targets a voice's filter was last given and the values they came from
+// (type, cutoff, resonance, shift, cutoff correction, compared bit for bit):
+// the tables are looked up again only when one of them moved.
+struct FilterTargetMemo {
+    bool valid = false;
+    int32_t type = 0;
+    uint32_t inputs[4] = {};
+    FilterTargets targets;
+};
+
 struct FilterState {
     float s[4] = {};      // y1, y2, z1, z2 (types 0..5) or t1..t4 (types 6, 7)
     float feedback = 0.0f;

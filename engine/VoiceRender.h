@@ -64,6 +64,26 @@ inline Osc1Run BeginOsc1(VoiceRenderContext& c, const ModuleSignals& s) {
                    o.osc2Sync || o.osc3Sync ? s.v.sync : nullptr);
 }
 
+inline MultiOscRun BeginMultiOsc(VoiceRenderContext& c, const ModuleSignals& s) {
+    return MultiOscRun(c.va, c.tables, c.part.osc, s.Out(sigMultiOsc));
+}
+
+// The mixer run of the voice.
+inline MixerRun BeginMixer(VoiceRenderContext& c, const ModuleSignals& s) {
+    const PartRenderParams& p = c.part;
+    MixerIo io{};
+    for (int k = 0; k < 5; ++k) io.in[k] = s.In(p.mix.mix[k]);
+    // Inputs 4 and 5 are read after Sub 1-3 is written, so they take its
+    // value of this sample even when inputs 1 to 3 read it one sample late
+    // (the mixer then feeds itself back).
+    for (int k = 3; k < 5; ++k)
+        if (p.mix.mix[k] == sigSub13) io.in[k] = s.Out(sigSub13);
+    io.sub13 = s.Out(sigSub13);
+    io.sub45 = s.Out(sigSub45);
+    io.mixer = s.Out(sigMixer);
+    return MixerRun(c.va, io, !(p.skip & skipMixer45));
+}
+
 // The amplifier run of the voice; it reads its source and overwrites it in
 // place (never one sample late).
 inline AmplifierRun BeginAmplifier(VoiceRenderContext& c, const ModuleSignals& s,
@@ -100,7 +120,7 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
             run(SubHarmonicRun(va, s.Out(sigOsc1Sub)));
             break;
         case modMultiOsc:
-            run(MultiOscRun(va, c.tables, o, s.Out(sigMultiOsc)));
+            run(BeginMultiOsc(c, s));
             break;
         case modRingmod:
             run(RingmodRun{s.In(p.mix.ring1), s.In(p.mix.ring2), s.Out(sigRingmod)});
@@ -111,20 +131,9 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
         case modPink:
             run(PinkRun(c.pink, s.In(sigWhite), s.Out(sigPink)));
             break;
-        case modMixer: {
-            MixerIo io{};
-            for (int k = 0; k < 5; ++k) io.in[k] = s.In(p.mix.mix[k]);
-            // Inputs 4 and 5 are read after Sub 1-3 is written, so they take
-            // its value of this sample even when inputs 1 to 3 read it one
-            // sample late (the mixer then feeds itself back).
-            for (int k = 3; k < 5; ++k)
-                if (p.mix.mix[k] == sigSub13) io.in[k] = s.Out(sigSub13);
-            io.sub13 = s.Out(sigSub13);
-            io.sub45 = s.Out(sigSub45);
-            io.mixer = s.Out(sigMixer);
-            run(MixerRun(va, io, !(p.skip & skipMixer45)));
+        case modMixer:
+            run(BeginMixer(c, s));
             break;
-        }
         case modWaveguide:
             run(WaveguideRun(va, c.waveguideLine, s.In(p.waveguide.source),
                              s.In(p.waveguide.feedbackSource), s.Out(sigWDelay)));
@@ -216,13 +225,39 @@ inline void BeginModule(int m, VoiceRenderContext& c, const ModuleSignals& s, St
     WithBegunModule(m, c, s, frames, step, [&](auto& run) { r.run[m] = run; });
 }
 
-inline void SampleModule(int m, VoiceRuns& r, int i) {
+// One module of a loop step for every voice of a group: its runs, all of one
+// type, and the sampler of that type, which runs sample i of each in turn.
+constexpr int maxLoopVoices = 8;
+
+struct LoopModule {
+    void* runs[maxLoopVoices] = {};
+    void (*sample)(void* const* runs, int count, int i) = nullptr;
+};
+
+template <typename Run>
+void SampleRuns(void* const* runs, int count, int i) {
+    for (int l = 0; l < count; ++l) static_cast<Run*>(runs[l])->Sample(i);
+}
+
+inline void SampleNothing(void* const*, int, int) {}
+
+// Module m of `count` voices' runs (begun by BeginModule, so all of the same
+// type).
+inline LoopModule LoopModuleOf(int m, VoiceRuns* runs, int count) {
+    LoopModule lm;
     std::visit(
-        [i](auto& run) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(run)>, std::monostate>)
-                run.Sample(i);
+        [&](auto& first) {
+            using Run = std::decay_t<decltype(first)>;
+            if constexpr (std::is_same_v<Run, std::monostate>) {
+                lm.sample = SampleNothing;
+            } else {
+                lm.sample = SampleRuns<Run>;
+                for (int l = 0; l < count && l < maxLoopVoices; ++l)
+                    lm.runs[l] = std::get_if<Run>(&runs[l].run[m]);
+            }
         },
-        r.run[m]);
+        runs[0].run[m]);
+    return lm;
 }
 
 inline void EndModule(int m, VoiceRenderContext& c, VoiceRuns& r) {

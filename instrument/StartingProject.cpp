@@ -44,7 +44,8 @@ std::string OpenProjectAt(const StartingProject& s, const std::filesystem::path&
     ProjectSession session;
     const ProjectLoad load = OpenProject(*in.programs, session, path);
     if (!load.loaded && isTemplate)
-        return "cannot open the template " + path.string() +
+        return (load.problems.empty() ? "cannot open the template " + path.string()
+                                      : "no template: " + load.problems.front()) +
                " (--init starts from the built-in initial state)";
     if (!load.Ok()) return load.problems.front();
     if (s.rateGiven || !load.sampleRate || TimerPeriodForRate(*load.sampleRate) == 0 ||

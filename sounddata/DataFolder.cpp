@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "BankFile.h"
+#include "ControllerMap.h"
+#include "EffectBank.h"
 #include "FileMessages.h"
 #include "FileSafety.h"
 
@@ -46,7 +49,29 @@ std::string CopyFile(const fs::path& from, const fs::path& to) {
     return SaveFileSafely(to, *image).error;
 }
 
+// The data files that live in Bank/: the bank files and the effect bank.
+bool IsBankFolderFile(const fs::path& folder, const std::string& name) {
+    if (name == EffectBankPath(folder).filename()) return true;
+    for (int bank = firstBankFile; bank <= lastBankFile; ++bank)
+        if (name == BankFilePath(folder, bank).filename()) return true;
+    return false;
+}
+
+// The data files that live in Project/: projects and the controller map.
+bool IsProjectFolderFile(const fs::path& folder, const std::string& name) {
+    const fs::path file(name);
+    return name == ControllerMapPath(folder).filename() ||
+           (file.extension() == ".zdp" && !file.stem().empty());
+}
+
 }  // namespace
+
+void RemoveStaleDataSaves(const fs::path& folder) {
+    RemoveStaleSaves(folder / "Bank",
+                     [&](const std::string& name) { return IsBankFolderFile(folder, name); });
+    RemoveStaleSaves(folder / "Project",
+                     [&](const std::string& name) { return IsProjectFolderFile(folder, name); });
+}
 
 std::vector<std::string> SeedDataFolder(const fs::path& factory, const fs::path& user) {
     std::vector<std::string> problems;
@@ -72,7 +97,10 @@ std::vector<std::string> SeedDataFolder(const fs::path& factory, const fs::path&
     return problems;
 }
 
-DataFolderResult FindDataFolder(const DataFolderPlaces& places) {
+namespace {
+
+// The folder of the search (the per-user one created and seeded).
+DataFolderResult ChooseDataFolder(const DataFolderPlaces& places) {
     DataFolderResult result;
     if (!places.named.empty()) {
         if (IsFolder(places.named))
@@ -101,6 +129,14 @@ DataFolderResult FindDataFolder(const DataFolderPlaces& places) {
     result.folder = user;
     if (!places.factoryFolder.empty() && IsFolder(places.factoryFolder))
         result.problems = SeedDataFolder(places.factoryFolder, user);
+    return result;
+}
+
+}  // namespace
+
+DataFolderResult FindDataFolder(const DataFolderPlaces& places) {
+    DataFolderResult result = ChooseDataFolder(places);
+    if (!result.folder.empty()) RemoveStaleDataSaves(result.folder);
     return result;
 }
 

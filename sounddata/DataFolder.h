@@ -3,7 +3,9 @@
 // the command line; otherwise the current folder when it holds a Bank or
 // Project folder; otherwise the per-user folder $XDG_DATA_HOME/zendari
 // (~/.local/share/zendari), created when missing and seeded with the factory
-// data of the program, never overwriting a file that is already there.
+// data of the program, never overwriting a file that is already there. The
+// folder found is cleared of the temporary files that interrupted saves of
+// its data files left.
 // User-interface thread, at start-up.
 #pragma once
 
@@ -29,8 +31,14 @@ struct DataFolderResult {
     bool Ok() const { return problems.empty(); }
 };
 
-// Chooses the data folder (and creates and seeds the per-user one).
+// Chooses the data folder (and creates and seeds the per-user one), then
+// removes its stale saves (RemoveStaleDataSaves).
 DataFolderResult FindDataFolder(const DataFolderPlaces& places);
+
+// Removes the temporary files that interrupted saves left beside the data
+// files of `folder` (Bank/: ZDBank001.zdb .. ZDBank128.zdb, ZDEffect.zdb;
+// Project/: projects, ZDMIDI.zdm) and nothing else.
+void RemoveStaleDataSaves(const std::filesystem::path& folder);
 
 // The places of this process: its current folder and environment, the named
 // folder and the factory folder of the program in `programFolder`.

@@ -105,10 +105,10 @@ StoreResult SelectBankForPart(ProgramStore& store, int part, int bank) {
         CopyPrograms(store.projectBank, store.bankCopy[part]);
         result.changed = true;
     } else {
+        // Only where nothing at all is, so that a broken link or anything
+        // else in the bank's place is reported, never replaced.
         const fs::path path = BankFilePath(store.baseFolder, bank);
-        std::error_code error;
-        const bool exists = fs::exists(path, error) || error;
-        result = exists ? ReadBank(store, part, path) : CreateBank(store, part, path);
+        result = FileMissing(path) ? CreateBank(store, part, path) : ReadBank(store, part, path);
         if (!result.changed) return result;
     }
     store.bankNumber[part] = bank;

@@ -1,10 +1,12 @@
 // File helpers shared by the test programs: per-process temporary paths (CTest
 // runs tests in parallel processes), whole-file reads, little-endian fields
-// and the big-endian words of the program files, and a file-size limit that
-// makes writes fail as on a disk that fills up.
+// and the big-endian words of the program files, a file-size limit that
+// makes writes fail as on a disk that fills up, and a named pipe or a folder
+// put in a file's place.
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -65,5 +67,28 @@ private:
     rlimit saved_{};
     void (*previous_)(int) = nullptr;
 };
+
+// What a test puts where a data file belongs: reading a named pipe would wait
+// for a writer for ever, a folder has no bytes.
+enum class OddEntry { pipe, folder };
+inline constexpr OddEntry oddEntries[] = {OddEntry::pipe, OddEntry::folder};
+
+inline const char* OddEntryName(OddEntry kind) {
+    return kind == OddEntry::pipe ? "a named pipe" : "a folder";
+}
+
+// The reason a refused read gives for it.
+inline std::string RefusalOf(OddEntry kind) {
+    return std::string("it is ") + OddEntryName(kind) + ", not a file";
+}
+
+// Replaces whatever is at `path` by a named pipe or an empty folder.
+inline bool PutOddEntry(const std::filesystem::path& path, OddEntry kind) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (kind == OddEntry::pipe) return ::mkfifo(path.c_str(), 0644) == 0;
+    return std::filesystem::create_directory(path, ignored);
+}
 
 }  // namespace zendari::test

@@ -4,6 +4,8 @@
 // inputs feed the single-producer queue through the audio thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -108,13 +110,74 @@ TEST(MidiInlet, TheAudioThreadMovesEveryInletIntoTheQueueInOrder) {
     EXPECT_EQ(q.writeIndex.load(), 3u) << "drained messages are not queued twice";
 }
 
-TEST(MidiInlet, AFullInletDropsAndCountsAndAFullQueueKeepsTheRestWaiting) {
+// The inlet takes other messages up to its room for releases and releases
+// beyond it; a full queue keeps the rest waiting in the inlet, and the
+// releases kept aside reach the queue after everything the inlet held.
+TEST(MidiInlet, AFullInletDropsOtherMessagesKeepsReleasesAndAFullQueueKeepsTheRestWaiting) {
     auto synth = test::MakeSynth();
     auto inlet = std::make_unique<MidiInlet>();
-    for (uint32_t i = 0; i < midiInletEntries + 5; ++i) PostToInlet(*inlet, 0xF8, i);
+    constexpr uint32_t others = midiInletEntries - midiInletReleaseRoom;
+    for (uint32_t i = 0; i < others + 5; ++i) PostToInlet(*inlet, 0xF8, i);
     EXPECT_EQ(inlet->dropped.load(), 5u);
-    DrainInlet(*inlet, *synth);  // the queue takes 255
-    EXPECT_EQ(inlet->writeIndex.load() - inlet->readIndex.load(), midiInletEntries - 255);
+    for (uint32_t key = 0; key < midiInletReleaseRoom; ++key)
+        EXPECT_TRUE(PostToInlet(*inlet, 0x000080 | (key % 128) << 8 | (key / 128), 0));
+    EXPECT_TRUE(PostToInlet(*inlet, 0x007BB3, 0));   // all notes off, kept aside
+    EXPECT_FALSE(PostToInlet(*inlet, 0x643C93, 0));  // nothing else while it waits
+    EXPECT_EQ(inlet->dropped.load(), 6u);
+
+    TimedEventQueue& q = synth->control.queue;
+    constexpr uint32_t queueOthers = queueEntries - 1 - queueReleaseRoom;
+    DrainInlet(*inlet, *synth);  // the queue takes its room for other messages
+    EXPECT_EQ(q.writeIndex.load(), queueOthers);
+    EXPECT_EQ(inlet->writeIndex.load() - inlet->readIndex.load(),
+              others - queueOthers + midiInletReleaseRoom);
+    std::vector<uint32_t> delivered;
+    for (uint32_t tick = 1; tick < 200; ++tick) {
+        DrainInlet(*inlet, *synth);
+        while (NextLookAheadEvent(q, tick)) {
+        }
+        while (const auto e = NextDueEvent(q, tick)) delivered.push_back(e->message);
+    }
+    ASSERT_EQ(delivered.size(), others + midiInletReleaseRoom + 1);
+    EXPECT_EQ(delivered[others - 1], 0xF8u);
+    EXPECT_EQ(delivered[others], 0x000080u);
+    EXPECT_EQ(delivered.back(), 0x007BB3u);
+    EXPECT_EQ(DroppedEvents(q), 0u) << "the inlet waits rather than have the queue drop";
+}
+
+// A device thread floods an inlet with note-ons and their note-offs while
+// the audio thread drains it into the queue and plays the queue: note-ons
+// are dropped on the way, yet every key ends released.
+TEST(MidiInlet, AFloodFromTheInputThreadLeavesNoKeyHeld) {
+    auto synth = test::MakeSynth();
+    auto inlet = std::make_unique<MidiInlet>();
+    constexpr int rounds = 40;
+    std::atomic<bool> done{false};
+    std::thread input([&] {
+        for (int r = 0; r < rounds; ++r)
+            for (const uint32_t status : {0x90u, 0x80u})
+                for (uint32_t key = 0; key < 128; ++key)
+                    for (uint32_t channel = 0; channel < 16; ++channel)
+                        PostToInlet(*inlet, status | channel | key << 8 | 100u << 16, 0);
+        done.store(true, std::memory_order_release);
+    });
+    TimedEventQueue& q = synth->control.queue;
+    std::vector<uint8_t> held(16 * 128, 0);
+    for (bool finished = false; !finished;) {
+        finished = done.load(std::memory_order_acquire) &&
+                   inlet->readIndex.load() == inlet->writeIndex.load() &&
+                   !KeptReleasesWaiting(inlet->kept) && !HasPendingEvents(q);
+        DrainInlet(*inlet, *synth);
+        const uint32_t now = synth->engine.tickCounter.fetch_add(1) + 1;
+        while (NextLookAheadEvent(q, now)) {
+        }
+        while (const auto e = NextDueEvent(q, now))
+            held[(e->message & 0x0F) * 128 + ((e->message >> 8) & 0x7F)] =
+                (e->message & 0xF0) == 0x90;
+    }
+    input.join();
+    EXPECT_EQ(std::count(held.begin(), held.end(), 1), 0) << "keys left held";
+    EXPECT_GT(inlet->dropped.load() + DroppedEvents(q), 0u) << "the flood was held whole";
 }
 
 }  // namespace

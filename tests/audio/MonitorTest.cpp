@@ -1,7 +1,8 @@
 // The monitor pass and the developer trace: program-change requests handed to
 // the program store's hook, voices and load every fourth pass with the voices
-// redistributed under the voice limit, the recorder flushed, and the trace's
-// halves written to "Debug1.txt" and "Debug2.txt".
+// redistributed under the voice limit, the recorder flushed, the trace's
+// halves written to "Debug1.txt" and "Debug2.txt", and dropped MIDI messages
+// told once per burst.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,6 +24,7 @@ struct Seen {
     std::vector<uint32_t> programs;
     std::vector<std::pair<int, int>> voicesAndLoad;
     std::vector<std::string> problems;
+    std::vector<std::string> overflows;
 };
 
 MonitorHooks Hooks(Seen& seen) {
@@ -37,6 +39,9 @@ MonitorHooks Hooks(Seen& seen) {
     h.problem = [](void* c, const std::string& text) {
         static_cast<Seen*>(c)->problems.push_back(text);
     };
+    h.midiOverflow = [](void* c, const std::string& text) {
+        static_cast<Seen*>(c)->overflows.push_back(text);
+    };
     return h;
 }
 
@@ -45,6 +50,12 @@ std::vector<std::string> Lines(const std::filesystem::path& path) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// Fills the inlet with note-ons until `drops` of them were dropped.
+void PostToInletUntilDropped(MidiInlet& inlet, uint32_t drops) {
+    const uint32_t until = inlet.dropped.load() + drops;
+    while (inlet.dropped.load() < until) PostToInlet(inlet, 0x403C90, 0);
 }
 
 TEST(MonitorPass, HandsEveryWaitingProgramChangeToTheProgramStore) {
@@ -149,6 +160,43 @@ TEST(DebugTrace, AFileThatCannotBeWrittenIsReportedAndStaysDue) {
     EXPECT_EQ(WriteDueTraceFiles(*trace, missing), "");
     EXPECT_EQ(Lines(missing / "Debug1.txt").size(), 1000u);
     std::filesystem::remove_all(missing);
+}
+
+// The queue and both inlets drop during a burst of three passes: one
+// sentence after it with the sum; a flood that goes on is told every second.
+TEST(MonitorPass, TellsTheMidiMessagesDroppedOncePerBurst) {
+    auto synth = test::MakeSynth();
+    auto midi = std::make_unique<MidiDevices>();
+    auto monitor = std::make_unique<Monitor>();
+    Seen seen;
+    monitor->synth = synth.get();
+    monitor->midi = midi.get();
+    monitor->hooks = Hooks(seen);
+    TimedEventQueue& q = synth->control.queue;
+    for (int i = 0; i < queueEntries - queueReleaseRoom; ++i)
+        PushEvent(q, 0, 0x403C90, 0);  // the last one is dropped
+    RunMonitorPass(*monitor);
+    PostToInletUntilDropped(midi->deviceInlet, 2);
+    RunMonitorPass(*monitor);
+    PostToInletUntilDropped(midi->virtualInlet, 3);
+    RunMonitorPass(*monitor);
+    EXPECT_TRUE(seen.overflows.empty()) << "the burst goes on";
+    RunMonitorPass(*monitor);
+    RunMonitorPass(*monitor);
+    ASSERT_EQ(seen.overflows.size(), 1u);
+    EXPECT_EQ(seen.overflows[0], DroppedMidiText(6));
+    EXPECT_NE(seen.overflows[0].find("6 messages dropped"), std::string::npos);
+
+    for (int pass = 0; pass < 2 * droppedMidiTellPasses; ++pass) {
+        PushEvent(q, 0, 0x403C90, 0);
+        RunMonitorPass(*monitor);
+    }
+    ASSERT_EQ(seen.overflows.size(), 2u);
+    EXPECT_EQ(seen.overflows[1], DroppedMidiText(droppedMidiTellPasses + 1));
+    RunMonitorPass(*monitor);
+    ASSERT_EQ(seen.overflows.size(), 3u);
+    EXPECT_EQ(seen.overflows[2], DroppedMidiText(droppedMidiTellPasses - 1));
+    EXPECT_TRUE(seen.problems.empty());
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The timed event queue: due ticks from time stamps (first event, spacing,
 // far-ahead and late events, a restarted driver clock), the two readers and
-// their two-tick gap, arrival order, and the 255-event limit.
+// their two-tick gap, arrival order, and a full queue: other messages
+// dropped and counted, releases kept aside and run in order.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "TimedEventQueue.h"
@@ -134,19 +138,109 @@ TEST(TimedEventQueue, ReadersKeepArrivalOrderAndStopAtTheFirstEventNotDue) {
     EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3}));
 }
 
-TEST(TimedEventQueue, A256thPendingEventIsDroppedAndThePendingOnesStay) {
-    TimedEventQueue q;
-    for (uint32_t i = 0; i < 255; ++i) ASSERT_TRUE(PushEvent(q, 0, i, 0)) << i;
-    EXPECT_FALSE(PushEvent(q, 0, 999, 0));
-    EXPECT_TRUE(HasPendingEvents(q));
+constexpr uint32_t NoteOn(int channel, int key) {
+    return 0x90u | uint32_t(channel) | uint32_t(key) << 8 | 100u << 16;
+}
+constexpr uint32_t NoteOff(int channel, int key, int velocity = 0) {
+    return 0x80u | uint32_t(channel) | uint32_t(key) << 8 | uint32_t(velocity) << 16;
+}
+constexpr uint32_t Controller(int channel, int number, int value) {
+    return 0xB0u | uint32_t(channel) | uint32_t(number) << 8 | uint32_t(value) << 16;
+}
+
+// Runs both readers tick by tick from `from` until nothing is pending.
+std::vector<uint32_t> DrainAll(TimedEventQueue& q, uint32_t from) {
     std::vector<uint32_t> seen;
-    while (NextLookAheadEvent(q, 10)) {
+    for (uint32_t tick = from; HasPendingEvents(q) && tick < from + 1000; ++tick) {
+        while (NextLookAheadEvent(q, tick)) {
+        }
+        while (const auto e = NextDueEvent(q, tick)) seen.push_back(e->message);
     }
-    while (const auto e = NextDueEvent(q, 20)) seen.push_back(e->message);
-    ASSERT_EQ(seen.size(), 255u);
-    for (uint32_t i = 0; i < 255; ++i) EXPECT_EQ(seen[i], i);
-    EXPECT_FALSE(HasPendingEvents(q));
-    EXPECT_TRUE(PushEvent(q, 20, 1000, 0));  // room again
+    return seen;
+}
+
+TEST(IsReleaseMessage, NoteOffsSustainReleasesAndChannelModeMessages) {
+    const struct {
+        uint32_t message;
+        bool release;
+    } cases[] = {
+        {NoteOff(0, 60, 64), true},
+        {0x003C95, true},  // note-on of velocity 0
+        {NoteOn(0, 60), false},
+        {Controller(3, 64, 0), true},
+        {Controller(3, 64, 63), true},
+        {Controller(3, 64, 64), false},
+        {Controller(3, 120, 0), true},
+        {Controller(3, 123, 0), true},
+        {Controller(3, 127, 0), true},
+        {Controller(3, 119, 0), false},
+        {Controller(3, 1, 0), false},
+        {0x0040E0, false},  // pitch bend
+        {0x0005C0, false},
+        {0xF8, false},
+        {0xFC, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsReleaseMessage(c.message), c.release) << std::hex << c.message;
+}
+
+// Other messages fill the queue up to its release room; releases fill the
+// rest and are then kept aside, and while they wait nothing else is taken.
+// Everything taken arrives in order, the kept releases last; the dropped are
+// counted.
+TEST(TimedEventQueue, AFullQueueDropsOtherMessagesAndNeverAReleaseAndKeepsTheOrder) {
+    auto q = std::make_unique<TimedEventQueue>();
+    constexpr uint32_t others = queueEntries - 1 - queueReleaseRoom;
+    std::vector<uint32_t> expected;
+    for (uint32_t i = 0; i < others; ++i) {
+        ASSERT_TRUE(PushEvent(*q, 0, Controller(0, 1, int(i % 128)), 0)) << i;
+        expected.push_back(Controller(0, 1, int(i % 128)));
+    }
+    EXPECT_FALSE(QueueHasRoomFor(*q, NoteOn(0, 60)));
+    EXPECT_FALSE(PushEvent(*q, 0, NoteOn(0, 60), 0)) << "a note-on beyond the room";
+    EXPECT_TRUE(QueueHasRoomFor(*q, NoteOff(0, 60)));
+    for (int i = 0; i < queueReleaseRoom; ++i) {
+        ASSERT_TRUE(PushEvent(*q, 0, NoteOff(1 + i / 128, i % 128), 0)) << i;
+        expected.push_back(NoteOff(1 + i / 128, i % 128));
+    }
+    EXPECT_FALSE(QueueHasRoomFor(*q, NoteOff(0, 61)));
+    // Kept aside: a note-off (given twice), a sustain release, all notes off.
+    EXPECT_TRUE(PushEvent(*q, 0, NoteOff(0, 61, 30), 0));
+    EXPECT_FALSE(PushEvent(*q, 0, NoteOn(0, 62), 0)) << "nothing else while releases wait";
+    EXPECT_TRUE(PushEvent(*q, 0, Controller(0, 123, 0), 0));
+    EXPECT_TRUE(PushEvent(*q, 0, 0x003D90, 0));  // note-on of velocity 0
+    EXPECT_TRUE(PushEvent(*q, 0, Controller(0, 64, 10), 0));
+    EXPECT_TRUE(PushEvent(*q, 0, NoteOff(0, 61, 30), 0));
+    EXPECT_EQ(DroppedEvents(*q), 2u);
+    expected.insert(expected.end(),
+                    {NoteOff(0, 61, 30), Controller(0, 64, 10), Controller(0, 123, 0)});
+
+    EXPECT_EQ(DrainAll(*q, 1), expected);
+    EXPECT_FALSE(HasPendingEvents(*q));
+    EXPECT_TRUE(QueueHasRoomFor(*q, NoteOn(0, 60))) << "room again";
+    EXPECT_TRUE(PushEvent(*q, 2000, NoteOn(0, 60), 0));
+    EXPECT_EQ(DrainAll(*q, 2001), std::vector<uint32_t>{NoteOn(0, 60)});
+}
+
+// Kept releases pass the look-ahead once every queued event has, and run two
+// ticks later, after the queued events.
+TEST(TimedEventQueue, KeptReleasesRunTwoTicksAfterTheLookAheadSawThemAfterTheQueue) {
+    auto q = std::make_unique<TimedEventQueue>();
+    for (uint32_t i = 0; i < queueEntries - 1; ++i) PushEvent(*q, 0, NoteOff(i % 16, 5), 0);
+    PushEvent(*q, 0, NoteOff(2, 7), 0);                          // kept aside
+    std::vector<std::pair<uint32_t, uint32_t>> lookAhead, main;  // (tick, message)
+    for (uint32_t tick = 1; tick <= 8; ++tick) {
+        while (const auto m = NextLookAheadEvent(*q, tick))
+            if (*m == NoteOff(2, 7)) lookAhead.emplace_back(tick, *m);
+        while (const auto e = NextDueEvent(*q, tick))
+            if (e->message == NoteOff(2, 7) || main.empty()) main.emplace_back(tick, e->message);
+    }
+    ASSERT_EQ(lookAhead.size(), 1u);
+    EXPECT_EQ(lookAhead[0].first, 1u) << "all queued events are due, so at once";
+    ASSERT_EQ(main.size(), 2u);
+    EXPECT_EQ(main[0].first, 3u) << "the queued events";
+    EXPECT_EQ(main[1], std::make_pair(3u, NoteOff(2, 7)));
+    EXPECT_FALSE(HasPendingEvents(*q));
 }
 
 }  // namespace
@@ -156,14 +250,16 @@ namespace zendari {
 namespace {
 
 // A MIDI thread pushes while the audio thread reads: every event arrives
-// once, complete and in order (run under ThreadSanitizer in its preset).
+// once, complete and in order (run under ThreadSanitizer in its preset). The
+// producer waits while the queue has no room, as the offline render does.
 TEST(TimedEventQueue, ProducerAndConsumerThreadsHandOverEveryEventInOrder) {
     TimedEventQueue q;
     constexpr uint32_t count = 20000;
     std::atomic<uint32_t> tick{1};
     std::thread producer([&] {
         for (uint32_t i = 0; i < count;) {
-            if (PushEvent(q, tick.load(std::memory_order_relaxed), i, i / 8))
+            if (QueueHasRoomFor(q, i) &&
+                PushEvent(q, tick.load(std::memory_order_relaxed), i, i / 8))
                 ++i;
             else
                 std::this_thread::yield();
@@ -179,6 +275,46 @@ TEST(TimedEventQueue, ProducerAndConsumerThreadsHandOverEveryEventInOrder) {
     }
     producer.join();
     for (uint32_t i = 0; i < count; ++i) ASSERT_EQ(seen[i], i);
+}
+
+// A producer that never waits floods note-ons and their note-offs faster than
+// the reader takes them: note-ons are dropped, but every key ends released
+// and no note-off overtakes the note-on it ends.
+TEST(TimedEventQueue, AFloodFromAnotherThreadLeavesNoKeyHeld) {
+    auto q = std::make_unique<TimedEventQueue>();
+    constexpr int rounds = 40;
+    std::atomic<uint32_t> tick{1};
+    std::atomic<bool> done{false};
+    std::thread producer([&] {
+        for (int r = 0; r < rounds; ++r) {
+            for (int key = 0; key < 128; ++key)
+                for (int channel = 0; channel < 16; ++channel)
+                    PushEvent(*q, tick.load(std::memory_order_relaxed), NoteOn(channel, key), 0);
+            for (int key = 0; key < 128; ++key)
+                for (int channel = 0; channel < 16; ++channel)
+                    PushEvent(*q, tick.load(std::memory_order_relaxed), NoteOff(channel, key), 0);
+        }
+        done.store(true, std::memory_order_release);
+    });
+    std::array<std::array<bool, 128>, 16> held{};
+    int noteOns = 0;
+    bool finished = false;
+    while (!finished) {
+        finished = done.load(std::memory_order_acquire) && !HasPendingEvents(*q);
+        const uint32_t now = tick.fetch_add(1, std::memory_order_relaxed) + 1;
+        while (NextLookAheadEvent(*q, now)) {
+        }
+        while (const auto e = NextDueEvent(*q, now)) {
+            const uint32_t m = e->message;
+            held[m & 0x0F][(m >> 8) & 0x7F] = (m & 0xF0) == 0x90;
+            if ((m & 0xF0) == 0x90) ++noteOns;
+        }
+    }
+    producer.join();
+    for (int channel = 0; channel < 16; ++channel)
+        for (int key = 0; key < 128; ++key)
+            EXPECT_FALSE(held[channel][key]) << "channel " << channel << " key " << key;
+    EXPECT_EQ(uint32_t(noteOns) + DroppedEvents(*q), uint32_t(rounds * 2048));
 }
 
 }  // namespace

@@ -115,9 +115,11 @@ TEST(OfflineRender, EventsAreDueAtTheTickOfTheirTime) {
 }
 
 TEST(OfflineRender, DensePassageIsDelayedNotDropped) {
-    // 600 controller messages at one instant: more than the queue's 255
-    // pending events.
-    std::vector<MidiEvent> events(600, MidiEvent{10.0, 0x0001B0});
+    // 7,000 controller messages at one instant: more than the queue takes
+    // besides its room for releases.
+    constexpr std::size_t dense = 7000;
+    static_assert(dense > queueEntries - queueReleaseRoom);
+    std::vector<MidiEvent> events(dense, MidiEvent{10.0, 0x0001B0});
     events.push_back({500.0, 0x004090});
     auto synth = test::MakeSynth();
     const std::string path = TempPath("dense.wav");
@@ -126,10 +128,11 @@ TEST(OfflineRender, DensePassageIsDelayedNotDropped) {
     const OfflineRenderResult r = RenderOfflineToFile(*synth, events, o, path);
     std::filesystem::remove(path);
     ASSERT_TRUE(r.Ok()) << r.error;
-    EXPECT_EQ(r.eventsPushed, 601u);
-    EXPECT_GE(r.eventsDelayed, 2u);
-    EXPECT_EQ(Written(*synth), 601u % queueEntries);
+    EXPECT_EQ(r.eventsPushed, dense + 1);
+    EXPECT_GE(r.eventsDelayed, 1u);
+    EXPECT_EQ(Written(*synth), (dense + 1) % queueEntries);
     EXPECT_EQ(Consumed(*synth), Written(*synth));
+    EXPECT_EQ(DroppedEvents(synth->control.queue), 0u);
 }
 
 TEST(OfflineRender, FixedLengthCutsLaterEvents) {

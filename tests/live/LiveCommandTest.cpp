@@ -1,8 +1,11 @@
 // zendari-live as a program: bad command lines are refused with a clear
-// message and exit status 2, and with no sound device, no JACK server and no
-// MIDI device it says so and keeps running until it is stopped.
+// message and exit status 2, a project it cannot open (a pipe or a folder in
+// its place too) ends the run at once naming it, and with no sound device, no
+// JACK server and no MIDI device it says so and keeps running until it is
+// stopped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "FileSupport.h"
@@ -49,6 +52,40 @@ TEST(LiveCommand, AProjectThatCannotBeOpenedEndsTheRunNamingTheFile) {
     EXPECT_NE(live.Err().find(missing), std::string::npos) << live.Err();
 }
 
+// A named pipe or a folder in place of the template or of the project ends
+// the run at once, naming it; nothing replaces it.
+TEST(LiveCommand, APipeOrAFolderInPlaceOfTheTemplateOrTheProjectIsNamedAtOnce) {
+    namespace fs = std::filesystem;
+    const fs::path data = test::TempPath("live-odd");
+    const fs::path tmpl = data / "Project" / "new.zdp", project = data / "song.zdp";
+    const struct {
+        fs::path path;
+        std::vector<std::string> args;
+    } cases[] = {
+        {tmpl, {"--data", data.string()}},
+        {project, {"--project", project.string()}},
+    };
+    for (const auto& c : cases) {
+        for (const test::OddEntry kind : test::oddEntries) {
+            const std::string what = c.path.string() + " as " + test::OddEntryName(kind);
+            ASSERT_TRUE(test::PutOddEntry(c.path, kind)) << what;
+            std::vector<std::string> args = {ZENDARI_LIVE_BINARY};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            test::ChildProcess live(args, {}, test::TempPath("odd.out"), test::TempPath("odd.err"));
+            EXPECT_EQ(live.Wait(10s), 1) << what << " (-1: it hangs)";
+            EXPECT_NE(live.Err().find("cannot open \"" + c.path.string() +
+                                      "\": " + test::RefusalOf(kind)),
+                      std::string::npos)
+                << what << ": " << live.Err();
+            EXPECT_EQ(fs::symlink_status(c.path).type(),
+                      kind == test::OddEntry::pipe ? fs::file_type::fifo : fs::file_type::directory)
+                << what << " was replaced";
+            fs::remove_all(c.path);
+        }
+    }
+    fs::remove_all(data);
+}
+
 TEST(LiveCommand, WithoutAnyDeviceItSaysSoAndKeepsRunning) {
     const std::string emptyConfig = test::TempPath("alsa.conf");
     std::ofstream(emptyConfig).close();
@@ -64,7 +101,7 @@ TEST(LiveCommand, WithoutAnyDeviceItSaysSoAndKeepsRunning) {
     const std::string err = live.Err();
     EXPECT_NE(
         err.find("zendari-live: Audio outport error: Audio outport is probably in use by another "
-                 "application (no audio output device found)"),
+                 "application (no PulseAudio, no ALSA device)"),
         std::string::npos)
         << err;
     EXPECT_NE(err.find("zendari-live: MIDI input error: no MIDI input device found"),

@@ -81,6 +81,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
 
     bool Running() {
         if (pid_ <= 0 || exited_) return false;

@@ -1,6 +1,7 @@
 // The data folder rule on real folders: the named folder, the current folder
 // holding Bank or Project, and the per-user folder created and seeded from
-// the factory data without overwriting the user's files.
+// the factory data without overwriting the user's files; the folder found
+// cleared of the temporary files interrupted saves of its data files left.
 #include "DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,26 @@ TEST_F(DataFolderTest, TheUserFolderIsCreatedAndSeededWithoutOverwriting) {
     EXPECT_TRUE(fs::is_directory(home.folder));
     places.home.clear();
     EXPECT_FALSE(FindDataFolder(places).problems.empty());
+}
+
+// Nobody holds these temporaries (no save runs): those of the data files go,
+// everything else stays.
+TEST_F(DataFolderTest, TheFolderFoundLosesTheLeftOversOfInterruptedSavesOfItsDataFilesOnly) {
+    places.named = folder / "mine";
+    const char* stale[] = {"Bank/.ZDBank001.zdb.a1B2c3", "Bank/.ZDBank128.zdb.XXXXXX",
+                           "Bank/.ZDEffect.zdb.q9Q9q9",  "Project/.song.zdp.Zz0Zz0",
+                           "Project/.new.zdp.abcdef",    "Project/.ZDMIDI.zdm.123456"};
+    const char* others[] = {"Bank/.ZDBank000.zdb.a1B2c3", "Bank/.ZDBank129.zdb.a1B2c3",
+                            "Bank/.song.zdp.a1B2c3",      "Bank/.notes.txt.a1B2c3",
+                            "Bank/.ZDBank001.zdb.a1B2c",  "Project/.ZDEffect.zdb.q9Q9q9",
+                            "Project/.zdp.abcdef",        "Project/.song.zdp.Zz0Zz0.old",
+                            ".song.zdp.Zz0Zz0",           "Project/song.zdp",
+                            "Bank/ZDBank001.zdb"};
+    for (const char* name : stale) WriteBytes(places.named / name, Bytes(5, 1));
+    for (const char* name : others) WriteBytes(places.named / name, Bytes(5, 1));
+    EXPECT_EQ(FindDataFolder(places).folder, places.named);
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(places.named / name)) << name;
+    for (const char* name : others) EXPECT_TRUE(fs::exists(places.named / name)) << name;
 }
 
 TEST_F(DataFolderTest, AnInstalledProgramFindsItsSharedData) {

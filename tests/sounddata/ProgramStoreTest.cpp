@@ -102,6 +102,39 @@ TEST_F(ProgramStoreTest, APartWhoseBankCannotBeReadKeepsItsSound) {
     EXPECT_EQ(Data().currentProgram[5], before);
 }
 
+// A bank path where anything but a bank file is (a broken link, a named
+// pipe, a folder) is reported at once and stays as it was: only where nothing
+// at all is does selecting the bank create the file.
+TEST_F(ProgramStoreTest, ABankPathTakenByAnythingButAFileIsReportedAndNeverReplaced) {
+    const fs::path path = BankFilePath(folder, 7);
+    fs::create_directories(path.parent_path());
+    const fs::path nowhere = folder / "elsewhere" / "bank.zdb";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string refusal;
+    } cases[] = {
+        {"a broken link", [&] { fs::create_symlink(nowhere, path); }, "No such file or directory"},
+        {"a named pipe", [&] { PutOddEntry(path, OddEntry::pipe); }, RefusalOf(OddEntry::pipe)},
+        {"a folder", [&] { PutOddEntry(path, OddEntry::folder); }, RefusalOf(OddEntry::folder)},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(path);
+        c.make();
+        const fs::file_type before = fs::symlink_status(path).type();
+        const StoreResult result = SelectBank(Store(), 7);
+        EXPECT_FALSE(result.changed) << c.what;
+        EXPECT_EQ(result.error, "cannot open " + QuotedPath(path) + ": " + c.refusal) << c.what;
+        EXPECT_EQ(fs::symlink_status(path).type(), before) << c.what << " was replaced";
+        EXPECT_NE(Store().bankNumber[0], 7) << c.what;
+    }
+    fs::remove_all(path);
+    fs::create_symlink(nowhere, path);
+    SelectBank(Store(), 7);
+    EXPECT_EQ(fs::read_symlink(path), nowhere) << "the broken link keeps its target";
+    EXPECT_FALSE(fs::exists(nowhere)) << "and nothing is made behind it";
+}
+
 TEST_F(ProgramStoreTest, TheSelectorsApplyOnlyANewProgram) {
     ASSERT_TRUE(SaveProgramAs(Store(), 0, 2, "", "Two").Ok());
     Store().bankCopy[0].records[3][slotFilter1Cutoff] = 30;
@@ -147,7 +180,8 @@ TEST_F(ProgramStoreTest, TheMorphTravelsWithTheProgramIntoAndOutOfAnyPart) {
     // Entry 3 of bank 7: Filter 1 cutoff on axis 0 (upper 128, lower 40),
     // axis 0 aimed at 0.5 and standing at 0.25, axis 0 labelled "Bright".
     TestEntry morphed{"Morphed"};
-    morphed.record = Bytes(DefaultProgram().begin(), DefaultProgram().end());
+    const ProgramRecord defaultProgram = DefaultProgram();
+    morphed.record = Bytes(defaultProgram.begin(), defaultProgram.end());
     const uint8_t entry[] = {0xF0, 0x10, 0x80, 0x28};
     std::copy(std::begin(entry), std::end(entry), morphed.record.begin() + slotMorphAssignments);
     morphed.record[slotMorphTarget] = 64;

@@ -1,5 +1,6 @@
 // The application: settings on first run and across an exit, unreadable
-// values, the command line, and the program itself taking a screenshot.
+// values and files (kept aside), numbers clamped into their ranges, the
+// command line, and the program itself taking a screenshot.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include "CMainFrame.h"
 #include "CZendariApp.h"
 #include "CommandLine.h"
+#include "SettingsFile.h"
 #include "SlotIds.h"
 #include "SoundData.h"
 #include "TestSupport.h"
@@ -146,6 +148,99 @@ TEST(AppSettings, AnUnparsableFileIsKeptAsideBeforeTheExitWritesOverIt) {
     EXPECT_EQ(store.status(), QSettings::NoError);
     EXPECT_EQ(ReadSettings(store), atExit);
     kept.remove();
+    ClearUserSettings();
+}
+
+// What QSettings would read, found without reading it.
+TEST(AppSettings, TheSettingsFileIsWhereQSettingsKeepsIt) {
+    ClearUserSettings();
+    EXPECT_EQ(SettingsFilePath(), UserSettings().fileName());
+}
+
+// Binary garbage, text that is no UTF-8, and a broken link are no settings:
+// each is kept aside as it was before the exit writes the defaults.
+TEST(AppSettings, AFileThatHoldsNoSettingsIsKeptAsideBeforeTheDefaultsAreWritten) {
+    const QString path = SettingsFilePath();
+    const QString kept = path + QStringLiteral(".unreadable");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray garbage;
+    for (int i = 0; i < 3000; ++i) garbage.append(char((i * 7919 + 13) % 256));
+    const struct {
+        const char* what;
+        QByteArray bytes;  // empty: a broken link instead
+    } cases[] = {
+        {"binary garbage", garbage},
+        {"no UTF-8", QByteArray("[Settings]\nMIDIDeviceIn=caf\xe9\n")},
+        {"a broken link", {}},
+    };
+    const QString nowhere = QFileInfo(path).absolutePath() + QStringLiteral("/gone/Zendari.conf");
+    for (const auto& c : cases) {
+        QFile::remove(path);
+        QFile::remove(kept);
+        if (c.bytes.isEmpty()) {
+            ASSERT_TRUE(QFile::link(nowhere, path)) << c.what;
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        {
+            CZendariApp app(NoDevices(), QElapsedTimer{});
+            ASSERT_TRUE(app.InitInstance());
+            EXPECT_EQ(app.Settings(), AppSettings{}) << c.what;
+            app.ExitInstance();
+        }
+        if (c.bytes.isEmpty()) {
+            EXPECT_EQ(QFileInfo(kept).symLinkTarget(), nowhere) << c.what;
+        } else {
+            QFile aside(kept);
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << c.what;
+            EXPECT_EQ(aside.readAll(), c.bytes) << c.what;
+        }
+        EXPECT_FALSE(QFileInfo(path).isSymLink()) << c.what;
+        QSettings store(path, QSettings::IniFormat);
+        EXPECT_EQ(store.status(), QSettings::NoError) << c.what;
+        EXPECT_EQ(ReadSettings(store), AppSettings{}) << c.what << ": the defaults written";
+        for (const QString& key : store.allKeys())
+            EXPECT_TRUE(key.startsWith(QStringLiteral("Settings/")) ||
+                        key.startsWith(QStringLiteral("Recent File List/")))
+                << c.what << ": " << key.toStdString() << " is left of it";
+    }
+    QFile::remove(kept);
+    ClearUserSettings();
+}
+
+// Numbers outside their ranges are clamped as they are read, and the clamped
+// values are what the exit writes back.
+TEST(AppSettings, NumbersOutOfRangeAreClampedWhenReadAndWrittenBackClamped) {
+    ClearUserSettings();
+    {
+        QSettings store = UserSettings();
+        store.beginGroup(QStringLiteral("Settings"));
+        store.setValue(QStringLiteral("MIDI Controller A"), -7);
+        store.setValue(QStringLiteral("MIDI Controller B"), 128);
+        store.setValue(QStringLiteral("MIDI Controller C"), 127);
+        store.setValue(QStringLiteral("Pitchbend range"), 99999);
+        store.setValue(QStringLiteral("DirectXDelay"), 100000);
+        store.endGroup();
+    }
+    AppSettings expected;
+    expected.midiControllers = {0, 127, 127, 13};
+    expected.pitchbendRange = 99;
+    expected.directXDelay = 4096;
+    {
+        CZendariApp app(NoDevices(), QElapsedTimer{});
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.Settings(), expected);
+        EXPECT_EQ(app.Data().synth->engine.globals.I(globalControllerA), 0);
+        app.ExitInstance();
+    }
+    QSettings store = UserSettings();
+    EXPECT_EQ(ReadSettings(store), expected);
+    EXPECT_EQ(store.value(QStringLiteral("Settings/Pitchbend range")).toInt(), 99);
+    store.setValue(QStringLiteral("Settings/DirectXDelay"), -5);
+    store.sync();
+    EXPECT_EQ(ReadSettings(store).directXDelay, 0);
     ClearUserSettings();
 }
 

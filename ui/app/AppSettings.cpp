@@ -1,9 +1,14 @@
 // Settings through QSettings. Numbers are read as integers; text that is not
-// a number, or a value of the wrong kind, gives the default. "MIDI Output
-// enable" is on only for the value 1.
+// a number, or a value of the wrong kind, gives the default, and a number out
+// of range is clamped into it (controllers 0..127, pitch-bend range 0..99
+// semitones, write-ahead 0..4096 frames), so that what is written back is in
+// range too. "MIDI Output enable" is on only for the value 1.
 #include "AppSettings.h"
 
 #include <QSettings>
+#include <algorithm>
+
+#include "AudioStartup.h"
 
 namespace zendari {
 
@@ -51,10 +56,14 @@ AppSettings ReadSettings(QSettings& store) {
     s.midiDeviceOut = ReadText(store, "MIDIDeviceOut");
     s.midiOutputEnable = ReadInt(store, "MIDI Output enable", 0) == 1;
     for (std::size_t i = 0; i < s.midiControllers.size(); ++i)
-        s.midiControllers[i] = ReadInt(store, controllerKeys[i], s.midiControllers[i]);
-    s.pitchbendRange = ReadInt(store, "Pitchbend range", s.pitchbendRange);
+        s.midiControllers[i] = std::clamp(ReadInt(store, controllerKeys[i], s.midiControllers[i]),
+                                          0, largestControllerNumber);
+    s.pitchbendRange =
+        std::clamp(ReadInt(store, "Pitchbend range", s.pitchbendRange), 0, largestPitchbendRange);
+    s.bankZeroSelectsGm = ReadInt(store, "Bank 0 selects General MIDI", 1) != 0;
     s.dsoundDeviceOut = ReadText(store, "DSoundDeviceOut");
-    s.directXDelay = ReadInt(store, "DirectXDelay", s.directXDelay);
+    s.directXDelay =
+        std::clamp(ReadInt(store, "DirectXDelay", s.directXDelay), 0, maxWriteAheadFrames);
     s.asioDevice = ReadText(store, "ASIODevice");
     store.endGroup();
 
@@ -79,6 +88,7 @@ void WriteSettings(QSettings& store, const AppSettings& s) {
     for (std::size_t i = 0; i < s.midiControllers.size(); ++i)
         WriteInt(store, controllerKeys[i], s.midiControllers[i]);
     WriteInt(store, "Pitchbend range", s.pitchbendRange);
+    WriteInt(store, "Bank 0 selects General MIDI", s.bankZeroSelectsGm ? 1 : 0);
     WriteText(store, "DSoundDeviceOut", s.dsoundDeviceOut);
     WriteText(store, "ASIODevice", s.asioDevice);
     WriteInt(store, "DirectXDelay", s.directXDelay);

@@ -26,29 +26,29 @@
 #include "EffectPresetCommands.h"
 #include "EngineSetup.h"
 #include "FileCommands.h"
+#include "SettingsFile.h"
 #include "StoredInstrument.h"
 
 namespace zendari {
 
 namespace {
 
-QSettings OpenSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsOrganisation(),
-                     SettingsApplication());
-}
-
-// A settings file that cannot be parsed is copied aside before the exit
-// writes over it, and the user is told; its values take their defaults.
-void KeepUnreadableSettings(const QSettings& store) {
-    if (store.status() != QSettings::FormatError) return;
-    const QString file = store.fileName();
-    const QString kept = file + QStringLiteral(".unreadable");
-    QFile::remove(kept);
-    const bool copied = QFile::copy(file, kept);
-    std::fprintf(
-        stderr, "zendari: the settings file \"%s\" cannot be read; defaults are used%s\n",
-        file.toLocal8Bit().constData(),
-        copied ? qPrintable(QStringLiteral(" (the file is kept as \"%1\")").arg(kept)) : "");
+// A settings file that cannot be read (`problem` says why) is moved aside
+// before anything is written over it, and the user is told; its values take
+// their defaults. False when it could not be moved: then the settings are
+// not written at all.
+bool KeepUnreadableSettings(const QString& file, const QString& problem) {
+    if (problem.isEmpty()) return true;
+    QString error;
+    const QString kept = KeepSettingsFileAside(file, error);
+    const QString outcome =
+        kept.isEmpty()
+            ? QStringLiteral("; it cannot be moved aside (%1), so the settings are not written")
+                  .arg(error)
+            : QStringLiteral(" (the file is kept as \"%1\")").arg(kept);
+    std::fprintf(stderr, "zendari: the settings file cannot be read: %s; defaults are used%s\n",
+                 problem.toLocal8Bit().constData(), outcome.toLocal8Bit().constData());
+    return !kept.isEmpty();
 }
 
 void ReportUnwritableSettings(const QSettings& store) {
@@ -102,10 +102,29 @@ void CZendariApp::ShowSplash() {
     QCoreApplication::processEvents();
 }
 
+// The file is looked at before QSettings reads it: QSettings would wait for
+// ever on a named pipe and takes binary garbage for settings.
 void CZendariApp::ReadUserSettings() {
-    QSettings store = OpenSettings();
-    settings_ = ReadSettings(store);
-    KeepUnreadableSettings(store);
+    settingsFile_ = SettingsFilePath();
+    settingsWritable_ = KeepUnreadableSettings(settingsFile_, SettingsFileProblem(settingsFile_));
+    if (!settingsWritable_) return;
+    QSettings store(settingsFile_, QSettings::IniFormat);
+    const AppSettings read = ReadSettings(store);
+    if (store.status() == QSettings::FormatError)
+        settingsWritable_ = KeepUnreadableSettings(
+            settingsFile_, QStringLiteral("\"%1\" is no settings file").arg(settingsFile_));
+    else
+        settings_ = read;
+}
+
+// Whatever took the file's place meanwhile is kept aside too.
+void CZendariApp::WriteUserSettings() {
+    if (!settingsWritable_ ||
+        !KeepUnreadableSettings(settingsFile_, SettingsFileProblem(settingsFile_)))
+        return;
+    QSettings store(settingsFile_, QSettings::IniFormat);
+    WriteSettings(store, settings_);
+    ReportUnwritableSettings(store);
 }
 
 void CZendariApp::InitEngine() {
@@ -160,6 +179,7 @@ bool CZendariApp::InitInstance() {
     InitEngine();
     OpenFiles();
     services_ = std::make_unique<AppServices>(*instrument_.synth, *trace_, !options_.noAudio);
+    services_->programs = instrument_.programs.get();
     HandSettingsToModules(*services_, settings_);
     CreateMainFrame();
 
@@ -245,9 +265,7 @@ void CZendariApp::ExitInstance() {
                     QStringLiteral("The MIDI controller assignments could not be saved."),
                     QString::fromStdString(error), MessageIcon::error});
     if (services_) TakeSettingsFromModules(settings_, *services_);
-    QSettings store = OpenSettings();
-    WriteSettings(store, settings_);
-    ReportUnwritableSettings(store);
+    WriteUserSettings();
 }
 
 }  // namespace zendari

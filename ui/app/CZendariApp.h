@@ -59,6 +59,7 @@ public:
 private:
     void ShowSplash();
     void ReadUserSettings();
+    void WriteUserSettings();
     void InitEngine();
     void OpenFiles();
     void CreateMainFrame();
@@ -72,6 +73,8 @@ private:
     CommandLineOptions options_;
     QElapsedTimer sinceStart_;
     AppSettings settings_;
+    QString settingsFile_;
+    bool settingsWritable_ = true;  // false: an unreadable file could not be moved aside
     UserMessenger::Observer observer_;
     std::unique_ptr<DebugTrace> trace_;
     std::unique_ptr<QSplashScreen> splash_;

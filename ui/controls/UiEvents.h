@@ -69,15 +69,20 @@ private:
     uint32_t request_;
 };
 
-// A text for the user from a thread that may not show it itself.
+// A text for the user from a thread that may not show it itself: a problem
+// in a box, or news for the status line.
 class NoticeEvent final : public QEvent {
 public:
-    explicit NoticeEvent(QString text)
-        : QEvent(EventType(UiMessage::userNotice)), text_(std::move(text)) {}
+    explicit NoticeEvent(QString text, bool statusLine = false)
+        : QEvent(EventType(UiMessage::userNotice)),
+          text_(std::move(text)),
+          statusLine_(statusLine) {}
     const QString& Text() const { return text_; }
+    bool StatusLine() const { return statusLine_; }
 
 private:
     QString text_;
+    bool statusLine_;
 };
 
 // The level peaks a monitor pass took from the engine.

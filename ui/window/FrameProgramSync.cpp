@@ -14,6 +14,7 @@
 #include "CZendariView.h"
 #include "CommandHost.h"
 #include "EditRecording.h"
+#include "MidiProgramChange.h"
 #include "ProgramNames.h"
 #include "StoredText.h"
 #include "UiEvents.h"
@@ -24,7 +25,6 @@ namespace zendari {
 namespace {
 
 constexpr int projectBankPrograms = numParts;
-constexpr uint32_t byteMask = 0xFF;
 
 bool DroppedDown(const QComboBox& box) {
     return box.view() && box.view()->isVisible();
@@ -109,14 +109,13 @@ void CFrameProgramSync::TakeSelectorChoice() {
 }
 
 void CFrameProgramSync::TakeProgramChange(uint32_t request) {
-    const int part = static_cast<int>(request >> 16 & byteMask);
-    const int bank = static_cast<int>(request >> 8 & byteMask);
-    const int program = static_cast<int>(request & byteMask);
-    const ProgramChange change = ProgramChangeFromOutside(store_, part, bank, program);
-    if (change.programChanged) host_.Edits().ChangedFromOutside(nullptr);
+    const MidiProgramResult done = CarryOutProgramRequest(store_, request);
+    const int part = done.part;
+    if (done.change.programChanged) host_.Edits().ChangedFromOutside(nullptr);
     // A program change from outside goes on playing: its problem is news,
     // not a box for every message.
-    if (!change.Ok()) TellStoreProblem(change.error, true);
+    if (!done.change.Ok()) TellStoreProblem(done.change.error, true);
+    if (!done.news.empty()) TellStoreProblem(done.news, true);
     if (part == store_.data->editedPart) {
         ShowSelectors();
         view_.RefreshPartFlags(false);

@@ -37,10 +37,17 @@ void Problem(void* context, const std::string& text) {
                                 new NoticeEvent(QString::fromStdString(text)));
 }
 
+// On the status line: playing goes on, and a box would stop the player.
+void MidiOverflow(void* context, const std::string& text) {
+    QCoreApplication::postEvent(TargetsOf(context).window,
+                                new NoticeEvent(QString::fromStdString(text), true));
+}
+
 }  // namespace
 
 void ConnectMonitorHooks(Monitor& monitor, MonitorTargets& targets) {
-    monitor.hooks = MonitorHooks{PostProgramChange, Pass, VoicesAndLoad, Problem, &targets};
+    monitor.hooks =
+        MonitorHooks{PostProgramChange, Pass, VoicesAndLoad, Problem, MidiOverflow, &targets};
 }
 
 }  // namespace zendari

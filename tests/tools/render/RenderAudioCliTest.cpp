@@ -39,17 +39,31 @@ TEST(RenderAudioCli, NotesRenderToAWavFileOfTheRequestedLengthIdenticallyEveryTi
     std::remove(b.c_str());
 }
 
-// 300 notes starting together are 300 note-ons due at once, more than the
+// A MIDI file (format 0, one track) of `count` note-ons at its start.
+std::string DenseMidiFile(int count) {
+    std::string track;
+    for (int n = 0; n < count; ++n) track += {'\0', '\x90', char(n % 128), '\x64'};
+    track += {'\0', '\xFF', '\x2F', '\0'};
+    const auto u32 = [](std::size_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const std::string path = TempPath("dense.mid");
+    std::ofstream(path, std::ios::binary)
+        << "MThd" << u32(6) << std::string{0, 0, 0, 1, 0, 96} << "MTrk" << u32(track.size())
+        << track;
+    return path;
+}
+
+// 7,000 notes starting together are 7,000 note-ons due at once, more than the
 // event queue holds: the file is still written, and the user is told.
 TEST(RenderAudioCli, EventsPlayedLateAreReported) {
-    const std::string out = TempPath("dense.wav");
-    std::string args = "--seconds 0.5 ";
-    for (int n = 0; n < 300; ++n) args += "--note 0.1:1:" + std::to_string(n % 128) + ":100:0.2 ";
-    const RunResult r = RunRender(args + "-o " + out, true);
+    const std::string out = TempPath("dense.wav"), midi = DenseMidiFile(7000);
+    const RunResult r = RunRender("--seconds 0.5 --midi " + midi + " -o " + out, true);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("events played late"), std::string::npos) << r.output;
     EXPECT_EQ(LoadBytes(out).size(), 56u + 22050u * 4u);
     std::remove(out.c_str());
+    std::remove(midi.c_str());
 
     const RunResult sparse = RunRender("--seconds 0.5 --note 0.1:1:60:100:0.2 -o " + out, true);
     EXPECT_EQ(sparse.output.find("late"), std::string::npos) << sparse.output;
