@@ -17,6 +17,10 @@ void CEditRelay::ChangedFromOutside(CParameterControl* control) {
     if (target_) target_->ChangedFromOutside(control);
 }
 
+void CEditRelay::ProgramFromOutside() {
+    if (target_) target_->ProgramFromOutside();
+}
+
 void CEditRelay::Track(CParameterControl& control) {
     if (std::find(controls_.begin(), controls_.end(), &control) == controls_.end())
         controls_.push_back(&control);

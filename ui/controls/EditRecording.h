@@ -42,9 +42,12 @@ public:
     // Edits nest: only the outermost begin and end count.
     virtual void BeginEdit(const EditStart& start) = 0;
     virtual void EndEdit() = 0;
-    // A control took a value from outside, or (null) a program came from
-    // outside; it is no undo step, but the project has changed.
+    // A control took a value from outside, or (null) the 8D pads moved the
+    // morph; it is no undo step, but the project has changed.
     virtual void ChangedFromOutside(CParameterControl* control) = 0;
+    // A program loaded from outside (a MIDI program change): playing, not
+    // editing; it is neither a step nor part of the step being made.
+    virtual void ProgramFromOutside() = 0;
 };
 
 class CEditRelay final : public EditRecorder {
@@ -53,6 +56,7 @@ public:
     void BeginEdit(const EditStart& start) override;
     void EndEdit() override;
     void ChangedFromOutside(CParameterControl* control) override;
+    void ProgramFromOutside() override;
 
     // Every bound parameter control, in the order of binding.
     void Track(CParameterControl& control);

@@ -181,9 +181,12 @@ bool CParameterControl::HandleControlEvent(QEvent* event) {
         return true;
     }
     if (event->type() != EventType(UiMessage::externalValue)) return false;
+    const ControlSetting before = State();
     SetPosition(static_cast<ValueEvent*>(event)->Value());
     Apply();
-    if (context_.edits) context_.edits->ChangedFromOutside(this);
+    // The same value again (the morph applies every axis once after a load)
+    // changes nothing of the project.
+    if (context_.edits && State() != before) context_.edits->ChangedFromOutside(this);
     return true;
 }
 

@@ -29,20 +29,23 @@ QString CEditHistory::RedoName() const {
 void CEditHistory::BeginEdit(const EditStart& start) {
     if (putting_ || depth_++ > 0) return;
     start_ = start;
+    TakeBefore();
+}
+
+// The editor now, with the state the control the user changed had before
+// (it may show its new state already).
+void CEditHistory::TakeBefore() {
     TakeSnapshot(access_, before_);
-    // The control the user changed may show its new state already.
-    if (start.control) {
-        const std::vector<CParameterControl*>& controls = relay_.Controls();
-        const auto found = std::find(controls.begin(), controls.end(), start.control);
-        if (found != controls.end()) {
-            const std::size_t i = std::size_t(found - controls.begin());
-            if (i < before_.controls.size()) before_.controls[i] = start.before;
-            const ParameterBinding& b = start.control->Binding();
-            if (b.space == spaceSound && b.index >= 0 && b.index < programRecordBytes)
-                before_.sounds[before_.place.part].record[b.index] =
-                    static_cast<uint8_t>(start.before.position);
-        }
-    }
+    if (!start_.control) return;
+    const std::vector<CParameterControl*>& controls = relay_.Controls();
+    const auto found = std::find(controls.begin(), controls.end(), start_.control);
+    if (found == controls.end()) return;
+    const std::size_t i = std::size_t(found - controls.begin());
+    if (i < before_.controls.size()) before_.controls[i] = start_.before;
+    const ParameterBinding& b = start_.control->Binding();
+    if (b.space == spaceSound && b.index >= 0 && b.index < programRecordBytes)
+        before_.sounds[before_.place.part].record[b.index] =
+            static_cast<uint8_t>(start_.before.position);
 }
 
 void CEditHistory::EndEdit() {
@@ -86,11 +89,14 @@ void CEditHistory::ChangedFromOutside(CParameterControl* control) {
         if (control && found != controls.end()) {
             const std::size_t i = std::size_t(found - controls.begin());
             if (i < before_.controls.size()) before_.controls[i] = control->State();
-        } else if (!control) {
-            RetakeSounds(access_, before_);
         }
     }
     MarkChanged();
+}
+
+// The program and the controls it reloaded are not the edit's.
+void CEditHistory::ProgramFromOutside() {
+    if (!putting_ && depth_ > 0) TakeBefore();
 }
 
 void CEditHistory::MarkChanged() {

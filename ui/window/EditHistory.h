@@ -6,7 +6,8 @@
 // morph's glide, MIDI program changes) are no steps: undo and redo put back
 // only what the user's own edits changed, and leave the rest as it is.
 // Whether the project has unsaved changes follows the history: the step the
-// project was saved or loaded at, and any change from outside since.
+// project was saved or loaded at, and any parameter moved from outside
+// since (a MIDI program change is playing, and changes nothing of its own).
 // User-interface thread only.
 #pragma once
 
@@ -58,8 +59,10 @@ public:
     void BeginEdit(const EditStart& start) override;
     void EndEdit() override;
     void ChangedFromOutside(CParameterControl* control) override;
+    void ProgramFromOutside() override;
 
 private:
+    void TakeBefore();
     void Push(EditStep&& step, bool joins);
     void Changed();
 

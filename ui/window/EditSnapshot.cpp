@@ -130,6 +130,24 @@ void JoinPair(std::unique_ptr<std::array<T, 2>>& into, std::unique_ptr<std::arra
         into = std::move(later);
 }
 
+void TakeSounds(const EditorAccess& access, EditorSnapshot& snapshot) {
+    const ProgramStore& store = *access.store;
+    const SoundData& data = *access.data;
+    for (int p = 0; p < numParts; ++p)
+        snapshot.sounds[p] = {store.bankNumber[p], store.programNumber[p], data.currentProgram[p],
+                              data.currentLabels[p], data.currentReserved[p]};
+    // The part being edited is what its controls and its 8D state hold, as
+    // storing the editor would make its record (which it leaves alone).
+    PartSound& edited = snapshot.sounds[data.editedPart];
+    for (const CParameterControl* control : access.relay->Controls()) {
+        const ParameterBinding& b = control->Binding();
+        if (control->IsBound() && b.space == spaceSound && b.index >= 0 &&
+            b.index < programRecordBytes)
+            edited.record[b.index] = static_cast<uint8_t>(control->Position());
+    }
+    StoreMorph(data, data.editedPart, edited.record, edited.labels);
+}
+
 }  // namespace
 
 void TakeSnapshot(const EditorAccess& access, EditorSnapshot& snapshot,
@@ -140,7 +158,7 @@ void TakeSnapshot(const EditorAccess& access, EditorSnapshot& snapshot,
     snapshot.controls.resize(controls.size());
     for (std::size_t i = 0; i < controls.size(); ++i)
         snapshot.controls[i] = Recorded(*controls[i]) ? controls[i]->State() : ControlSetting{};
-    RetakeSounds(access, snapshot);
+    TakeSounds(access, snapshot);
 
     const SequencerData& seq = data.synth->sequencerData;
     for (int p = 0; p < numParts; ++p) {
@@ -162,24 +180,6 @@ void TakeSnapshot(const EditorAccess& access, EditorSnapshot& snapshot,
     for (int i = 0; i < morphEntryWords; ++i)
         snapshot.morph.entries[i] = axes.U(slotMorphAssignments + i);
     snapshot.morph.labels = data.morph.labels;
-}
-
-void RetakeSounds(const EditorAccess& access, EditorSnapshot& snapshot) {
-    const ProgramStore& store = *access.store;
-    const SoundData& data = *access.data;
-    for (int p = 0; p < numParts; ++p)
-        snapshot.sounds[p] = {store.bankNumber[p], store.programNumber[p], data.currentProgram[p],
-                              data.currentLabels[p], data.currentReserved[p]};
-    // The part being edited is what its controls and its 8D state hold, as
-    // storing the editor would make its record (which it leaves alone).
-    PartSound& edited = snapshot.sounds[data.editedPart];
-    for (const CParameterControl* control : access.relay->Controls()) {
-        const ParameterBinding& b = control->Binding();
-        if (control->IsBound() && b.space == spaceSound && b.index >= 0 &&
-            b.index < programRecordBytes)
-            edited.record[b.index] = static_cast<uint8_t>(control->Position());
-    }
-    StoreMorph(data, data.editedPart, edited.record, edited.labels);
 }
 
 EditStep::EditStep(const QString& name, const std::vector<CParameterControl*>& controls,

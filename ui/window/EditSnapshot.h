@@ -84,8 +84,6 @@ struct EditorAccess {
 // `rowsAt` the rows that snapshot holds (an edit may move to another pattern).
 void TakeSnapshot(const EditorAccess& access, EditorSnapshot& snapshot,
                   const EditorSnapshot* rowsAt = nullptr);
-// After a change from outside: the program selections and records again.
-void RetakeSounds(const EditorAccess& access, EditorSnapshot& snapshot);
 
 class EditStep {
 public:

@@ -109,9 +109,11 @@ void CFrameProgramSync::TakeSelectorChoice() {
 }
 
 void CFrameProgramSync::TakeProgramChange(uint32_t request) {
+    // A program change from outside is playing, not editing: no undo step,
+    // and no unsaved change of its own.
     const MidiProgramResult done = CarryOutProgramRequest(store_, request);
     const int part = done.part;
-    if (done.change.programChanged) host_.Edits().ChangedFromOutside(nullptr);
+    host_.Edits().ProgramFromOutside();
     // A program change from outside goes on playing: its problem is news,
     // not a box for every message.
     if (!done.change.Ok()) TellStoreProblem(done.change.error, true);
