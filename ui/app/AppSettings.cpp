@@ -65,6 +65,7 @@ AppSettings ReadSettings(QSettings& store) {
     s.directXDelay =
         std::clamp(ReadInt(store, "DirectXDelay", s.directXDelay), 0, maxWriteAheadFrames);
     s.asioDevice = ReadText(store, "ASIODevice");
+    s.keyboardShown = ReadInt(store, "Keyboard shown", 1) != 0;
     store.endGroup();
 
     store.beginGroup(QStringLiteral("Recent File List"));
@@ -72,10 +73,6 @@ AppSettings ReadSettings(QSettings& store) {
         const QString path = store.value(QStringLiteral("File%1").arg(i)).toString();
         if (!path.isEmpty()) s.recentProjects.push_back(path);
     }
-    store.endGroup();
-
-    store.beginGroup(QStringLiteral("Window"));
-    s.keyboardShown = ReadInt(store, "Keyboard", 1) != 0;
     store.endGroup();
     return s;
 }
@@ -92,16 +89,13 @@ void WriteSettings(QSettings& store, const AppSettings& s) {
     WriteText(store, "DSoundDeviceOut", s.dsoundDeviceOut);
     WriteText(store, "ASIODevice", s.asioDevice);
     WriteInt(store, "DirectXDelay", s.directXDelay);
+    WriteInt(store, "Keyboard shown", s.keyboardShown ? 1 : 0);
     store.endGroup();
 
     store.beginGroup(QStringLiteral("Recent File List"));
     store.remove(QString());
     for (int i = 0; i < s.recentProjects.size() && i < recentCount; ++i)
         store.setValue(QStringLiteral("File%1").arg(i + 1), s.recentProjects[i]);
-    store.endGroup();
-
-    store.beginGroup(QStringLiteral("Window"));
-    WriteInt(store, "Keyboard", s.keyboardShown ? 1 : 0);
     store.endGroup();
     store.sync();
 }

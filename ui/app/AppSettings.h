@@ -42,7 +42,8 @@ QString SettingsApplication();
 AppSettings ReadSettings(QSettings& store);
 // Writes in the order the program has always written them: the MIDI names,
 // output enable, controllers, pitch-bend range, stream device, ASIO driver,
-// write-ahead; then the recent projects and the window's keyboard.
+// write-ahead, the window's keyboard ("Keyboard shown"); then the recent
+// projects.
 void WriteSettings(QSettings& store, const AppSettings& settings);
 
 }  // namespace zendari
