@@ -43,11 +43,7 @@ QString CZendariSelector::ToolTipNote() const {
 void CZendariSelector::paintEvent(QPaintEvent* event) {
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    if (!ComboTextElided(*this, option)) {
-        QComboBox::paintEvent(event);
-        return;
-    }
-    PaintElidedComboBox(*this, option);
+    if (!PaintElidedComboBox(*this, option)) QComboBox::paintEvent(event);
 }
 
 void CZendariSelector::SetPosition(int position) {

@@ -54,7 +54,8 @@ bool ComboTextElided(const QComboBox& box, const QStyleOptionComboBox& option) {
     return box.fontMetrics().horizontalAdvance(option.currentText) > field.width();
 }
 
-void PaintElidedComboBox(QComboBox& box, QStyleOptionComboBox& option) {
+bool PaintElidedComboBox(QComboBox& box, QStyleOptionComboBox& option) {
+    if (!ComboTextElided(box, option)) return false;
     QStylePainter painter(&box);
     painter.setPen(box.palette().color(QPalette::Text));
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
@@ -63,6 +64,7 @@ void PaintElidedComboBox(QComboBox& box, QStyleOptionComboBox& option) {
     option.currentText =
         box.fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    return true;
 }
 
 void FitComboList(QComboBox& box) {

@@ -25,10 +25,11 @@ bool TextFits(const QWidget& widget, const QString& text, const QRect& rect);
 // Draws the line edit's frame and its text cut to `rect`.
 void PaintElidedLineEdit(QLineEdit& edit, const QStyleOptionFrame& option, const QRect& rect);
 
-// Whether the combo box's current text is too long for its field, and its
-// painting with the text cut.
+// Whether the combo box's current text is too long for its field; the
+// painting with the text cut when it is (false: it fits, nothing painted,
+// the box paints itself).
 bool ComboTextElided(const QComboBox& box, const QStyleOptionComboBox& option);
-void PaintElidedComboBox(QComboBox& box, QStyleOptionComboBox& option);
+bool PaintElidedComboBox(QComboBox& box, QStyleOptionComboBox& option);
 // The list opens at least as wide as its longest entry (within the screen).
 void FitComboList(QComboBox& box);
 

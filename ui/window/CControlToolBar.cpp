@@ -62,11 +62,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QStyleOptionComboBox option;
         initStyleOption(&option);
-        if (!ComboTextElided(*this, option)) {
-            QComboBox::paintEvent(event);
-            return;
-        }
-        PaintElidedComboBox(*this, option);
+        if (!PaintElidedComboBox(*this, option)) QComboBox::paintEvent(event);
     }
 };
 
