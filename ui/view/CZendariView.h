@@ -1,6 +1,6 @@
-// The editor view: the tab control with its ten pages (scrolled when the
-// window is shorter or narrower than they are) with the on-screen keyboard
-// below them, and the hub that keeps
+// The editor view: the tab control with its ten pages (each scrolled below
+// the tab bar when the window is shorter or narrower than it is) with the
+// on-screen keyboard below them, and the hub that keeps
 // the pages in step with the engine — projects and part sounds into the
 // engine, pages from and into the current part's program, greying from the
 // module-skip mask, and the live displays that the monitor thread asks for
@@ -39,8 +39,9 @@ public:
     CZendariView(const ControlContext& context, QWidget* parent = nullptr);
 
     QTabWidget& Tabs() const { return *tabs_; }
-    // The pages scroll in it when the window is smaller than they are.
-    QScrollArea& PageArea() const { return *pageArea_; }
+    // The area a page scrolls in when the window is smaller than it is (the
+    // tab's widget; the page is its widget).
+    QScrollArea& PageArea(int tab) const { return *pageAreas_.at(static_cast<std::size_t>(tab)); }
     CKeyboardStrip& KeyboardStrip() const { return *keyboard_; }
     CParameterPage& Page(int tab) const { return *pages_.at(static_cast<std::size_t>(tab)); }
     // The 8D page (tab 0), whose table page is Page(0).
@@ -98,8 +99,8 @@ private:
     ProjectLoad FinishLoad(const ProjectLoad& load, const ProjectSession& before);
 
     ControlContext context_;
-    QScrollArea* pageArea_;
     QTabWidget* tabs_;
+    std::array<QScrollArea*, tabCount> pageAreas_{};
     CKeyboardStrip* keyboard_ = nullptr;
     std::array<CParameterPage*, tabCount> pages_{};
     CMorphPage* morphPage_ = nullptr;
