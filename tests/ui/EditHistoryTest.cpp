@@ -2,9 +2,12 @@
 // program chosen in the toolbar and a pattern edit each are one step, whose
 // undo brings back the sound (rendered and measured) and the controls, and
 // whose redo brings the edit back; a step made on another part is undone on
-// that part; the history keeps its 200 steps and no more; values from
-// outside are no steps but leave the project changed.
+// that part; song edits are undone with the song page's list; the history
+// keeps its 200 steps and no more; values from outside are no steps but
+// leave the project changed.
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QListWidget>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -242,6 +245,58 @@ TEST_F(EditHistoryTest, PatternEditsAreUndoneWithTheNotesThePatternPlays) {
     Redo();
     EXPECT_EQ(note->value(), 96 - octaveUp);
     EXPECT_NEAR(playStep() / startHz, 2.0, 0.2);
+}
+
+// Two entries inserted on the song page, then a part muted in the second:
+// three steps, undone and redone with the song and the page's list.
+TEST_F(EditHistoryTest, SongEditsAreUndoneWithThePagesList) {
+    constexpr int songTab = 8;
+    constexpr int insertId = 1921;
+    constexpr int firstPartButtonId = 1944;
+    Frame().View().SelectTab(songTab);
+    Song& song = Data().synth->sequencerData.song;
+    auto* list = Frame().findChild<QListWidget*>(QStringLiteral("ctl1909"));
+    ASSERT_NE(list, nullptr);
+    const auto click = [this](int id) {
+        auto* button = Frame().findChild<QAbstractButton*>(QStringLiteral("ctl%1").arg(id));
+        ASSERT_NE(button, nullptr) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto lines = [list] {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i) all << list->item(i)->text();
+        return all;
+    };
+    ASSERT_EQ(song.length, 0);
+    const QStringList empty = lines();
+    click(insertId);
+    const QStringList one = lines();
+    click(insertId);
+    ASSERT_EQ(song.length, 2);
+    const QStringList two = lines();
+    click(firstPartButtonId);  // part 1 muted in the entry selected
+    const QStringList muted = lines();
+    ASSERT_NE(muted, two);
+    const int32_t mutedMask = SharedLoad(song.entries[SharedLoad(song.current)].playMask);
+    ASSERT_NE(mutedMask, 0x0FFF);
+    EXPECT_EQ(History().StepCount(), 3);
+    EXPECT_TRUE(Frame().windowTitle().startsWith(QLatin1Char('*')));
+
+    Undo();
+    EXPECT_EQ(song.length, 2);
+    EXPECT_EQ(SharedLoad(song.entries[0].playMask), 0x0FFF);
+    EXPECT_EQ(SharedLoad(song.entries[1].playMask), 0x0FFF);
+    EXPECT_EQ(lines(), two);
+    Undo();
+    EXPECT_EQ(song.length, 1);
+    EXPECT_EQ(lines(), one);
+    Undo();
+    EXPECT_EQ(song.length, 0);
+    EXPECT_EQ(lines(), empty);
+    EXPECT_FALSE(Frame().windowTitle().startsWith(QLatin1Char('*')));
+    for (int i = 0; i < 3; ++i) Redo();
+    EXPECT_EQ(song.length, 2);
+    EXPECT_EQ(lines(), muted);
 }
 
 // A key on the part mixer's level slider of part 3 each time: 250 steps,
