@@ -72,11 +72,12 @@ public:
 
     const std::string& Name() const { return name_; }
     int Rate() const { return rate_; }
+    pid_t Pid() const { return process_ ? process_->Pid() : -1; }
     std::string Log() const { return process_ ? process_->Err() + process_->Out() : ""; }
 
 private:
     static jack_options_t OpenOptions() {
-        return static_cast<jack_options_t>(JackNoStartServer | JackServerName);
+        return static_cast<jack_options_t>(JackNoStartServer | ::JackServerName);
     }
     std::string name_;
     int rate_ = 0;
