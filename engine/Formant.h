@@ -57,9 +57,10 @@ inline float Notch(Band& band, float u) {
 struct NotchRun {
     formant_detail::Band band[formantBands];
     FloatRamp depth;
-    const float* in;
-    float* out;
+    const float* in = nullptr;
+    float* out = nullptr;
 
+    NotchRun() = default;
     NotchRun(const VoiceAudio& va, const float* input, float* output)
         : depth(va.formantDepth), in(input), out(output) {
         for (int k = 0; k < formantBands; ++k) band[k] = {va.formant[k], va.formantState[k]};
@@ -92,9 +93,10 @@ struct ResonatorRun {
     LaneRamp b = {}, p = {}, q = {};
     Lanes in1 = {}, in2 = {}, out1 = {}, out2 = {};
     FloatRamp depth;
-    const float* in;
-    float* out;
+    const float* in = nullptr;
+    float* out = nullptr;
 
+    ResonatorRun() = default;
     ResonatorRun(const VoiceAudio& va, const float* input, float* output)
         : depth(va.formantDepth), in(input), out(output) {
         for (int k = 0; k < formantBands; ++k) {
@@ -142,6 +144,148 @@ struct ResonatorRun {
         va.formantDepth = depth;
     }
 };
+
+// The formant filters of up to four voices of a part side by side, one voice
+// per lane and one set of vectors per band: each lane computes exactly what
+// NotchRun (`reject`) or ResonatorRun computes for its voice. A spare lane
+// writes to `spare`.
+struct FormantQuad {
+    struct Band {
+        LaneRamp b, p, q;
+        Lanes in1, in2, out1, out2;
+    };
+    Band band[formantBands] = {};
+    LaneRamp depth = {};
+    LaneInput in = {};
+    LaneOutput out = {};
+
+    void Set(int l, const NotchRun& r, float* spare) {
+        for (int k = 0; k < formantBands; ++k) {
+            const FormantBandRamps& ramps = r.band[k].r;
+            const FormantBandState& st = r.band[k].st;
+            SetBand(l, k, ramps.b, ramps.p, ramps.q);
+            band[k].in1[l] = st.in1;
+            band[k].in2[l] = st.in2;
+            band[k].out1[l] = st.out1;
+            band[k].out2[l] = st.out2;
+        }
+        SetIo(l, r.depth, r.in, r.out, spare);
+    }
+
+    void Get(int l, NotchRun& r) const {
+        for (int k = 0; k < formantBands; ++k) {
+            const Band& b = band[k];
+            r.band[k].r.b.value = b.b.value[l];
+            r.band[k].r.p.value = b.p.value[l];
+            r.band[k].r.q.value = b.q.value[l];
+            r.band[k].st = {b.out1[l], b.out2[l], b.in1[l], b.in2[l]};
+        }
+        r.depth.value = depth.value[l];
+    }
+
+    void Set(int l, const ResonatorRun& r, float* spare) {
+        for (int k = 0; k < formantBands; ++k) {
+            SetBand(l, k, {r.b.value[k], r.b.inc[k]}, {r.p.value[k], r.p.inc[k]},
+                    {r.q.value[k], r.q.inc[k]});
+            band[k].in1[l] = r.in1[k];
+            band[k].in2[l] = r.in2[k];
+            band[k].out1[l] = r.out1[k];
+            band[k].out2[l] = r.out2[k];
+        }
+        SetIo(l, r.depth, r.in, r.out, spare);
+    }
+
+    void Get(int l, ResonatorRun& r) const {
+        for (int k = 0; k < formantBands; ++k) {
+            const Band& b = band[k];
+            r.b.value[k] = b.b.value[l];
+            r.p.value[k] = b.p.value[l];
+            r.q.value[k] = b.q.value[l];
+            r.in1[k] = b.in1[l];
+            r.in2[k] = b.in2[l];
+            r.out1[k] = b.out1[l];
+            r.out2[k] = b.out2[l];
+        }
+        r.depth.value = depth.value[l];
+    }
+
+    // NotchRun::Sample lane by lane.
+    [[gnu::always_inline]] void NotchSample(int i) {
+        auto notch = [](Band& bd, Lanes u) {
+            bd.b.value += bd.b.inc;
+            bd.p.value += bd.p.inc;
+            bd.q.value += bd.q.inc;
+            const Lanes b = bd.b.value, q = bd.q.value;
+            const Lanes bu = b * u;
+            const Lanes v = bu + bd.in2 - q * bd.in1 + b * q * bd.out1 - bd.p.value * bd.out2;
+            bd.in2 = bd.in1;
+            bd.in1 = bu;
+            bd.out2 = bd.out1;
+            bd.out1 = v;
+            return v;
+        };
+        const Lanes x = in[i];
+        Lanes wet = notch(band[0], x);
+        wet = notch(band[1], wet);
+        depth.value += depth.inc;
+        wet = notch(band[2], wet);
+        const Lanes d = depth.value;
+        Put(out, i, (1.0f - d) * x + d * wet);
+    }
+
+    // ResonatorRun::Sample lane by lane.
+    [[gnu::always_inline]] void ResonatorSample(int i) {
+        const Lanes x = in[i];
+        Lanes v[formantBands];
+        for (int k = 0; k < formantBands; ++k) {
+            Band& bd = band[k];
+            bd.b.value += bd.b.inc;
+            bd.p.value += bd.p.inc;
+            bd.q.value += bd.q.inc;
+            const Lanes bx = bd.b.value * x;
+            v[k] = bx - bd.in2 + bd.p.value * bd.out1 - bd.q.value * bd.out2;
+            bd.in2 = bd.in1;
+            bd.in1 = bx;
+            bd.out2 = bd.out1;
+            bd.out1 = v[k];
+        }
+        Lanes wet = v[0];
+        wet += v[1];
+        depth.value += depth.inc;
+        wet += v[2];
+        const Lanes d = depth.value;
+        Put(out, i, (1.0f - d) * x + d * wet);
+    }
+
+private:
+    void SetBand(int l, int k, FloatRamp b, FloatRamp p, FloatRamp q) {
+        band[k].b.value[l] = b.value;
+        band[k].b.inc[l] = b.inc;
+        band[k].p.value[l] = p.value;
+        band[k].p.inc[l] = p.inc;
+        band[k].q.value[l] = q.value;
+        band[k].q.inc[l] = q.inc;
+    }
+
+    void SetIo(int l, FloatRamp d, const float* input, float* output, float* spare) {
+        depth.value[l] = d.value;
+        depth.inc[l] = d.inc;
+        in.at[l] = input;
+        out.at[l] = spare ? spare : output;
+    }
+};
+
+inline void FormantQuadBlock(NotchRun* runs, int count, int n) {
+    RunInQuads<FormantQuad>(runs, count, [&](FormantQuad& q) {
+        for (int i = 0; i < n; ++i) q.NotchSample(i);
+    });
+}
+
+inline void FormantQuadBlock(ResonatorRun* runs, int count, int n) {
+    RunInQuads<FormantQuad>(runs, count, [&](FormantQuad& q) {
+        for (int i = 0; i < n; ++i) q.ResonatorSample(i);
+    });
+}
 
 // One voice sample in the voice's signal words. Audio thread.
 inline void RenderFormant(VoiceAudio& va, const FormantPartParams& p) {

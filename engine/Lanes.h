@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "EngineDimensions.h"
 #include "Rounding.h"
@@ -162,6 +163,23 @@ inline void Put(const LaneOutput& out, int i, Lanes v) {
     out.at[3][i] = v[3];
 }
 
+// Calls f with one std::bool_constant per flag, so that a loop over a block
+// is compiled once for each combination of its settings.
+template <typename F>
+inline void WithFlags(F&& f) {
+    f();
+}
+template <typename F, typename... Rest>
+inline void WithFlags(F&& f, bool first, Rest... rest) {
+    auto with = [&](auto known) {
+        WithFlags([&](auto... more) { f(known, more...); }, rest...);
+    };
+    if (first)
+        with(std::true_type{});
+    else
+        with(std::false_type{});
+}
+
 // The runs of `count` voices four at a time through a quad: Quad::Set(l,
 // run, spare) fills lane l from a run (a spare lane, given a spare buffer to
 // write to, copies the first run of its four), `block(quad)` runs the quad,
@@ -170,7 +188,11 @@ template <typename Quad, typename Run, typename Block>
 inline void RunInQuads(Run* runs, int count, Block&& block) {
     float spare[blockFrames];
     for (int first = 0; first < count; first += laneCount) {
-        Quad q;
+        Quad q{};
+        // Keeps the zeroed lanes: without it GCC drops the zeroing as dead
+        // stores and then takes the lane-by-lane filling for reads of
+        // uninitialised vectors (-Wmaybe-uninitialized).
+        asm volatile("" : : "r"(&q) : "memory");
         for (int l = 0; l < laneCount; ++l) {
             const int v = first + l;
             q.Set(l, runs[v < count ? v : first], v < count ? nullptr : spare);

@@ -155,12 +155,13 @@ inline int32_t SignalCurveIndex(float x) {
 }
 
 struct ShaperRun {
-    const SignalCurve* curve;
+    const SignalCurve* curve = nullptr;
     FloatRamp gain;
-    float dc;
-    const float* in;
-    float* out;
+    float dc = 0.0f;
+    const float* in = nullptr;
+    float* out = nullptr;
 
+    ShaperRun() = default;
     ShaperRun(const VoiceAudio& va, const EngineTables& t, const MixPartParams& p,
               const float* input, float* output)
         : curve(&t.shaper[p.shaper]),
@@ -182,6 +183,47 @@ struct ShaperRun {
         va.shaperDc = dc;
     }
 };
+
+// The shapers of up to four voices of a part side by side: each lane
+// computes exactly what ShaperRun computes for its voice. A spare lane
+// writes to `spare`.
+struct ShaperQuad {
+    const SignalCurve* curve = nullptr;
+    LaneRamp gain = {};
+    Lanes dc = {};
+    LaneInput in = {};
+    LaneOutput out = {};
+
+    void Set(int l, const ShaperRun& r, float* spare) {
+        curve = r.curve;
+        gain.value[l] = r.gain.value;
+        gain.inc[l] = r.gain.inc;
+        dc[l] = r.dc;
+        in.at[l] = r.in;
+        out.at[l] = spare ? spare : r.out;
+    }
+
+    void Get(int l, ShaperRun& r) const {
+        r.gain.value = gain.value[l];
+        r.dc = dc[l];
+    }
+
+    [[gnu::always_inline]] void Sample(int i) {
+        constexpr float limit = 4096.0f;
+        gain.value += gain.inc;
+        const Lanes x = 2048.0f * in[i] * gain.value;
+        const LaneInts k = ClampIndex(RoundToInt(Clamp(x, -limit, limit)) + 2048, 0, 4095);
+        const Lanes y = LookUpAt(*curve, k, x);
+        dc = 0.9995f * dc + 0.0005f * y;
+        Put(out, i, y - dc);
+    }
+};
+
+inline void ShaperQuadBlock(ShaperRun* runs, int count, int n) {
+    RunInQuads<ShaperQuad>(runs, count, [&](ShaperQuad& q) {
+        for (int i = 0; i < n; ++i) q.Sample(i);
+    });
+}
 
 inline void RenderShaper(VoiceAudio& va, const EngineTables& t, const MixPartParams& p) {
     ShaperRun r(va, t, p, &va.signal[p.shaperSource], &va.signal[sigShaper]);

@@ -193,16 +193,17 @@ inline void Osc1QuadBlock(Osc1Run* runs, int count, int n) {
 // FM offset is the source times the depth, rounded; the pulse reading
 // ignores it.
 struct FollowerRun {
-    int k;
+    int k = 1;
     IntRamp inc, pulse;
     FloatRamp depth;
-    uint32_t phase;
-    const WaveBand* band;
-    bool wm;
-    const float* fm;
-    const uint32_t* sync;
-    float* out;
+    uint32_t phase = 0;
+    const WaveBand* band = nullptr;
+    bool wm = false;
+    const float* fm = nullptr;
+    const uint32_t* sync = nullptr;
+    float* out = nullptr;
 
+    FollowerRun() = default;
     FollowerRun(const VoiceAudio& va, int index, const EngineTables& t, bool pulseWidth,
                 const float* fmIn, const uint32_t* syncIn, float* output)
         : k(index),
@@ -241,6 +242,73 @@ struct FollowerRun {
     }
 };
 
+// OSC2 or OSC3 of up to four voices of a part side by side: each lane
+// computes exactly what FollowerRun computes for its voice. A spare lane
+// writes to `spare`.
+struct FollowerQuad {
+    LaneUInts inc = {}, incStep = {}, pulse = {}, pulseStep = {}, phase = {};
+    LaneRamp depth = {};
+    const Segment* band[laneCount] = {};
+    LaneInput fm = {};
+    const uint32_t* sync[laneCount] = {};
+    LaneOutput out = {};
+
+    void Set(int l, const FollowerRun& r, float* spare) {
+        inc[l] = r.inc.value;
+        incStep[l] = r.inc.inc;
+        pulse[l] = r.pulse.value;
+        pulseStep[l] = r.pulse.inc;
+        depth.value[l] = r.depth.value;
+        depth.inc[l] = r.depth.inc;
+        phase[l] = r.phase;
+        band[l] = r.band->data();
+        fm.at[l] = r.fm;
+        sync[l] = r.sync;
+        out.at[l] = spare ? spare : r.out;
+    }
+
+    void Get(int l, FollowerRun& r) const {
+        r.inc.value = inc[l];
+        r.pulse.value = pulse[l];
+        r.depth.value = depth.value[l];
+        r.phase = phase[l];
+    }
+
+    template <bool modulated, bool synced, bool wm>
+    [[gnu::always_inline]] void SampleAs(int i) {
+        if constexpr (synced) {
+            const LaneUInts s = {sync[0][i], sync[1][i], sync[2][i], sync[3][i]};
+            phase = s != noSync ? s : phase;
+        }
+        inc += incStep;
+        phase += inc;
+        LaneUInts offset = {};
+        if constexpr (modulated) {
+            offset = reinterpret_cast<LaneUInts>(RoundToInt(fm[i] * depth.value));
+            depth.value += depth.inc;
+        }
+        Lanes v = PhaseLookUp(band, (phase + offset) & phaseMask);
+        if constexpr (wm) {
+            pulse += pulseStep;
+            v = PhaseLookUp(band, (phase + pulse) & phaseMask) - v;
+        }
+        Put(out, i, v);
+    }
+};
+
+// Samples 0 .. n - 1 of the OSC2 or OSC3 runs of `count` (2 .. 8) voices of
+// one part, four voices at a time.
+inline void FollowerQuadBlock(FollowerRun* runs, int count, int n) {
+    const FollowerRun& r = runs[0];
+    auto loop = [&](auto modulated, auto synced, auto wm) {
+        RunInQuads<FollowerQuad>(runs, count, [&](FollowerQuad& q) {
+            for (int i = 0; i < n; ++i) q.SampleAs<decltype(modulated)::value, decltype(synced)::value,
+                                     decltype(wm)::value>(i);
+        });
+    };
+    WithFlags(loop, r.fm != nullptr, r.sync != nullptr, r.wm);
+}
+
 // Six pulse counters at 1/1 ... 1/6 of OSC1's period, each high (0.333) once
 // it passes its threshold; the offset term removes most of their mean. The
 // counters run side by side in two vectors (0..3 and 4, 5 with two idle
@@ -251,9 +319,10 @@ struct FollowerRun {
 struct SubHarmonicRun {
     static constexpr int counters = 6;
     LaneInts counter[2] = {}, threshold[2] = {}, period[2] = {};
-    float offset;
-    float* out;
+    float offset = 0.0f;
+    float* out = nullptr;
 
+    SubHarmonicRun() = default;
     SubHarmonicRun(const VoiceAudio& va, float* output) : offset(va.subOffset), out(output) {
         for (int m = 0; m < 2 * laneCount; ++m) {
             const int h = m / laneCount, l = m % laneCount;
@@ -291,6 +360,51 @@ struct SubHarmonicRun {
         for (int m = 0; m < counters; ++m) va.subCounter[m] = counter[m / laneCount][m % laneCount];
     }
 };
+
+// The sub-harmonic generators of up to four voices of a part side by side,
+// one voice per lane and one vector per counter: each lane computes exactly
+// what SubHarmonicRun computes for its voice. A spare lane writes to `spare`.
+struct SubHarmonicQuad {
+    static constexpr int counters = SubHarmonicRun::counters;
+    LaneInts counter[counters] = {}, threshold[counters] = {}, period[counters] = {};
+    Lanes offset = {};
+    LaneOutput out = {};
+
+    void Set(int l, const SubHarmonicRun& r, float* spare) {
+        for (int m = 0; m < counters; ++m) {
+            counter[m][l] = r.counter[m / laneCount][m % laneCount];
+            threshold[m][l] = r.threshold[m / laneCount][m % laneCount];
+            period[m][l] = r.period[m / laneCount][m % laneCount];
+        }
+        offset[l] = r.offset;
+        out.at[l] = spare ? spare : r.out;
+    }
+
+    void Get(int l, SubHarmonicRun& r) const {
+        for (int m = 0; m < counters; ++m) r.counter[m / laneCount][m % laneCount] = counter[m][l];
+    }
+
+    [[gnu::always_inline]] void Sample(int i) {
+        LaneInts high = {};
+        for (int m = 0; m < counters; ++m) {
+            LaneInts& c = counter[m];
+            c += 1;
+            const LaneInts above = c > threshold[m];
+            c = c & ~(above & (c > period[m]));
+            high -= above;  // a set mask is -1
+        }
+        const auto& sum = SubHarmonicRun::highSum;
+        const Lanes h = {sum[static_cast<std::size_t>(high[0])], sum[static_cast<std::size_t>(high[1])],
+                         sum[static_cast<std::size_t>(high[2])], sum[static_cast<std::size_t>(high[3])]};
+        Put(out, i, h + offset - 1.0f);
+    }
+};
+
+inline void SubHarmonicQuadBlock(SubHarmonicRun* runs, int count, int n) {
+    RunInQuads<SubHarmonicQuad>(runs, count, [&](SubHarmonicQuad& q) {
+        for (int i = 0; i < n; ++i) q.Sample(i);
+    });
+}
 
 // The six oscillators side by side in two vectors of four lanes (0..3 and
 // 4, 5 with two idle lanes); the weighted values are summed in oscillator
@@ -405,8 +519,17 @@ inline void MultiOscQuadBlock(MultiOscRun* runs, int count, int n) {
     });
 }
 
+// The generator's multiplier raised to the n-th power (mod 2^32), n <= 32:
+// n steps of the generator at once.
+constexpr uint32_t NoiseStepsFactor(int n) {
+    uint32_t f = 1u;
+    for (int i = 0; i < n; ++i) f *= 69069u;
+    return f;
+}
+
 // White noise and the null signal (white scaled by 2^-31); never skipped.
 struct NoiseRun {
+    static constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
     uint32_t x;
     float* white;
     float* null;
@@ -415,23 +538,35 @@ struct NoiseRun {
         : x(seed), white(whiteOut), null(nullOut) {}
 
     void Sample(int i) {
-        constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
         x *= 69069u;
         const float w = static_cast<float>(static_cast<int32_t>(x)) * scale;
         white[i] = w;
         null[i] = w * scale;
     }
 
+    // Samples 0 .. n - 1, four at a time: the seeds of four samples are the
+    // seed times the first four powers of the multiplier, which is what four
+    // Sample calls compute one after the other.
+    void Block(int n) {
+        constexpr uint32_t four = NoiseStepsFactor(4);
+        int i = 0;
+        if (n >= laneCount) {
+            LaneUInts s = LaneUInts{NoiseStepsFactor(1), NoiseStepsFactor(2), NoiseStepsFactor(3),
+                                    four} * x;
+            for (; i + laneCount <= n; i += laneCount) {
+                const Lanes w = __builtin_convertvector(reinterpret_cast<LaneInts>(s), Lanes) * scale;
+                const Lanes z = w * scale;
+                __builtin_memcpy(white + i, &w, sizeof w);
+                __builtin_memcpy(null + i, &z, sizeof z);
+                x = s[laneCount - 1];
+                s *= four;
+            }
+        }
+        for (; i < n; ++i) Sample(i);
+    }
+
     void End(uint32_t& seed) const { seed = x; }
 };
-
-// The generator's multiplier raised to the n-th power (mod 2^32), n <= 32:
-// n steps of the generator at once.
-constexpr uint32_t NoiseStepsFactor(int n) {
-    uint32_t f = 1u;
-    for (int i = 0; i < n; ++i) f *= 69069u;
-    return f;
-}
 
 // n samples of white noise and the null signal that nothing reads: the seed
 // goes n steps on and only the last sample is written (the value the

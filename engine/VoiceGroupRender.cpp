@@ -104,6 +104,45 @@ struct GroupBlock {
         }
     }
 
+    // The modules that run four voices per vector over a block; false for
+    // the others.
+    bool RunQuads(int m) {
+        switch (m) {
+            case modOsc2:
+            case modOsc3: {
+                const int k = m == modOsc2 ? 1 : 2;
+                RunSideBySide<FollowerRun>(
+                    m, [k](VoiceRenderContext& c, const ModuleSignals& s) { return BeginFollower(c, s, k); },
+                    FollowerQuadBlock);
+                return true;
+            }
+            case modSubHarmonic:
+                RunSideBySide<SubHarmonicRun>(m, BeginSubHarmonic, SubHarmonicQuadBlock);
+                return true;
+            case modMultiOsc:
+                RunSideBySide<MultiOscRun>(m, BeginMultiOsc, MultiOscQuadBlock);
+                return true;
+            case modWaveguide:
+                RunSideBySide<WaveguideRun>(m, BeginWaveguide, WaveguideQuadBlock);
+                return true;
+            case modShaper:
+                RunSideBySide<ShaperRun>(m, BeginShaper, ShaperQuadBlock);
+                return true;
+            case modFormant:
+                if (part.formant.reject)
+                    RunSideBySide<NotchRun>(m, BeginNotch, [](NotchRun* r, int k, int samples) {
+                        FormantQuadBlock(r, k, samples);
+                    });
+                else
+                    RunSideBySide<ResonatorRun>(
+                        m, BeginResonator,
+                        [](ResonatorRun* r, int k, int samples) { FormantQuadBlock(r, k, samples); });
+                return true;
+            default:
+                return false;
+        }
+    }
+
     void RunModule(int m) {
         // White noise and the null signal that nothing reads: only the seed
         // and the values they keep.
@@ -132,10 +171,7 @@ struct GroupBlock {
             RunSideBySide<MixerRun>(m, BeginMixer, MixerQuadBlock);
             return;
         }
-        if (count > 1 && m == modMultiOsc) {
-            RunSideBySide<MultiOscRun>(m, BeginMultiOsc, MultiOscQuadBlock);
-            return;
-        }
+        if (count > 1 && RunQuads(m)) return;
         for (int l = 0; l < count; ++l) {
             VoiceRenderContext c = Context(l);
             RenderModuleBlock(m, c, Signals(l, m), bus.data(), part.step, n);

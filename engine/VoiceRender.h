@@ -68,6 +68,40 @@ inline MultiOscRun BeginMultiOsc(VoiceRenderContext& c, const ModuleSignals& s) 
     return MultiOscRun(c.va, c.tables, c.part.osc, s.Out(sigMultiOsc));
 }
 
+// OSC2 (k = 1) or OSC3 (k = 2) of the voice; it takes OSC1's wraps only
+// while OSC1 runs.
+inline FollowerRun BeginFollower(VoiceRenderContext& c, const ModuleSignals& s, int k) {
+    const OscPartParams& o = c.part.osc;
+    const int32_t source = k == 1 ? o.osc2FmSource : o.osc3FmSource;
+    const bool synced = ModuleRuns(modOsc1, c.part.skip) && (k == 1 ? o.osc2Sync : o.osc3Sync);
+    return FollowerRun(c.va, k, c.tables, k == 1 && o.osc2Wm,
+                       source == sigNull ? nullptr : s.In(source), synced ? s.v.sync : nullptr,
+                       s.Out(k == 1 ? sigOsc2 : sigOsc3));
+}
+
+inline SubHarmonicRun BeginSubHarmonic(VoiceRenderContext& c, const ModuleSignals& s) {
+    return SubHarmonicRun(c.va, s.Out(sigOsc1Sub));
+}
+
+inline WaveguideRun BeginWaveguide(VoiceRenderContext& c, const ModuleSignals& s) {
+    const WaveguidePartParams& w = c.part.waveguide;
+    return WaveguideRun(c.va, c.waveguideLine, s.In(w.source), s.In(w.feedbackSource),
+                        s.Out(sigWDelay));
+}
+
+inline ShaperRun BeginShaper(VoiceRenderContext& c, const ModuleSignals& s) {
+    const MixPartParams& m = c.part.mix;
+    return ShaperRun(c.va, c.tables, m, s.In(m.shaperSource), s.Out(sigShaper));
+}
+
+inline NotchRun BeginNotch(VoiceRenderContext& c, const ModuleSignals& s) {
+    return NotchRun(c.va, s.In(c.part.formant.source), s.Out(sigFormant));
+}
+
+inline ResonatorRun BeginResonator(VoiceRenderContext& c, const ModuleSignals& s) {
+    return ResonatorRun(c.va, s.In(c.part.formant.source), s.Out(sigFormant));
+}
+
 // The mixer run of the voice.
 inline MixerRun BeginMixer(VoiceRenderContext& c, const ModuleSignals& s) {
     const PartRenderParams& p = c.part;
@@ -98,26 +132,20 @@ inline AmplifierRun BeginAmplifier(VoiceRenderContext& c, const ModuleSignals& s
 template <typename F>
 inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s,
                             StereoFrame* frames, int step, F&& f) {
-    const VoiceAudio& va = c.va;
     const PartRenderParams& p = c.part;
-    const OscPartParams& o = p.osc;
-    const bool osc1 = ModuleRuns(modOsc1, p.skip);
-    auto fm = [&s](int32_t source) { return source == sigNull ? nullptr : s.In(source); };
     auto run = [&f](auto r) { f(r); };
     switch (m) {
         case modOsc1:
             run(BeginOsc1(c, s));
             break;
         case modOsc2:
-            run(FollowerRun(va, 1, c.tables, o.osc2Wm, fm(o.osc2FmSource),
-                            osc1 && o.osc2Sync ? s.v.sync : nullptr, s.Out(sigOsc2)));
+            run(BeginFollower(c, s, 1));
             break;
         case modOsc3:
-            run(FollowerRun(va, 2, c.tables, false, fm(o.osc3FmSource),
-                            osc1 && o.osc3Sync ? s.v.sync : nullptr, s.Out(sigOsc3)));
+            run(BeginFollower(c, s, 2));
             break;
         case modSubHarmonic:
-            run(SubHarmonicRun(va, s.Out(sigOsc1Sub)));
+            run(BeginSubHarmonic(c, s));
             break;
         case modMultiOsc:
             run(BeginMultiOsc(c, s));
@@ -135,25 +163,24 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
             run(BeginMixer(c, s));
             break;
         case modWaveguide:
-            run(WaveguideRun(va, c.waveguideLine, s.In(p.waveguide.source),
-                             s.In(p.waveguide.feedbackSource), s.Out(sigWDelay)));
+            run(BeginWaveguide(c, s));
             break;
         case modShaper:
-            run(ShaperRun(va, c.tables, p.mix, s.In(p.mix.shaperSource), s.Out(sigShaper)));
+            run(BeginShaper(c, s));
             break;
         case modFilter1:
         case modFilter2: {
             const int index = m - modFilter1;
             const FilterPartParams& fp = p.filter[index];
-            run(FilterRun{FilterVoiceOf(va, index, fp, s), index, &fp, &c.tables,
+            run(FilterRun{FilterVoiceOf(c.va, index, fp, s), index, &fp, &c.tables,
                           index == 0 ? c.peaks.filter1 : c.peaks.filter2});
             break;
         }
         case modFormant:
             if (p.formant.reject)
-                run(NotchRun(va, s.In(p.formant.source), s.Out(sigFormant)));
+                run(BeginNotch(c, s));
             else
-                run(ResonatorRun(va, s.In(p.formant.source), s.Out(sigFormant)));
+                run(BeginResonator(c, s));
             break;
         case modAmplifier:
             run(BeginAmplifier(c, s, frames, step));

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Engine.h"
+#include "Lanes.h"
 
 namespace zendari {
 
@@ -26,15 +27,16 @@ WaveguidePartParams ReadWaveguidePartParams(const PartSlotArray& slots);
 // sample. Audio thread.
 struct WaveguideRun {
     FloatRamp input, damping, feedback;
-    int32_t delay;
-    float allpass;
-    float apIn, apOut, last;
-    int32_t pos;
-    float* line;
-    const float* source;
-    const float* feedbackSource;
-    float* out;
+    int32_t delay = 0;
+    float allpass = 0.0f;
+    float apIn = 0.0f, apOut = 0.0f, last = 0.0f;
+    int32_t pos = 0;
+    float* line = nullptr;
+    const float* source = nullptr;
+    const float* feedbackSource = nullptr;
+    float* out = nullptr;
 
+    WaveguideRun() = default;
     WaveguideRun(const VoiceAudio& va, float* voiceLine, const float* sourceIn,
                  const float* feedbackIn, float* output)
         : input(va.wgInput),
@@ -78,6 +80,71 @@ struct WaveguideRun {
         va.wgWritePos = pos;
     }
 };
+
+// The waveguides of up to four voices of a part side by side: each lane
+// computes exactly what WaveguideRun computes for its voice, on its voice's
+// line. A spare lane writes its output to `spare`; it copies a real voice,
+// so what it writes into that voice's line is what the voice writes there.
+struct WaveguideQuad {
+    LaneRamp input = {}, damping = {}, feedback = {};
+    LaneInts delay = {}, pos = {};
+    Lanes allpass = {}, apIn = {}, apOut = {}, last = {};
+    float* line[laneCount] = {};
+    LaneInput source = {}, feedbackSource = {};
+    LaneOutput out = {};
+
+    void Set(int l, const WaveguideRun& r, float* spare) {
+        input.value[l] = r.input.value;
+        input.inc[l] = r.input.inc;
+        damping.value[l] = r.damping.value;
+        damping.inc[l] = r.damping.inc;
+        feedback.value[l] = r.feedback.value;
+        feedback.inc[l] = r.feedback.inc;
+        delay[l] = r.delay;
+        pos[l] = r.pos;
+        allpass[l] = r.allpass;
+        apIn[l] = r.apIn;
+        apOut[l] = r.apOut;
+        last[l] = r.last;
+        line[l] = r.line;
+        source.at[l] = r.source;
+        feedbackSource.at[l] = r.feedbackSource;
+        out.at[l] = spare ? spare : r.out;
+    }
+
+    void Get(int l, WaveguideRun& r) const {
+        r.input.value = input.value[l];
+        r.damping.value = damping.value[l];
+        r.feedback.value = feedback.value[l];
+        r.apIn = apIn[l];
+        r.apOut = apOut[l];
+        r.last = last[l];
+        r.pos = pos[l];
+    }
+
+    [[gnu::always_inline]] void Sample(int i) {
+        input.value += input.inc;
+        damping.value += damping.inc;
+        feedback.value += feedback.inc;
+        const LaneInts at = (pos - delay) & waveguideMask;
+        const Lanes x = {line[0][at[0]], line[1][at[1]], line[2][at[2]], line[3][at[3]]};
+        const Lanes y = allpass * (x - apOut) + apIn;
+        apIn = x;
+        apOut = y;
+        const Lanes d = damping.value;
+        Put(out, i, (1.0f - d) * y + d * last);
+        last = y;
+        const Lanes w = feedbackSource[i] * feedback.value + source[i] * input.value;
+        for (int l = 0; l < laneCount; ++l) line[l][pos[l]] = w[l];
+        pos = (pos + 1) & waveguideMask;
+    }
+};
+
+inline void WaveguideQuadBlock(WaveguideRun* runs, int count, int n) {
+    RunInQuads<WaveguideQuad>(runs, count, [&](WaveguideQuad& q) {
+        for (int i = 0; i < n; ++i) q.Sample(i);
+    });
+}
 
 inline void RenderWaveguide(VoiceAudio& va, float* line, const WaveguidePartParams& p) {
     WaveguideRun r(va, line, &va.signal[p.source], &va.signal[p.feedbackSource],
