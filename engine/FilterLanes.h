@@ -3,8 +3,8 @@
 // pointers. FilterSample (Filters.h) runs on it unchanged, so each lane
 // computes exactly what the one-voice form computes, while the feedback
 // recursions of four voices (eight, with two quads in one loop) share the
-// processor. Spare lanes copy a voice of their quad and write to a spare
-// buffer. Audio thread.
+// processor. Spare lanes copy the first voice of their quad and compute in
+// their own lanes of the group's signals. Audio thread.
 #pragma once
 
 #include <algorithm>
@@ -50,9 +50,8 @@ constexpr RampPair rampPairs[] = {
 
 }  // namespace filter_detail
 
-// Lanes 0 .. count - 1 from voices[0 .. count - 1]; the others copy voice 0
-// and write to `spare` (at least n floats).
-inline FilterQuad ToQuad(const FilterVoice* voices, int count, float* spare) {
+// Lanes 0 .. count - 1 from voices[0 .. count - 1]; the others copy voice 0.
+inline FilterQuad ToQuad(const FilterVoice* voices, int count) {
     FilterQuad q;
     for (int l = 0; l < laneCount; ++l) {
         const bool real = l < count;
@@ -63,12 +62,12 @@ inline FilterQuad ToQuad(const FilterVoice* voices, int count, float* spare) {
         }
         for (int k = 0; k < 4; ++k) q.st.s[k][l] = v.st.s[k];
         q.st.feedback[l] = v.st.feedback;
-        q.in.at[l] = v.in;
-        q.second.at[l] = v.second;
-        q.added.at[l] = v.added;
-        q.scratch.at[l] = real ? v.scratch : spare;
-        q.first.at[l] = real ? v.first : spare;
-        q.out.at[l] = real ? v.out : spare;
+        q.in.Set(l, v.in);
+        q.second.Set(l, v.second);
+        q.added.Set(l, v.added);
+        q.scratch.Set(l, v.scratch);
+        q.first.Set(l, v.first);
+        q.out.Set(l, v.out);
     }
     return q;
 }
@@ -85,23 +84,18 @@ inline void FromQuad(const FilterQuad& q, FilterVoice* voices, int count) {
     }
 }
 
-// n samples of the filter of `count` (1 .. 8) voices, in one or two quads (a
-// single voice alone); `peak` takes the largest squared saturator input of
+// n samples of the filter of `count` (1 .. 8) voices of a group, in one or
+// two quads; `peak` takes the largest squared saturator input of
 // the real lanes.
 inline void FilterQuadBlock(FilterVoice* voices, int count, const FilterPartParams& p,
                             const EngineTables& t, int n, float& peak) {
-    if (count == 1) {
-        FilterBlock(voices[0], p, t, n, peak);
-        return;
-    }
-    float spare[blockFrames];
     auto run = [&](auto quads) {
         constexpr int k = decltype(quads)::value;
         FilterQuad q[k];
         Lanes peaks[k];
         for (int j = 0; j < k; ++j) {
             const int lanes = std::min(count - laneCount * j, laneCount);
-            q[j] = ToQuad(voices + laneCount * j, lanes, spare);
+            q[j] = ToQuad(voices + laneCount * j, lanes);
             peaks[j] = Broadcast(peak);
         }
         FilterBlock(q, p, t, n, peaks);
@@ -117,7 +111,7 @@ inline void FilterQuadBlock(FilterVoice* voices, int count, const FilterPartPara
         run(std::integral_constant<int, 1>{});
 }
 
-// The filter of `count` (2 .. 8) voices inside a step that runs sample by
+// The filter of `count` (1 .. 8) voices inside a step that runs sample by
 // sample (a feedback loop), four voices per quad: begun from the voices'
 // runs, sampled at each sample of the loop, ended back into the runs. Each
 // lane computes exactly what the voice's FilterRun computes, its peak
@@ -130,7 +124,6 @@ struct FilterLoopQuads {
     const FilterPartParams* p = nullptr;
     const EngineTables* t = nullptr;
     void (*sample)(FilterLoopQuads& f, int i) = nullptr;
-    float spare[blockFrames];
 
     template <FilterShape shape>
     static void SampleAs(FilterLoopQuads& f, int i) {
@@ -146,7 +139,7 @@ struct FilterLoopQuads {
         for (int l = 0; l < count; ++l) f[l] = runs[l]->f;
         for (int j = 0; j < quads; ++j) {
             const int lanes = std::min(count - laneCount * j, laneCount);
-            q[j] = ToQuad(f + laneCount * j, lanes, spare);
+            q[j] = ToQuad(f + laneCount * j, lanes);
             for (int l = 0; l < laneCount; ++l)
                 peak[j][l] = runs[l < lanes ? laneCount * j + l : laneCount * j]->peak;
         }

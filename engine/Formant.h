@@ -147,8 +147,7 @@ struct ResonatorRun {
 
 // The formant filters of up to four voices of a part side by side, one voice
 // per lane and one set of vectors per band: each lane computes exactly what
-// NotchRun (`reject`) or ResonatorRun computes for its voice. A spare lane
-// writes to `spare`.
+// NotchRun or ResonatorRun computes for its voice.
 struct FormantQuad {
     struct Band {
         LaneRamp b, p, q;
@@ -159,7 +158,7 @@ struct FormantQuad {
     LaneInput in = {};
     LaneOutput out = {};
 
-    void Set(int l, const NotchRun& r, float* spare) {
+    void Set(int l, const NotchRun& r) {
         for (int k = 0; k < formantBands; ++k) {
             const FormantBandRamps& ramps = r.band[k].r;
             const FormantBandState& st = r.band[k].st;
@@ -169,7 +168,7 @@ struct FormantQuad {
             band[k].out1[l] = st.out1;
             band[k].out2[l] = st.out2;
         }
-        SetIo(l, r.depth, r.in, r.out, spare);
+        SetIo(l, r.depth, r.in, r.out);
     }
 
     void Get(int l, NotchRun& r) const {
@@ -183,7 +182,7 @@ struct FormantQuad {
         r.depth.value = depth.value[l];
     }
 
-    void Set(int l, const ResonatorRun& r, float* spare) {
+    void Set(int l, const ResonatorRun& r) {
         for (int k = 0; k < formantBands; ++k) {
             SetBand(l, k, {r.b.value[k], r.b.inc[k]}, {r.p.value[k], r.p.inc[k]},
                     {r.q.value[k], r.q.inc[k]});
@@ -192,7 +191,7 @@ struct FormantQuad {
             band[k].out1[l] = r.out1[k];
             band[k].out2[l] = r.out2[k];
         }
-        SetIo(l, r.depth, r.in, r.out, spare);
+        SetIo(l, r.depth, r.in, r.out);
     }
 
     void Get(int l, ResonatorRun& r) const {
@@ -257,6 +256,16 @@ struct FormantQuad {
         Put(out, i, (1.0f - d) * x + d * wet);
     }
 
+    template <typename F>
+    static void WithSampler(const NotchRun&, F&& f) {
+        f([](FormantQuad& q, int i) { q.NotchSample(i); });
+    }
+
+    template <typename F>
+    static void WithSampler(const ResonatorRun&, F&& f) {
+        f([](FormantQuad& q, int i) { q.ResonatorSample(i); });
+    }
+
 private:
     void SetBand(int l, int k, FloatRamp b, FloatRamp p, FloatRamp q) {
         band[k].b.value[l] = b.value;
@@ -267,25 +276,13 @@ private:
         band[k].q.inc[l] = q.inc;
     }
 
-    void SetIo(int l, FloatRamp d, const float* input, float* output, float* spare) {
+    void SetIo(int l, FloatRamp d, const float* input, float* output) {
         depth.value[l] = d.value;
         depth.inc[l] = d.inc;
-        in.at[l] = input;
-        out.at[l] = spare ? spare : output;
+        in.Set(l, input);
+        out.Set(l, output);
     }
 };
-
-inline void FormantQuadBlock(NotchRun* runs, int count, int n) {
-    RunInQuads<FormantQuad>(runs, count, [&](FormantQuad& q) {
-        for (int i = 0; i < n; ++i) q.NotchSample(i);
-    });
-}
-
-inline void FormantQuadBlock(ResonatorRun* runs, int count, int n) {
-    RunInQuads<FormantQuad>(runs, count, [&](FormantQuad& q) {
-        for (int i = 0; i < n; ++i) q.ResonatorSample(i);
-    });
-}
 
 // One voice sample in the voice's signal words. Audio thread.
 inline void RenderFormant(VoiceAudio& va, const FormantPartParams& p) {

@@ -146,21 +146,63 @@ struct LaneRamp {
     Lanes value, inc;
 };
 
+// A voice group keeps its signals lane-interleaved: sample i of the group's
+// voice l at base[i * groupLanes + l] (VoiceGroupRender.cpp), so the four
+// voices of a quad read and write one vector. A quad's lane l gets its
+// voice's pointer; only lane 0's is kept, the others lie beside it.
+constexpr int groupLanes = 2 * laneCount;
+
 // Sample i of four voices' signals.
 struct LaneInput {
-    const float* at[laneCount];
-    Lanes operator[](int i) const { return Lanes{at[0][i], at[1][i], at[2][i], at[3][i]}; }
+    const float* at = nullptr;
+    void Set(int l, const float* voice) {
+        if (l == 0) at = voice;
+    }
+    Lanes operator[](int i) const {
+        Lanes v;
+        __builtin_memcpy(&v, at + i * groupLanes, sizeof v);
+        return v;
+    }
 };
 
 struct LaneOutput {
-    float* at[laneCount];
+    float* at = nullptr;
+    void Set(int l, float* voice) {
+        if (l == 0) at = voice;
+    }
+    Lanes operator[](int i) const {
+        Lanes v;
+        __builtin_memcpy(&v, at + i * groupLanes, sizeof v);
+        return v;
+    }
 };
 
 inline void Put(const LaneOutput& out, int i, Lanes v) {
-    out.at[0][i] = v[0];
-    out.at[1][i] = v[1];
-    out.at[2][i] = v[2];
-    out.at[3][i] = v[3];
+    __builtin_memcpy(out.at + i * groupLanes, &v, sizeof v);
+}
+
+// OSC1's wrapped phases for its synced followers, interleaved the same way.
+struct LaneSyncOut {
+    uint32_t* at = nullptr;
+    void Set(int l, uint32_t* voice) {
+        if (l == 0) at = voice;
+    }
+};
+
+struct LaneSyncIn {
+    const uint32_t* at = nullptr;
+    void Set(int l, const uint32_t* voice) {
+        if (l == 0) at = voice;
+    }
+    LaneUInts operator[](int i) const {
+        LaneUInts v;
+        __builtin_memcpy(&v, at + i * groupLanes, sizeof v);
+        return v;
+    }
+};
+
+inline void Put(const LaneSyncOut& out, int i, LaneUInts v) {
+    __builtin_memcpy(out.at + i * groupLanes, &v, sizeof v);
 }
 
 // Calls f with one std::bool_constant per flag, so that a loop over a block
@@ -180,26 +222,63 @@ inline void WithFlags(F&& f, bool first, Rest... rest) {
         with(std::false_type{});
 }
 
-// The runs of `count` voices four at a time through a quad: Quad::Set(l,
-// run, spare) fills lane l from a run (a spare lane, given a spare buffer to
-// write to, copies the first run of its four), `block(quad)` runs the quad,
-// Quad::Get(l, run) gives each real lane back to its run.
-template <typename Quad, typename Run, typename Block>
-inline void RunInQuads(Run* runs, int count, Block&& block) {
-    float spare[blockFrames];
-    for (int first = 0; first < count; first += laneCount) {
-        Quad q{};
-        // Keeps the zeroed lanes: without it GCC drops the zeroing as dead
-        // stores and then takes the lane-by-lane filling for reads of
-        // uninitialised vectors (-Wmaybe-uninitialized).
-        asm volatile("" : : "r"(&q) : "memory");
-        for (int l = 0; l < laneCount; ++l) {
-            const int v = first + l;
-            q.Set(l, runs[v < count ? v : first], v < count ? nullptr : spare);
+// The runs of `count` voices of a group as quads: Quad::Set(l, run) fills
+// lane l from a run (a spare lane, past the last voice, copies the first run
+// of its quad and computes in its own lanes of the group's signals),
+// Quad::Get(l, run) gives each real lane back to its run, and
+// Quad::WithSampler(run, f) calls f with the quad's sample step for the
+// settings of the part (a captureless callable (Quad&, int i)).
+template <typename Quad, typename Run>
+struct QuadsOf {
+    Quad q[2];
+    int quads = 0;
+
+    void Begin(const Run* runs, int count) {
+        quads = count > laneCount ? 2 : 1;
+        for (int j = 0; j < quads; ++j) {
+            const int first = laneCount * j;
+            for (int l = 0; l < laneCount; ++l) {
+                const int v = first + l;
+                q[j].Set(l, runs[v < count ? v : first]);
+            }
+            // A quad whose spare lanes must stay out of what the voices share
+            // (bus frames, lines) is told how many lanes are real.
+            if constexpr (requires { q[j].lanes; }) q[j].lanes = std::min(count - first, laneCount);
         }
-        block(q);
-        for (int l = 0; l < laneCount && first + l < count; ++l) q.Get(l, runs[first + l]);
     }
+
+    void End(Run* runs, int count) const {
+        for (int v = 0; v < count; ++v) q[v / laneCount].Get(v % laneCount, runs[v]);
+    }
+
+    // Samples 0 .. n - 1 of every quad, on local copies that the compiler
+    // can keep in registers; two quads side by side at every sample.
+    void Block(const Run& shared, int n) {
+        Quad::WithSampler(shared, [&](auto sample) {
+            if (quads == 2) {
+                Quad a = q[0], b = q[1];
+                for (int i = 0; i < n; ++i) {
+                    sample(a, i);
+                    sample(b, i);
+                }
+                q[0] = a;
+                q[1] = b;
+            } else {
+                Quad a = q[0];
+                for (int i = 0; i < n; ++i) sample(a, i);
+                q[0] = a;
+            }
+        });
+    }
+};
+
+// Samples 0 .. n - 1 of the runs of `count` (1 .. 8) voices of a group.
+template <typename Quad, typename Run>
+inline void QuadBlock(Run* runs, int count, int n) {
+    QuadsOf<Quad, Run> quads;
+    quads.Begin(runs, count);
+    quads.Block(runs[0], n);
+    quads.End(runs, count);
 }
 
 }  // namespace zendari

@@ -33,6 +33,24 @@ struct RingmodRun {
     void Sample(int i) { out[i] = a[i] * b[i]; }
 };
 
+struct RingmodQuad {
+    LaneInput a = {}, b = {};
+    LaneOutput out = {};
+
+    void Set(int l, const RingmodRun& r) {
+        a.Set(l, r.a);
+        b.Set(l, r.b);
+        out.Set(l, r.out);
+    }
+
+    void Get(int, RingmodRun&) const {}
+
+    template <typename F>
+    static void WithSampler(const RingmodRun&, F&& f) {
+        f([](RingmodQuad& q, int i) { Put(q.out, i, q.a[i] * q.b[i]); });
+    }
+};
+
 struct MixerIo {
     const float* in[5];
     float* sub13;
@@ -81,21 +99,21 @@ struct MixerRun {
 
 // The mixers of up to four voices of a part side by side: each lane computes
 // exactly what MixerRun computes for its voice, reading inputs 4 and 5 after
-// Sub 1-3 is written as it does. A spare lane writes to `spare`.
+// Sub 1-3 is written as it does.
 struct MixerQuad {
     LaneRamp g[5] = {};
     LaneInput in[5] = {};
     LaneOutput sub13 = {}, sub45 = {}, mixer = {};
 
-    void Set(int l, const MixerRun& r, float* spare) {
+    void Set(int l, const MixerRun& r) {
         for (int k = 0; k < 5; ++k) {
             g[k].value[l] = r.g[k].value;
             g[k].inc[l] = r.g[k].inc;
-            in[k].at[l] = r.io.in[k];
+            in[k].Set(l, r.io.in[k]);
         }
-        sub13.at[l] = spare ? spare : r.io.sub13;
-        sub45.at[l] = spare ? spare : r.io.sub45;
-        mixer.at[l] = spare ? spare : r.io.mixer;
+        sub13.Set(l, r.io.sub13);
+        sub45.Set(l, r.io.sub45);
+        mixer.Set(l, r.io.mixer);
     }
 
     void Get(int l, MixerRun& r) const {
@@ -122,18 +140,13 @@ struct MixerQuad {
         }
         Put(mixer, i, sum * sum < 1024.0f ? sum : Broadcast(0.0f));
     }
-};
 
-// Samples 0 .. n - 1 of the mixer runs of `count` (2 .. 8) voices of one part,
-// four voices at a time.
-inline void MixerQuadBlock(MixerRun* runs, int count, int n) {
-    RunInQuads<MixerQuad>(runs, count, [&](MixerQuad& q) {
-        if (runs[0].inputs45)
-            for (int i = 0; i < n; ++i) q.SampleAs<true>(i);
-        else
-            for (int i = 0; i < n; ++i) q.SampleAs<false>(i);
-    });
-}
+    template <typename F>
+    static void WithSampler(const MixerRun& r, F&& f) {
+        WithFlags([&](auto use45) { f([](MixerQuad& q, int i) { q.SampleAs<decltype(use45)::value>(i); }); },
+                  r.inputs45);
+    }
+};
 
 inline void RenderMixer(VoiceAudio& va, const MixPartParams& p, bool inputs45) {
     MixerIo io{};
@@ -185,8 +198,7 @@ struct ShaperRun {
 };
 
 // The shapers of up to four voices of a part side by side: each lane
-// computes exactly what ShaperRun computes for its voice. A spare lane
-// writes to `spare`.
+// computes exactly what ShaperRun computes for its voice.
 struct ShaperQuad {
     const SignalCurve* curve = nullptr;
     LaneRamp gain = {};
@@ -194,13 +206,13 @@ struct ShaperQuad {
     LaneInput in = {};
     LaneOutput out = {};
 
-    void Set(int l, const ShaperRun& r, float* spare) {
+    void Set(int l, const ShaperRun& r) {
         curve = r.curve;
         gain.value[l] = r.gain.value;
         gain.inc[l] = r.gain.inc;
         dc[l] = r.dc;
-        in.at[l] = r.in;
-        out.at[l] = spare ? spare : r.out;
+        in.Set(l, r.in);
+        out.Set(l, r.out);
     }
 
     void Get(int l, ShaperRun& r) const {
@@ -217,13 +229,12 @@ struct ShaperQuad {
         dc = 0.9995f * dc + 0.0005f * y;
         Put(out, i, y - dc);
     }
-};
 
-inline void ShaperQuadBlock(ShaperRun* runs, int count, int n) {
-    RunInQuads<ShaperQuad>(runs, count, [&](ShaperQuad& q) {
-        for (int i = 0; i < n; ++i) q.Sample(i);
-    });
-}
+    template <typename F>
+    static void WithSampler(const ShaperRun&, F&& f) {
+        f([](ShaperQuad& q, int i) { q.Sample(i); });
+    }
+};
 
 inline void RenderShaper(VoiceAudio& va, const EngineTables& t, const MixPartParams& p) {
     ShaperRun r(va, t, p, &va.signal[p.shaperSource], &va.signal[sigShaper]);

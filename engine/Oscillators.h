@@ -5,6 +5,7 @@
 // Phases and increments are the low 24 bits of 32-bit words (2^24 = 1 cycle).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -96,10 +97,9 @@ struct Osc1Quad {
     LaneUInts lastWrap = {noSync, noSync, noSync, noSync};
     const Segment* band[laneCount] = {};
     LaneOutput out = {};
-    uint32_t* sync[laneCount] = {};
+    LaneSyncOut sync = {};
 
-    // Lane `l` takes the run's state and writes to `output` and `syncOut`.
-    void Set(int l, const Osc1Run& r, float* output, uint32_t* syncOut) {
+    void Set(int l, const Osc1Run& r) {
         inc[l] = r.inc.value;
         incStep[l] = r.inc.inc;
         pulse[l] = r.pulse.value;
@@ -107,8 +107,8 @@ struct Osc1Quad {
         phase[l] = r.phase;
         lastWrap[l] = r.lastWrap;
         band[l] = r.band->data();
-        out.at[l] = output;
-        sync[l] = syncOut;
+        out.Set(l, r.out);
+        sync.Set(l, r.sync);
     }
 
     void Get(int l, Osc1Run& r) const {
@@ -124,8 +124,7 @@ struct Osc1Quad {
         const LaneUInts next = (phase + inc) & phaseMask;
         if constexpr (synced) {
             const auto wrapped = next < phase;  // the synced followers restart
-            const LaneUInts at = wrapped ? next : LaneUInts{noSync, noSync, noSync, noSync};
-            for (int l = 0; l < laneCount; ++l) sync[l][i] = at[l];
+            Put(sync, i, wrapped ? next : LaneUInts{noSync, noSync, noSync, noSync});
             lastWrap = wrapped ? next : lastWrap;
         }
         phase = next;
@@ -136,56 +135,18 @@ struct Osc1Quad {
         }
         Put(out, i, v);
     }
-};
 
-namespace osc_detail {
-
-template <bool wm, bool synced, int... j>
-void Osc1QuadLoop(Osc1Quad* quads, int n, std::integer_sequence<int, j...>) {
-    Osc1Quad q[] = {quads[j]...};  // in registers for the loop
-    for (int i = 0; i < n; ++i) (q[j].template SampleAs<wm, synced>(i), ...);
-    ((quads[j] = q[j]), ...);
-}
-
-template <int k>
-void Osc1QuadBlock(Osc1Quad* quads, bool wm, bool synced, int n) {
-    constexpr auto each = std::make_integer_sequence<int, k>{};
-    if (synced) {
-        if (wm)
-            Osc1QuadLoop<true, true>(quads, n, each);
-        else
-            Osc1QuadLoop<false, true>(quads, n, each);
-    } else {
-        if (wm)
-            Osc1QuadLoop<true, false>(quads, n, each);
-        else
-            Osc1QuadLoop<false, false>(quads, n, each);
+    template <typename F>
+    static void WithSampler(const Osc1Run& r, F&& f) {
+        WithFlags(
+            [&](auto wm, auto synced) {
+                f([](Osc1Quad& q, int i) {
+                    q.SampleAs<decltype(wm)::value, decltype(synced)::value>(i);
+                });
+            },
+            r.wm, r.sync != nullptr);
     }
-}
-
-}  // namespace osc_detail
-
-// Samples 0 .. n - 1 of the OSC1 runs of `count` (2 .. 8) voices of one part,
-// in one or two quads. Spare lanes copy voice 0 and write to spare buffers.
-inline void Osc1QuadBlock(Osc1Run* runs, int count, int n) {
-    float spare[blockFrames];
-    uint32_t spareSync[blockFrames];
-    Osc1Quad q[2];
-    const int quads = count > laneCount ? 2 : 1;
-    const bool synced = runs[0].sync != nullptr;
-    for (int j = 0; j < quads; ++j)
-        for (int l = 0; l < laneCount; ++l) {
-            const int v = laneCount * j + l;
-            const bool real = v < count;
-            q[j].Set(l, runs[real ? v : 0], real ? runs[v].out : spare,
-                     real && synced ? runs[v].sync : spareSync);
-        }
-    if (quads == 2)
-        osc_detail::Osc1QuadBlock<2>(q, runs[0].wm, synced, n);
-    else
-        osc_detail::Osc1QuadBlock<1>(q, runs[0].wm, synced, n);
-    for (int v = 0; v < count; ++v) q[v / laneCount].Get(v % laneCount, runs[v]);
-}
+};
 
 // OSC2 (k = 1) or OSC3 (k = 2). The phase runs on all 32 bits (only the low
 // 24 are read). `fm` null: no FM source (no offset, the depth ramp stays);
@@ -243,17 +204,16 @@ struct FollowerRun {
 };
 
 // OSC2 or OSC3 of up to four voices of a part side by side: each lane
-// computes exactly what FollowerRun computes for its voice. A spare lane
-// writes to `spare`.
+// computes exactly what FollowerRun computes for its voice.
 struct FollowerQuad {
     LaneUInts inc = {}, incStep = {}, pulse = {}, pulseStep = {}, phase = {};
     LaneRamp depth = {};
     const Segment* band[laneCount] = {};
     LaneInput fm = {};
-    const uint32_t* sync[laneCount] = {};
+    LaneSyncIn sync = {};
     LaneOutput out = {};
 
-    void Set(int l, const FollowerRun& r, float* spare) {
+    void Set(int l, const FollowerRun& r) {
         inc[l] = r.inc.value;
         incStep[l] = r.inc.inc;
         pulse[l] = r.pulse.value;
@@ -262,9 +222,9 @@ struct FollowerQuad {
         depth.inc[l] = r.depth.inc;
         phase[l] = r.phase;
         band[l] = r.band->data();
-        fm.at[l] = r.fm;
-        sync[l] = r.sync;
-        out.at[l] = spare ? spare : r.out;
+        fm.Set(l, r.fm);
+        sync.Set(l, r.sync);
+        out.Set(l, r.out);
     }
 
     void Get(int l, FollowerRun& r) const {
@@ -277,7 +237,7 @@ struct FollowerQuad {
     template <bool modulated, bool synced, bool wm>
     [[gnu::always_inline]] void SampleAs(int i) {
         if constexpr (synced) {
-            const LaneUInts s = {sync[0][i], sync[1][i], sync[2][i], sync[3][i]};
+            const LaneUInts s = sync[i];
             phase = s != noSync ? s : phase;
         }
         inc += incStep;
@@ -294,20 +254,19 @@ struct FollowerQuad {
         }
         Put(out, i, v);
     }
-};
 
-// Samples 0 .. n - 1 of the OSC2 or OSC3 runs of `count` (2 .. 8) voices of
-// one part, four voices at a time.
-inline void FollowerQuadBlock(FollowerRun* runs, int count, int n) {
-    const FollowerRun& r = runs[0];
-    auto loop = [&](auto modulated, auto synced, auto wm) {
-        RunInQuads<FollowerQuad>(runs, count, [&](FollowerQuad& q) {
-            for (int i = 0; i < n; ++i) q.SampleAs<decltype(modulated)::value, decltype(synced)::value,
-                                     decltype(wm)::value>(i);
-        });
-    };
-    WithFlags(loop, r.fm != nullptr, r.sync != nullptr, r.wm);
-}
+    template <typename F>
+    static void WithSampler(const FollowerRun& r, F&& f) {
+        WithFlags(
+            [&](auto modulated, auto synced, auto wm) {
+                f([](FollowerQuad& q, int i) {
+                    q.SampleAs<decltype(modulated)::value, decltype(synced)::value,
+                               decltype(wm)::value>(i);
+                });
+            },
+            r.fm != nullptr, r.sync != nullptr, r.wm);
+    }
+};
 
 // Six pulse counters at 1/1 ... 1/6 of OSC1's period, each high (0.333) once
 // it passes its threshold; the offset term removes most of their mean. The
@@ -363,21 +322,21 @@ struct SubHarmonicRun {
 
 // The sub-harmonic generators of up to four voices of a part side by side,
 // one voice per lane and one vector per counter: each lane computes exactly
-// what SubHarmonicRun computes for its voice. A spare lane writes to `spare`.
+// what SubHarmonicRun computes for its voice.
 struct SubHarmonicQuad {
     static constexpr int counters = SubHarmonicRun::counters;
     LaneInts counter[counters] = {}, threshold[counters] = {}, period[counters] = {};
     Lanes offset = {};
     LaneOutput out = {};
 
-    void Set(int l, const SubHarmonicRun& r, float* spare) {
+    void Set(int l, const SubHarmonicRun& r) {
         for (int m = 0; m < counters; ++m) {
             counter[m][l] = r.counter[m / laneCount][m % laneCount];
             threshold[m][l] = r.threshold[m / laneCount][m % laneCount];
             period[m][l] = r.period[m / laneCount][m % laneCount];
         }
         offset[l] = r.offset;
-        out.at[l] = spare ? spare : r.out;
+        out.Set(l, r.out);
     }
 
     void Get(int l, SubHarmonicRun& r) const {
@@ -394,17 +353,15 @@ struct SubHarmonicQuad {
             high -= above;  // a set mask is -1
         }
         const auto& sum = SubHarmonicRun::highSum;
-        const Lanes h = {sum[static_cast<std::size_t>(high[0])], sum[static_cast<std::size_t>(high[1])],
-                         sum[static_cast<std::size_t>(high[2])], sum[static_cast<std::size_t>(high[3])]};
-        Put(out, i, h + offset - 1.0f);
+        auto at = [&](int l) { return sum[static_cast<std::size_t>(high[l])]; };
+        Put(out, i, Lanes{at(0), at(1), at(2), at(3)} + offset - 1.0f);
+    }
+
+    template <typename F>
+    static void WithSampler(const SubHarmonicRun&, F&& f) {
+        f([](SubHarmonicQuad& q, int i) { q.Sample(i); });
     }
 };
-
-inline void SubHarmonicQuadBlock(SubHarmonicRun* runs, int count, int n) {
-    RunInQuads<SubHarmonicQuad>(runs, count, [&](SubHarmonicQuad& q) {
-        for (int i = 0; i < n; ++i) q.Sample(i);
-    });
-}
 
 // The six oscillators side by side in two vectors of four lanes (0..3 and
 // 4, 5 with two idle lanes); the weighted values are summed in oscillator
@@ -469,8 +426,7 @@ struct MultiOscQuad {
     const Segment* band[oscillators][laneCount] = {};
     LaneOutput out = {};
 
-    // A spare lane writes to `spare`.
-    void Set(int l, const MultiOscRun& r, float* spare) {
+    void Set(int l, const MultiOscRun& r) {
         pulse[l] = r.pulse.value;
         pulseStep[l] = r.pulse.inc;
         for (int m = 0; m < oscillators; ++m) {
@@ -480,7 +436,7 @@ struct MultiOscQuad {
             phase[m][l] = r.phase[h][k];
             band[m][l] = r.band[h][k];
         }
-        out.at[l] = spare ? spare : r.out;
+        out.Set(l, r.out);
     }
 
     void Get(int l, MultiOscRun& r) const {
@@ -506,18 +462,13 @@ struct MultiOscQuad {
         }
         Put(out, i, 0.333f * sum);
     }
-};
 
-// Samples 0 .. n - 1 of the MultiOsc runs of `count` (2 .. 8) voices of one
-// part, four voices at a time.
-inline void MultiOscQuadBlock(MultiOscRun* runs, int count, int n) {
-    RunInQuads<MultiOscQuad>(runs, count, [&](MultiOscQuad& q) {
-        if (runs[0].wm)
-            for (int i = 0; i < n; ++i) q.SampleAs<true>(i);
-        else
-            for (int i = 0; i < n; ++i) q.SampleAs<false>(i);
-    });
-}
+    template <typename F>
+    static void WithSampler(const MultiOscRun& r, F&& f) {
+        WithFlags([&](auto wm) { f([](MultiOscQuad& q, int i) { q.SampleAs<decltype(wm)::value>(i); }); },
+                  r.wm);
+    }
+};
 
 // The generator's multiplier raised to the n-th power (mod 2^32), n <= 32:
 // n steps of the generator at once.
@@ -530,10 +481,11 @@ constexpr uint32_t NoiseStepsFactor(int n) {
 // White noise and the null signal (white scaled by 2^-31); never skipped.
 struct NoiseRun {
     static constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
-    uint32_t x;
-    float* white;
-    float* null;
+    uint32_t x = 0;
+    float* white = nullptr;
+    float* null = nullptr;
 
+    NoiseRun() = default;
     NoiseRun(uint32_t seed, float* whiteOut, float* nullOut)
         : x(seed), white(whiteOut), null(nullOut) {}
 
@@ -544,43 +496,47 @@ struct NoiseRun {
         null[i] = w * scale;
     }
 
-    // Samples 0 .. n - 1, four at a time: the seeds of four samples are the
-    // seed times the first four powers of the multiplier, which is what four
-    // Sample calls compute one after the other.
-    void Block(int n) {
-        constexpr uint32_t four = NoiseStepsFactor(4);
-        int i = 0;
-        if (n >= laneCount) {
-            LaneUInts s = LaneUInts{NoiseStepsFactor(1), NoiseStepsFactor(2), NoiseStepsFactor(3),
-                                    four} * x;
-            for (; i + laneCount <= n; i += laneCount) {
-                const Lanes w = __builtin_convertvector(reinterpret_cast<LaneInts>(s), Lanes) * scale;
-                const Lanes z = w * scale;
-                __builtin_memcpy(white + i, &w, sizeof w);
-                __builtin_memcpy(null + i, &z, sizeof z);
-                x = s[laneCount - 1];
-                s *= four;
-            }
-        }
-        for (; i < n; ++i) Sample(i);
-    }
-
     void End(uint32_t& seed) const { seed = x; }
 };
 
-// n samples of white noise and the null signal that nothing reads: the seed
-// goes n steps on and only the last sample is written (the value the
-// signals keep after the block), as n Sample calls would leave them.
-inline void SkipNoise(uint32_t& seed, float* white, float* null, int n) {
+// White noise and the null signal of up to four voices side by side.
+struct NoiseQuad {
+    LaneUInts x = {};
+    LaneOutput white = {}, null = {};
+
+    void Set(int l, const NoiseRun& r) {
+        x[l] = r.x;
+        white.Set(l, r.white);
+        null.Set(l, r.null);
+    }
+
+    void Get(int l, NoiseRun& r) const { r.x = x[l]; }
+
+    [[gnu::always_inline]] void Sample(int i) {
+        x *= 69069u;
+        const Lanes w = __builtin_convertvector(reinterpret_cast<LaneInts>(x), Lanes) * NoiseRun::scale;
+        Put(white, i, w);
+        Put(null, i, w * NoiseRun::scale);
+    }
+
+    template <typename F>
+    static void WithSampler(const NoiseRun&, F&& f) {
+        f([](NoiseQuad& q, int i) { q.Sample(i); });
+    }
+};
+
+// n samples of white noise that nothing reads: the seed goes n steps on
+// and the last sample's white noise is returned (the value the signal keeps
+// after the block; the null signal keeps it times 2^-31), as n Sample calls
+// would leave them.
+inline float SkipNoise(uint32_t& seed, int n) {
     static constexpr auto factor = [] {
         std::array<uint32_t, blockFrames + 1> t{};
         for (int k = 0; k <= blockFrames; ++k) t[static_cast<std::size_t>(k)] = NoiseStepsFactor(k);
         return t;
     }();
-    if (n <= 0 || n > blockFrames) return;
-    NoiseRun r(seed * factor[static_cast<std::size_t>(n - 1)], white, null);
-    r.Sample(n - 1);
-    r.End(seed);
+    seed *= factor[static_cast<std::size_t>(std::clamp(n, 0, blockFrames))];
+    return static_cast<float>(static_cast<int32_t>(seed)) * NoiseRun::scale;
 }
 
 inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
@@ -591,13 +547,18 @@ inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
 
 // Pink noise: six one-pole filters of the white noise whose states are shared
 // by every voice of the engine (so voices must pass through in order).
+// `stride`: the distance between samples in the signals (a voice group keeps
+// them lane-interleaved).
 struct PinkRun {
-    float state[6];
-    const float* white;
-    float* pink;
+    float state[6] = {};
+    const float* white = nullptr;
+    float* pink = nullptr;
+    int stride = 1;
 
-    PinkRun(const std::array<float, 6>& shared, const float* whiteIn, float* pinkOut)
-        : white(whiteIn), pink(pinkOut) {
+    PinkRun() = default;
+    PinkRun(const std::array<float, 6>& shared, const float* whiteIn, float* pinkOut,
+            int sampleStride = 1)
+        : white(whiteIn), pink(pinkOut), stride(sampleStride) {
         for (int k = 0; k < 6; ++k) state[k] = shared[k];
     }
 
@@ -605,13 +566,13 @@ struct PinkRun {
         static constexpr float a[6] = {0.997f, 0.985f, 0.95f, 0.85f, 0.62f, 0.25f};
         static constexpr float b[6] = {0.029591f, 0.032534f, 0.048056f,
                                        0.090579f, 0.10899f,  0.255784f};
-        const float w = white[i];
+        const float w = white[i * stride];
         float sum = 0.0f;
         for (int k = 0; k < 6; ++k) {
             state[k] = state[k] * a[k] + w * b[k];
             sum += state[k];
         }
-        pink[i] = sum;
+        pink[i * stride] = sum;
     }
 
     void End(std::array<float, 6>& shared) const {

@@ -1,15 +1,18 @@
-// Block-wise voice group. The plan's steps run in order, each for every
-// voice of the group in voice order (the pink-noise state is shared, and the
-// amplifiers add into the bus frames in voice order): a single module over
-// the whole block of each voice in turn (OSC1, MultiOsc, mixer, filters and
-// amplifier four voices per vector), a loop step sample by sample, its
-// modules in chain order for every voice (filters four voices per vector).
-// Each signal buffer holds the sample before the block in front, for the
-// reads one sample late; the last sample of every written buffer goes back to
-// the voice's signal words at the end.
+// Block-wise voice group. The group's signals lie lane-interleaved (sample i
+// of voice l at [i][l]), so every module runs four voices per vector (quads,
+// the lanes past the last voice computing copies of their quad's first
+// voice): a single module over the whole block, a loop step sample by
+// sample, its modules in chain order. Only the pink-noise filter runs one
+// voice after the other (its state is shared, in voice order); the
+// amplifiers add into the bus frames in voice order. Each signal holds the
+// sample before the block in front, for the reads one sample late; the last
+// sample of every written signal goes back to the voice's signal words at
+// the end.
 #include "VoiceGroupRender.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "FilterLanes.h"
 
@@ -17,9 +20,79 @@ namespace zendari {
 
 namespace {
 
-struct VoiceBuffers {
-    float signal[signalWords][blockFrames + 1];
-    uint32_t sync[blockFrames];
+static_assert(maxGroupVoices == groupLanes);
+
+struct GroupBuffers {
+    alignas(32) float signal[signalWords][blockFrames + 1][groupLanes];
+    alignas(32) uint32_t sync[blockFrames][groupLanes];
+};
+
+// The quad of each module's run.
+template <typename Run>
+struct QuadFor;
+template <>
+struct QuadFor<Osc1Run> {
+    using type = Osc1Quad;
+};
+template <>
+struct QuadFor<FollowerRun> {
+    using type = FollowerQuad;
+};
+template <>
+struct QuadFor<SubHarmonicRun> {
+    using type = SubHarmonicQuad;
+};
+template <>
+struct QuadFor<MultiOscRun> {
+    using type = MultiOscQuad;
+};
+template <>
+struct QuadFor<RingmodRun> {
+    using type = RingmodQuad;
+};
+template <>
+struct QuadFor<NoiseRun> {
+    using type = NoiseQuad;
+};
+template <>
+struct QuadFor<MixerRun> {
+    using type = MixerQuad;
+};
+template <>
+struct QuadFor<WaveguideRun> {
+    using type = WaveguideQuad;
+};
+template <>
+struct QuadFor<ShaperRun> {
+    using type = ShaperQuad;
+};
+template <>
+struct QuadFor<NotchRun> {
+    using type = FormantQuad;
+};
+template <>
+struct QuadFor<ResonatorRun> {
+    using type = FormantQuad;
+};
+template <>
+struct QuadFor<AmplifierRun> {
+    using type = AmplifierQuad;
+};
+
+template <typename Run>
+using QuadsFor = QuadsOf<typename QuadFor<Run>::type, Run>;
+
+// A module of a loop step: its quads, sampled one sample at a time.
+using LoopQuads =
+    std::variant<std::monostate, QuadsFor<Osc1Run>, QuadsFor<FollowerRun>,
+                 QuadsFor<SubHarmonicRun>, QuadsFor<MultiOscRun>, QuadsFor<RingmodRun>,
+                 QuadsFor<NoiseRun>, QuadsFor<MixerRun>, QuadsFor<WaveguideRun>,
+                 QuadsFor<ShaperRun>, QuadsFor<NotchRun>, QuadsFor<ResonatorRun>,
+                 QuadsFor<AmplifierRun>, FilterLoopQuads>;
+
+struct LoopStage {
+    void* quads = nullptr;
+    void (*sample)(void* quads, int i) = nullptr;
 };
 
 // Modules of a step in chain order.
@@ -29,7 +102,7 @@ void ForEachModule(uint32_t modules, F&& f) {
         if (modules & (1u << m)) f(m);
 }
 
-// One block of a group: the voices' buffers and what every step needs.
+// One block of a group: the voices' signals and what every step needs.
 struct GroupBlock {
     Engine& e;
     const VoiceGroup& group;
@@ -38,8 +111,9 @@ struct GroupBlock {
     VoicePeaks& peaks;
     PartBus& bus;
     int count;
+    int lanes;  // lanes in use: a quad's worth or two
     int n;
-    VoiceBuffers buffers[maxGroupVoices];  // filled by FillBuffers, not cleared first
+    GroupBuffers buffers;  // filled by FillBuffers, not cleared first
     VoiceSignals signals[maxGroupVoices];
 
     GroupBlock(Engine& engine, const VoiceGroup& voices, const PartRenderParams& p,
@@ -51,6 +125,7 @@ struct GroupBlock {
           peaks(partPeaks),
           bus(partBus),
           count(std::min(voices.count, maxGroupVoices)),
+          lanes(count > laneCount ? groupLanes : laneCount),
           n(blockFrames / p.step) {}
 
     VoiceAudio& Audio(int l) { return e.voiceAudio[group.voice[l]]; }
@@ -64,18 +139,51 @@ struct GroupBlock {
     ModuleSignals Signals(int l, int m) const { return {signals[l], plan.delayed[m]}; }
 
     // Sample -1 of every signal is its value before the block; a signal
-    // nothing writes holds it throughout.
+    // nothing writes holds it throughout. A spare lane holds its quad's first
+    // voice's values throughout, so that it computes finite copies.
     void FillBuffers() {
         for (int l = 0; l < count; ++l) {
-            const VoiceAudio& va = Audio(l);
-            signals[l].sync = buffers[l].sync;
-            for (int k = 0; k < signalWords; ++k) {
-                float* b = buffers[l].signal[k];
-                signals[l].at[k] = b + 1;
-                // A signal no running module reads or writes keeps no buffer.
-                if (!(((plan.read | plan.written) >> k) & 1u)) continue;
-                std::fill_n(b, (plan.held >> k) & 1u ? n + 1 : 1, va.signal[k]);
+            signals[l].sync = &buffers.sync[0][l];
+            signals[l].stride = groupLanes;
+            for (int k = 0; k < signalWords; ++k) signals[l].at[k] = &buffers.signal[k][1][l];
+        }
+        const uint32_t used = plan.read | plan.written;
+        for (int k = 0; k < signalWords; ++k) {
+            // A signal no running module reads or writes is left as it is.
+            if (!((used >> k) & 1u)) continue;
+            const int rows = (plan.held >> k) & 1u ? n + 1 : 1;
+            for (int l = 0; l < lanes; ++l) {
+                const bool real = l < count;
+                const float value = Audio(real ? l : l / laneCount * laneCount).signal[k];
+                for (int i = 0; i < (real ? rows : n + 1); ++i) buffers.signal[k][i][l] = value;
             }
+        }
+    }
+
+    // The runs of module m begun for every voice; f(runs) with them (the
+    // run type is the module's for the part's settings).
+    template <typename F>
+    void WithRuns(int m, F&& f) {
+        VoiceRenderContext first = Context(0);
+        WithBegunModule(m, first, Signals(0, m), bus.data(), part.step, [&](auto& run0) {
+            using Run = std::decay_t<decltype(run0)>;
+            Run runs[maxGroupVoices];
+            runs[0] = run0;
+            for (int l = 1; l < count; ++l) {
+                VoiceRenderContext c = Context(l);
+                WithBegunModule(m, c, Signals(l, m), bus.data(), part.step, [&](auto& run) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(run)>, Run>) runs[l] = run;
+                });
+            }
+            f(runs);
+        });
+    }
+
+    template <typename Run>
+    void EndRuns(Run* runs) {
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            EndRun(c, runs[l]);
         }
     }
 
@@ -88,58 +196,12 @@ struct GroupBlock {
         for (int l = 0; l < count; ++l) StoreFilterVoice(Audio(l), index, f[l]);
     }
 
-    // Module m of two or more voices side by side: each voice's run begun,
-    // `block` running them together, each ended.
-    template <typename Run, typename Begin, typename Block>
-    void RunSideBySide(int m, Begin begin, Block block) {
-        Run runs[maxGroupVoices];
+    // The shared pink-noise state: one voice after the other.
+    void RunPink() {
         for (int l = 0; l < count; ++l) {
-            VoiceRenderContext c = Context(l);
-            runs[l] = begin(c, Signals(l, m));
-        }
-        block(runs, count, n);
-        for (int l = 0; l < count; ++l) {
-            VoiceRenderContext c = Context(l);
-            EndRun(c, runs[l]);
-        }
-    }
-
-    // The modules that run four voices per vector over a block; false for
-    // the others.
-    bool RunQuads(int m) {
-        switch (m) {
-            case modOsc2:
-            case modOsc3: {
-                const int k = m == modOsc2 ? 1 : 2;
-                RunSideBySide<FollowerRun>(
-                    m, [k](VoiceRenderContext& c, const ModuleSignals& s) { return BeginFollower(c, s, k); },
-                    FollowerQuadBlock);
-                return true;
-            }
-            case modSubHarmonic:
-                RunSideBySide<SubHarmonicRun>(m, BeginSubHarmonic, SubHarmonicQuadBlock);
-                return true;
-            case modMultiOsc:
-                RunSideBySide<MultiOscRun>(m, BeginMultiOsc, MultiOscQuadBlock);
-                return true;
-            case modWaveguide:
-                RunSideBySide<WaveguideRun>(m, BeginWaveguide, WaveguideQuadBlock);
-                return true;
-            case modShaper:
-                RunSideBySide<ShaperRun>(m, BeginShaper, ShaperQuadBlock);
-                return true;
-            case modFormant:
-                if (part.formant.reject)
-                    RunSideBySide<NotchRun>(m, BeginNotch, [](NotchRun* r, int k, int samples) {
-                        FormantQuadBlock(r, k, samples);
-                    });
-                else
-                    RunSideBySide<ResonatorRun>(
-                        m, BeginResonator,
-                        [](ResonatorRun* r, int k, int samples) { FormantQuadBlock(r, k, samples); });
-                return true;
-            default:
-                return false;
+            PinkRun r(e.pinkState, signals[l].at[sigWhite], signals[l].at[sigPink], groupLanes);
+            for (int i = 0; i < n; ++i) r.Sample(i);
+            r.End(e.pinkState);
         }
     }
 
@@ -147,81 +209,84 @@ struct GroupBlock {
         // White noise and the null signal that nothing reads: only the seed
         // and the values they keep.
         if (m == modNoise && !(plan.read & ((1u << sigWhite) | (1u << sigNull)))) {
-            for (int l = 0; l < count; ++l)
-                SkipNoise(e.noiseSeed[group.voice[l]], signals[l].at[sigWhite],
-                          signals[l].at[sigNull], n);
+            for (int l = 0; l < count; ++l) {
+                const float white = SkipNoise(e.noiseSeed[group.voice[l]], n);
+                signals[l].at[sigWhite][(n - 1) * groupLanes] = white;
+                signals[l].at[sigNull][(n - 1) * groupLanes] = white * NoiseRun::scale;
+            }
             return;
         }
-        // The amplifiers four voices per vector, adding into the bus in voice
-        // order; OSC1 likewise, with its wraps for synced followers.
-        if (count > 1 && m == modAmplifier) {
-            RunSideBySide<AmplifierRun>(
-                m,
-                [&](VoiceRenderContext& c, const ModuleSignals& s) {
-                    return BeginAmplifier(c, s, bus.data(), part.step);
-                },
-                AmplifierQuadBlock);
-            return;
-        }
-        if (count > 1 && m == modOsc1) {
-            RunSideBySide<Osc1Run>(m, BeginOsc1, Osc1QuadBlock);
-            return;
-        }
-        if (count > 1 && m == modMixer) {
-            RunSideBySide<MixerRun>(m, BeginMixer, MixerQuadBlock);
-            return;
-        }
-        if (count > 1 && RunQuads(m)) return;
-        for (int l = 0; l < count; ++l) {
-            VoiceRenderContext c = Context(l);
-            RenderModuleBlock(m, c, Signals(l, m), bus.data(), part.step, n);
-        }
+        if (m == modPink) return RunPink();
+        if (m == modFilter1 || m == modFilter2) return RunFilter(m);
+        WithRuns(m, [&](auto* runs) {
+            using Run = std::remove_pointer_t<decltype(runs)>;
+            if constexpr (requires { typename QuadFor<Run>::type; }) {
+                QuadBlock<typename QuadFor<Run>::type>(runs, count, n);
+                EndRuns(runs);
+            }
+        });
     }
 
-    // The modules of a loop sample by sample, in chain order, for every voice;
-    // each module's run type is resolved once, not at every sample.
-    // The filters of two or more voices run four voices per quad there too.
+    // The modules of a loop sample by sample, in chain order, each as quads
+    // of the group's voices. The runs are begun again at the end (nothing in
+    // the voice records changes while the loop runs), given the quads'
+    // lanes and ended.
     void RunLoop(uint32_t modules) {
-        VoiceRuns runs[maxGroupVoices];
-        LoopModule loop[chainModuleCount];
-        int loopCount = 0;
-        FilterLoopQuads filters[2];
-        FilterRun* filterRuns[2][maxGroupVoices] = {};
+        LoopQuads quads[chainModuleCount];
+        LoopStage stage[chainModuleCount];
+        int stages = 0;
+        FilterRun* filterRuns[maxGroupVoices] = {};
         ForEachModule(modules, [&](int m) {
-            for (int l = 0; l < count; ++l) {
-                VoiceRenderContext c = Context(l);
-                BeginModule(m, c, Signals(l, m), bus.data(), part.step, runs[l]);
-            }
-            loop[loopCount] = LoopModuleOf(m, runs, count);
-            if (count > 1 && (m == modFilter1 || m == modFilter2)) {
-                const int index = m - modFilter1;
-                for (int l = 0; l < count; ++l)
-                    filterRuns[index][l] = std::get_if<FilterRun>(&runs[l].run[m]);
-                filters[index].Begin(filterRuns[index], count);
-                loop[loopCount].runs[0] = &filters[index];
-                loop[loopCount].sample = [](void* const* f, int, int i) {
-                    auto& quads = *static_cast<FilterLoopQuads*>(f[0]);
-                    quads.sample(quads, i);
-                };
-            }
-            ++loopCount;
+            WithRuns(m, [&](auto* runs) {
+                using Run = std::remove_pointer_t<decltype(runs)>;
+                if constexpr (std::is_same_v<Run, FilterRun>) {
+                    LoopStage& s = stage[stages++];
+                    for (int l = 0; l < count; ++l) filterRuns[l] = &runs[l];
+                    auto& f = quads[m].template emplace<FilterLoopQuads>();
+                    f.Begin(filterRuns, count);
+                    s.quads = &f;
+                    s.sample = [](void* q, int i) {
+                        auto& loop = *static_cast<FilterLoopQuads*>(q);
+                        loop.sample(loop, i);
+                    };
+                } else if constexpr (requires { typename QuadFor<Run>::type; }) {
+                    using Quads = QuadsFor<Run>;
+                    using Quad = typename QuadFor<Run>::type;
+                    LoopStage& s = stage[stages++];
+                    auto& q = quads[m].template emplace<Quads>();
+                    q.Begin(runs, count);
+                    s.quads = &q;
+                    Quad::WithSampler(runs[0], [&](auto sample) {
+                        s.sample = [](void* p, int i) {
+                            auto& all = *static_cast<Quads*>(p);
+                            decltype(sample){}(all.q[0], i);
+                            if (all.quads == 2) decltype(sample){}(all.q[1], i);
+                        };
+                    });
+                }
+            });
         });
         for (int i = 0; i < n; ++i)
-            for (int k = 0; k < loopCount; ++k) loop[k].sample(loop[k].runs, count, i);
-        for (int index = 0; index < 2; ++index)
-            if (filterRuns[index][0]) filters[index].End(filterRuns[index]);
+            for (int k = 0; k < stages; ++k) stage[k].sample(stage[k].quads, i);
         ForEachModule(modules, [&](int m) {
-            for (int l = 0; l < count; ++l) {
-                VoiceRenderContext c = Context(l);
-                EndModule(m, c, runs[l]);
-            }
+            WithRuns(m, [&](auto* runs) {
+                using Run = std::remove_pointer_t<decltype(runs)>;
+                if constexpr (std::is_same_v<Run, FilterRun>) {
+                    for (int l = 0; l < count; ++l) filterRuns[l] = &runs[l];
+                    std::get<FilterLoopQuads>(quads[m]).End(filterRuns);
+                    EndRuns(runs);
+                } else if constexpr (requires { typename QuadFor<Run>::type; }) {
+                    std::get<QuadsFor<Run>>(quads[m]).End(runs, count);
+                    EndRuns(runs);
+                }
+            });
         });
     }
 
     void WriteBack() {
         for (int l = 0; l < count; ++l)
             for (int k = 0; k < signalWords; ++k)
-                if ((plan.written >> k) & 1u) Audio(l).signal[k] = signals[l].at[k][n - 1];
+                if ((plan.written >> k) & 1u) Audio(l).signal[k] = signals[l].at[k][(n - 1) * groupLanes];
     }
 };
 
@@ -236,8 +301,6 @@ void RenderVoiceGroup(Engine& e, const VoiceGroup& group, const PartRenderParams
         const PlanStep& step = plan.steps[i];
         if (step.loop)
             g.RunLoop(step.modules);
-        else if (step.modules & ((1u << modFilter1) | (1u << modFilter2)))
-            g.RunFilter(step.modules & (1u << modFilter1) ? modFilter1 : modFilter2);
         else
             ForEachModule(step.modules, [&](int m) { g.RunModule(m); });
     }

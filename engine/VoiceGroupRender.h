@@ -10,7 +10,7 @@
 
 namespace zendari {
 
-constexpr int maxGroupVoices = maxLoopVoices;
+constexpr int maxGroupVoices = groupLanes;
 
 struct VoiceGroup {
     int voice[maxGroupVoices] = {};

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <type_traits>
-#include <variant>
 
 #include "Amplifier.h"
 #include "Engine.h"
@@ -235,65 +233,6 @@ inline void RenderModuleBlock(int m, VoiceRenderContext& c, const ModuleSignals&
         }
         EndRun(c, run);
     });
-}
-
-// The runs of one voice's modules while they run interleaved sample by
-// sample: one slot per module.
-using ModuleRun = std::variant<std::monostate, Osc1Run, FollowerRun, SubHarmonicRun, MultiOscRun,
-                               RingmodRun, NoiseRun, PinkRun, MixerRun, WaveguideRun, ShaperRun,
-                               FilterRun, NotchRun, ResonatorRun, AmplifierRun>;
-
-struct VoiceRuns {
-    ModuleRun run[chainModuleCount];
-};
-
-inline void BeginModule(int m, VoiceRenderContext& c, const ModuleSignals& s, StereoFrame* frames,
-                        int step, VoiceRuns& r) {
-    WithBegunModule(m, c, s, frames, step, [&](auto& run) { r.run[m] = run; });
-}
-
-// One module of a loop step for every voice of a group: its runs, all of one
-// type, and the sampler of that type, which runs sample i of each in turn.
-constexpr int maxLoopVoices = 8;
-
-struct LoopModule {
-    void* runs[maxLoopVoices] = {};
-    void (*sample)(void* const* runs, int count, int i) = nullptr;
-};
-
-template <typename Run>
-void SampleRuns(void* const* runs, int count, int i) {
-    for (int l = 0; l < count; ++l) static_cast<Run*>(runs[l])->Sample(i);
-}
-
-inline void SampleNothing(void* const*, int, int) {}
-
-// Module m of `count` voices' runs (begun by BeginModule, so all of the same
-// type).
-inline LoopModule LoopModuleOf(int m, VoiceRuns* runs, int count) {
-    LoopModule lm;
-    std::visit(
-        [&](auto& first) {
-            using Run = std::decay_t<decltype(first)>;
-            if constexpr (std::is_same_v<Run, std::monostate>) {
-                lm.sample = SampleNothing;
-            } else {
-                lm.sample = SampleRuns<Run>;
-                for (int l = 0; l < count && l < maxLoopVoices; ++l)
-                    lm.runs[l] = std::get_if<Run>(&runs[l].run[m]);
-            }
-        },
-        runs[0].run[m]);
-    return lm;
-}
-
-inline void EndModule(int m, VoiceRenderContext& c, VoiceRuns& r) {
-    std::visit(
-        [&c](auto& run) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(run)>, std::monostate>)
-                EndRun(c, run);
-        },
-        r.run[m]);
 }
 
 // One voice sample through the whole chain, every module on the voice's

@@ -83,8 +83,7 @@ struct WaveguideRun {
 
 // The waveguides of up to four voices of a part side by side: each lane
 // computes exactly what WaveguideRun computes for its voice, on its voice's
-// line. A spare lane writes its output to `spare`; it copies a real voice,
-// so what it writes into that voice's line is what the voice writes there.
+// line. A spare lane reads the line of the voice it copies and writes none.
 struct WaveguideQuad {
     LaneRamp input = {}, damping = {}, feedback = {};
     LaneInts delay = {}, pos = {};
@@ -92,8 +91,9 @@ struct WaveguideQuad {
     float* line[laneCount] = {};
     LaneInput source = {}, feedbackSource = {};
     LaneOutput out = {};
+    int lanes = laneCount;  // the real ones, which write their lines
 
-    void Set(int l, const WaveguideRun& r, float* spare) {
+    void Set(int l, const WaveguideRun& r) {
         input.value[l] = r.input.value;
         input.inc[l] = r.input.inc;
         damping.value[l] = r.damping.value;
@@ -107,9 +107,9 @@ struct WaveguideQuad {
         apOut[l] = r.apOut;
         last[l] = r.last;
         line[l] = r.line;
-        source.at[l] = r.source;
-        feedbackSource.at[l] = r.feedbackSource;
-        out.at[l] = spare ? spare : r.out;
+        source.Set(l, r.source);
+        feedbackSource.Set(l, r.feedbackSource);
+        out.Set(l, r.out);
     }
 
     void Get(int l, WaveguideRun& r) const {
@@ -135,16 +135,15 @@ struct WaveguideQuad {
         Put(out, i, (1.0f - d) * y + d * last);
         last = y;
         const Lanes w = feedbackSource[i] * feedback.value + source[i] * input.value;
-        for (int l = 0; l < laneCount; ++l) line[l][pos[l]] = w[l];
+        for (int l = 0; l < lanes; ++l) line[l][pos[l]] = w[l];
         pos = (pos + 1) & waveguideMask;
     }
-};
 
-inline void WaveguideQuadBlock(WaveguideRun* runs, int count, int n) {
-    RunInQuads<WaveguideQuad>(runs, count, [&](WaveguideQuad& q) {
-        for (int i = 0; i < n; ++i) q.Sample(i);
-    });
-}
+    template <typename F>
+    static void WithSampler(const WaveguideRun&, F&& f) {
+        f([](WaveguideQuad& q, int i) { q.Sample(i); });
+    }
+};
 
 inline void RenderWaveguide(VoiceAudio& va, float* line, const WaveguidePartParams& p) {
     WaveguideRun r(va, line, &va.signal[p.source], &va.signal[p.feedbackSource],
