@@ -234,8 +234,15 @@ void ModulateVoice(Synth& s, int voice, const PartModulation& m, float unity) {
 // The pass of a resting voice: the words that its glide, its smoothed
 // sources, its LFO and its envelope steps read, exactly as the full pass
 // leaves them when no route acts on them, and those steps' own state.
-void ModulateRestingVoice(Synth& s, int voice, const PartModulation& m, float unity) {
+// Returns whether the glide and the smoothed sources stayed as they were (to
+// the bit): with the same inputs, the pass would leave them so again.
+bool ModulateRestingVoice(Synth& s, int voice, const PartModulation& m, float unity) {
     VoiceControl& w = s.engine.voiceControl[voice];
+    static constexpr int moving[] = {vc::glidedPitch,      vc::filterTrackPitch, vc::smoothKeytrack,
+                                     vc::smoothPitch,      vc::smoothVelocity,   vc::smoothSequencerA,
+                                     vc::smoothSequencerB};
+    uint32_t before[std::size(moving)];
+    for (std::size_t k = 0; k < std::size(moving); ++k) before[k] = w.U(moving[k]);
     w[slotPitchBend] = s.engine.partSlots[s.engine.voicePart.I(voice)].F(slotPitchBend);
     for (int n = 0; n < lfoCount; ++n) {
         w[vc::lfoRate + n] = m.lfoRate[n];
@@ -248,6 +255,9 @@ void ModulateRestingVoice(Synth& s, int voice, const PartModulation& m, float un
     }
     UpdateRestingVoicePitch(s, voice);
     UpdateSmoothedSources(m.monophonic, w);
+    bool settled = true;
+    for (std::size_t k = 0; k < std::size(moving); ++k) settled &= before[k] == w.U(moving[k]);
+    return settled;
 }
 
 }  // namespace
@@ -257,7 +267,8 @@ void UpdateVoiceModulation(Synth& s, int voice) {
     if (part < 0) return;
     PartModulation m;
     ReadPartModulation(s.engine, part, m);
-    s.control.restingVoice[voice] = 0;
+    s.control.restingVoice[voice] = passFull;
+    s.engine.voiceDormant[voice] = 0;
     ModulateVoice(s, voice, m, UnityLevel(*s.engine.tables));
 }
 
@@ -265,6 +276,7 @@ void UpdateModulation(Synth& s) {
     Engine& e = s.engine;
     PartModulation parts[numParts];
     bool read[numParts] = {};
+    bool inputsMoved[numParts] = {};
     const float unity = UnityLevel(*e.tables);
     const int limit = e.voiceLimit.load(std::memory_order_relaxed);
     for (int v = 0; v < limit; ++v) {
@@ -274,15 +286,25 @@ void UpdateModulation(Synth& s) {
         if (!read[part]) {
             ReadPartRouting(e, part, m);
             s.control.lfosHeard[part] = m.lfosHeard;
+            const RestInputs inputs = RestInputsOf(e, part, m.restingPass, m.lfosHeard);
+            inputsMoved[part] = !SameWords(inputs.w, s.control.restInputs[part].w);
+            s.control.restInputs[part] = inputs;
             read[part] = true;
         }
         const bool resting =
             e.skipResting && m.restingPass && RestsQuietly(e, v) && !HandoffMatters(e, v);
-        s.control.restingVoice[v] = resting ? 1 : 0;
-        if (resting) {
-            ModulateRestingVoice(s, v, m, unity);
+        if (resting && e.voiceDormant[v] != 0 && !inputsMoved[part] &&
+            DormantWordsOf(e, v) == s.control.dormantWords[v]) {
+            s.control.restingVoice[v] = passDormant;
             continue;
         }
+        e.voiceDormant[v] = 0;
+        if (resting) {
+            s.control.restingVoice[v] =
+                ModulateRestingVoice(s, v, m, unity) ? passRestingSettled : passResting;
+            continue;
+        }
+        s.control.restingVoice[v] = passFull;
         if (!m.copiesRead) ReadPartCopies(e, part, m);
         ModulateVoice(s, v, m, unity);
     }

@@ -103,6 +103,10 @@ struct Engine {
 
     // Voices.
     std::array<int32_t, numVoices> voiceSilence{};
+    // Set by the control tick for a resting voice whose modulation bus and
+    // envelopes have settled (ModulationMatrix.cpp); cleared whenever the
+    // voice's record is cleared (VoiceReset.h), so that it wakes.
+    std::array<uint8_t, numVoices> voiceDormant{};
     std::array<uint32_t, numVoices> noiseSeed{};
     std::array<std::array<float, waveguideLength>, numVoices> waveguideLine{};
     std::array<VoiceAudio, numVoices> voiceAudio{};
