@@ -12,20 +12,34 @@ constexpr int egCount = 4;
 
 }  // namespace
 
+// The record words that DormantWords keeps, in its order.
+constexpr std::array<int, DormantWords::count> dormantWordList = [] {
+    std::array<int, DormantWords::count> list{};
+    int k = 0;
+    for (int word : {vc::gate, vc::note, vc::keytrack, vc::velocity, vc::legato, vc::sequencerA,
+                     vc::sequencerB, vc::aftertouch})
+        list[static_cast<std::size_t>(k++)] = word;
+    for (int n = 0; n < egCount; ++n) {
+        list[static_cast<std::size_t>(k++)] = vc::egState + vc::egWordStride * n;
+        list[static_cast<std::size_t>(k++)] = vc::egTarget + vc::egWordStride * n;
+        list[static_cast<std::size_t>(k++)] = vc::egOutput + 2 * n;
+    }
+    return list;
+}();
+
 DormantWords DormantWordsOf(const Engine& e, int voice) {
     const VoiceControl& c = e.voiceControl[voice];
     DormantWords d;
     d.part = e.voicePart.I(voice);
-    int k = 0;
-    for (int word : {vc::gate, vc::note, vc::keytrack, vc::velocity, vc::legato, vc::sequencerA,
-                     vc::sequencerB, vc::aftertouch})
-        d.w[static_cast<std::size_t>(k++)] = c.U(word);
-    for (int n = 0; n < egCount; ++n) {
-        d.w[static_cast<std::size_t>(k++)] = c.U(vc::egState + vc::egWordStride * n);
-        d.w[static_cast<std::size_t>(k++)] = c.U(vc::egTarget + vc::egWordStride * n);
-        d.w[static_cast<std::size_t>(k++)] = c.U(vc::egOutput + 2 * n);
-    }
+    for (std::size_t k = 0; k < dormantWordList.size(); ++k) d.w[k] = c.U(dormantWordList[k]);
     return d;
+}
+
+bool StillAsDormant(const Engine& e, int voice, const DormantWords& d) {
+    const VoiceControl& c = e.voiceControl[voice];
+    uint32_t differ = static_cast<uint32_t>(e.voicePart.I(voice) ^ d.part);
+    for (std::size_t k = 0; k < dormantWordList.size(); ++k) differ |= c.U(dormantWordList[k]) ^ d.w[k];
+    return differ == 0;
 }
 
 RestInputs RestInputsOf(const Engine& e, int part, bool restingPass, uint32_t lfosHeard) {

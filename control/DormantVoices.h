@@ -39,9 +39,8 @@ inline bool SameWords(const std::array<uint32_t, n>& a, const std::array<uint32_
     return differ == 0;
 }
 
-inline bool operator==(const DormantWords& a, const DormantWords& b) {
-    return a.part == b.part && SameWords(a.w, b.w);
-}
+// Whether the voice's words and part are still those it fell dormant with.
+bool StillAsDormant(const Engine& e, int voice, const DormantWords& d);
 
 // The part's inputs to the short pass; `restingPass` and `lfosHeard` are the
 // routing's answers for the part (ModulationMatrix.cpp).

@@ -7,6 +7,7 @@
 #include "ModulationMatrix.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "AudioHandoff.h"
@@ -67,7 +68,7 @@ constexpr int32_t triggerLfo1 = 3, triggerLfo4 = 6;
 // scratch every tick and that the short pass of a resting voice, its LFO
 // and envelope steps never read: such routes act on nothing that lasts
 // beyond the tick or reaches the steps, so skipping them loses nothing.
-bool RebuiltAndUnreadAtRest(int field) {
+constexpr bool RebuiltAndUnreadAtRest(int field) {
     if (field == vc::sink) return true;
     if (field >= vc::partCopyFirst && field <= vc::partCopyLast) return field != slotPitchBend;
     if (field >= vc::osc1Pitch && field <= vc::waveguidePitch) return true;
@@ -79,6 +80,13 @@ bool RebuiltAndUnreadAtRest(int field) {
     return field >= vc::levelAccumulators &&
            field < vc::levelAccumulators + vc::levelAccumulatorCount - lfoCount;
 }
+
+// RebuiltAndUnreadAtRest for every word of the record, looked up per route.
+constexpr auto rebuiltAndUnreadAtRest = [] {
+    std::array<bool, voiceControlWords> t{};
+    for (int i = 0; i < voiceControlWords; ++i) t[static_cast<std::size_t>(i)] = RebuiltAndUnreadAtRest(i);
+    return t;
+}();
 
 // A routing word outside the record writes to the sink instead.
 int FieldOrSink(int32_t field) {
@@ -106,9 +114,13 @@ void ReadPartRouting(const Engine& e, int part, PartModulation& m) {
     m.lfosHeard = 0;
     for (int k = 0; k < m.routeCount; ++k) {
         const Route& r = m.routes[k];
-        if (!RebuiltAndUnreadAtRest(r.add) || !RebuiltAndUnreadAtRest(r.mul)) m.restingPass = false;
-        for (int n = 0; n < lfoCount; ++n)
-            if (r.source == vc::lfoOutput + n || r.source == vc::lfoRaw + n) m.lfosHeard |= 1u << n;
+        if (!rebuiltAndUnreadAtRest[static_cast<std::size_t>(r.add)] ||
+            !rebuiltAndUnreadAtRest[static_cast<std::size_t>(r.mul)])
+            m.restingPass = false;
+        const auto output = static_cast<uint32_t>(r.source - vc::lfoOutput);
+        const auto raw = static_cast<uint32_t>(r.source - vc::lfoRaw);
+        if (output < lfoCount) m.lfosHeard |= 1u << output;
+        if (raw < lfoCount) m.lfosHeard |= 1u << raw;
     }
     for (int n = 0; n < egCount; ++n) {
         const int32_t mode = slots.I(slotEgTrigger + egSlotStride * n);
@@ -291,14 +303,17 @@ void UpdateModulation(Synth& s) {
             s.control.restInputs[part] = inputs;
             read[part] = true;
         }
-        const bool resting =
-            e.skipResting && m.restingPass && RestsQuietly(e, v) && !HandoffMatters(e, v);
-        if (resting && e.voiceDormant[v] != 0 && !inputsMoved[part] &&
-            DormantWordsOf(e, v) == s.control.dormantWords[v]) {
+        // A dormant voice's gate and envelope states are those it fell
+        // dormant with (a resting voice's) while its words stay the same.
+        if (e.skipResting && e.voiceDormant[v] != 0 && !inputsMoved[part] && m.restingPass &&
+            e.voiceSilence[v] >= silenceLimit && StillAsDormant(e, v, s.control.dormantWords[v]) &&
+            !HandoffMatters(e, v)) {
             s.control.restingVoice[v] = passDormant;
             continue;
         }
         e.voiceDormant[v] = 0;
+        const bool resting =
+            e.skipResting && m.restingPass && RestsQuietly(e, v) && !HandoffMatters(e, v);
         if (resting) {
             s.control.restingVoice[v] =
                 ModulateRestingVoice(s, v, m, unity) ? passRestingSettled : passResting;
