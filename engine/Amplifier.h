@@ -5,6 +5,8 @@
 // level >= 0.000001).
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -21,6 +23,8 @@ struct AmpPartParams {
 };
 
 AmpPartParams ReadAmpPartParams(const PartSlotArray& slots);
+
+ZENDARI_LANES_BEGIN
 
 // The clip curve at v (index units), with fixed values beyond its ends.
 inline float Overdrive(const EngineTables& t, float v) {
@@ -163,7 +167,7 @@ inline Lanes BitReduce(Lanes r, uint32_t mask) {
 // the other: the frame receives the voices' contributions in voice order.
 [[gnu::always_inline]] inline void AddInLaneOrder(StereoFrame& frame, Lanes left, Lanes right,
                                                   int lanes) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZENDARI_LANES_AVX2)
     // The (left, right) pair of each lane, added to the frame's pair at once.
     const __m128 l = reinterpret_cast<__m128>(left), r = reinterpret_cast<__m128>(right);
     const __m128 low = _mm_unpacklo_ps(l, r), high = _mm_unpackhi_ps(l, r);
@@ -264,6 +268,8 @@ inline void RenderAmplifier(VoiceAudio& va, const EngineTables& t, const AmpPart
     r.Sample(0);
     r.End(va, silence, peak);
 }
+
+ZENDARI_LANES_END
 
 // Overdrive, volume and pan ramps toward the voice's modulated values; the
 // volume glides toward 0.00001 while the voice waits for its reset. Audio

@@ -7,6 +7,8 @@
 // their own lanes of the group's signals. Audio thread.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -14,6 +16,8 @@
 #include "Lanes.h"
 
 namespace zendari {
+
+ZENDARI_LANES_BEGIN
 
 struct FilterQuad {
     struct Ramps {
@@ -157,5 +161,7 @@ struct FilterLoopQuads {
         for (int l = 0; l < count; ++l) runs[l]->f = f[l];
     }
 };
+
+ZENDARI_LANES_END
 
 }  // namespace zendari

@@ -4,6 +4,8 @@
 // frequencies span 20 Hz to 20480 Hz over 0..1 at 44.1 kHz, as the tables do.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <cstdint>
 
 #include "Engine.h"
@@ -19,6 +21,8 @@ struct FormantPartParams {
 };
 
 FormantPartParams ReadFormantPartParams(const PartSlotArray& slots);
+
+ZENDARI_LANES_BEGIN
 
 namespace formant_detail {
 
@@ -298,6 +302,8 @@ inline void RenderFormant(VoiceAudio& va, const FormantPartParams& p) {
         r.End(va);
     }
 }
+
+ZENDARI_LANES_END
 
 // Per-tick handoff: the nine band coefficients for the part's mode (snapped
 // when the formant snap flag is set) and the depth ramp. Audio thread.

@@ -4,6 +4,8 @@
 // transfer curves (x = 2048 * signal * gain) and removes the DC it creates.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -21,6 +23,8 @@ struct MixPartParams {
 };
 
 MixPartParams ReadMixPartParams(const PartSlotArray& slots);
+
+ZENDARI_LANES_BEGIN
 
 // Runs of the modules (see Oscillators.h): begin, Sample(i) per voice
 // sample, End.
@@ -241,6 +245,8 @@ inline void RenderShaper(VoiceAudio& va, const EngineTables& t, const MixPartPar
     r.Sample(0);
     r.End(va);
 }
+
+ZENDARI_LANES_END
 
 // Mixer and shaper gain ramps toward the voice's modulated levels. Audio thread.
 void MixerShaperHandoff(Engine& engine, int voice, int part);

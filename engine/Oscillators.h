@@ -5,6 +5,8 @@
 // Phases and increments are the low 24 bits of 32-bit words (2^24 = 1 cycle).
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -27,6 +29,8 @@ struct OscPartParams {
 };
 
 OscPartParams ReadOscPartParams(const PartSlotArray& slots);
+
+ZENDARI_LANES_BEGIN
 
 // Pulse-width modulation: the band read at the offset phase minus the band
 // read at the phase, a pulse whose width is the offset.
@@ -94,7 +98,7 @@ struct Osc1Run {
 // sync.
 struct Osc1Quad {
     LaneUInts inc = {}, incStep = {}, pulse = {}, pulseStep = {}, phase = {};
-    LaneUInts lastWrap = {noSync, noSync, noSync, noSync};
+    LaneUInts lastWrap = BroadcastTo<LaneUInts>(noSync);
     const Segment* band[laneCount] = {};
     LaneOutput out = {};
     LaneSyncOut sync = {};
@@ -124,7 +128,7 @@ struct Osc1Quad {
         const LaneUInts next = (phase + inc) & phaseMask;
         if constexpr (synced) {
             const auto wrapped = next < phase;  // the synced followers restart
-            Put(sync, i, wrapped ? next : LaneUInts{noSync, noSync, noSync, noSync});
+            Put(sync, i, wrapped ? next : BroadcastTo<LaneUInts>(noSync));
             lastWrap = wrapped ? next : lastWrap;
         }
         phase = next;
@@ -353,8 +357,9 @@ struct SubHarmonicQuad {
             high -= above;  // a set mask is -1
         }
         const auto& sum = SubHarmonicRun::highSum;
-        auto at = [&](int l) { return sum[static_cast<std::size_t>(high[l])]; };
-        Put(out, i, Lanes{at(0), at(1), at(2), at(3)} + offset - 1.0f);
+        Lanes h;
+        for (int l = 0; l < laneCount; ++l) h[l] = sum[static_cast<std::size_t>(high[l])];
+        Put(out, i, h + offset - 1.0f);
     }
 
     template <typename F>
@@ -388,9 +393,11 @@ struct MultiOscRun {
     }
 
     void Sample(int i) {
-        static constexpr Lanes weight[2] = {{1.0f, 0.91f, 0.87f, 1.05f},
-                                            {0.95f, 0.97f, 0.0f, 0.0f}};
-        const LaneUInts mask = {phaseMask, phaseMask, phaseMask, phaseMask};
+        static constexpr float weights[oscillators] = {1.0f, 0.91f, 0.87f, 1.05f, 0.95f, 0.97f};
+        Lanes weight[2];
+        for (int m = 0; m < 2 * laneCount; ++m)
+            weight[m / laneCount][m % laneCount] = m < oscillators ? weights[m] : 0.0f;
+        const LaneUInts mask = BroadcastTo<LaneUInts>(phaseMask);
         pulse.value += pulse.inc;
         Lanes weighted[2];
         for (int h = 0; h < 2; ++h) {
@@ -579,6 +586,8 @@ struct PinkRun {
         for (int k = 0; k < 6; ++k) shared[k] = state[k];
     }
 };
+
+ZENDARI_LANES_END
 
 // Audio handoff of the sources for one voice of `part`. Audio thread.
 void OscillatorHandoff(Engine& engine, int voice, int part);

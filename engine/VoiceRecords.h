@@ -6,6 +6,8 @@
 // plain array of 32-bit words, floats unless a field says otherwise.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -126,6 +128,8 @@ struct VoiceAudio {
 };
 static_assert(sizeof(VoiceAudio) <= voiceAudioWords * 4, "VoiceAudio exceeds its 228 words");
 
+ZENDARI_LANES_BEGIN
+
 // Where each signal of a voice is read and written while its modules run:
 // the signal words of its record (sample by sample) or block buffers.
 using SignalPointers = std::array<float*, signalWords>;
@@ -155,6 +159,8 @@ struct ModuleSignals {
     float* In(int32_t s) const { return (delayed >> s) & 1u ? v.at[s] - v.stride : v.at[s]; }
     float* Out(int32_t s) const { return v.at[s]; }
 };
+
+ZENDARI_LANES_END
 
 // VoiceControl word addresses (the modulation bus).
 namespace vc {

@@ -9,6 +9,8 @@
 // sample on the voice's signal words (the reference chain). Audio thread.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -42,6 +44,8 @@ PartRenderParams ReadPartRenderParams(const PartSlotArray& slots);
 struct VoicePeaks {
     float filter1 = 0.0f, filter2 = 0.0f, amp = 0.0f;
 };
+
+ZENDARI_LANES_BEGIN
 
 // The per-voice context that is not part of the voice record.
 struct VoiceRenderContext {
@@ -244,5 +248,7 @@ inline void RenderVoiceSample(VoiceRenderContext& c, StereoFrame& frame) {
     for (int m = 0; m < chainModuleCount; ++m)
         if (ModuleRuns(m, c.part.skip)) RenderModuleBlock(m, c, s, &frame, 1, 1);
 }
+
+ZENDARI_LANES_END
 
 }  // namespace zendari

@@ -4,6 +4,8 @@
 // with the feedback signal times the loop gain (-1..1) plus the input.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <cstdint>
 
 #include "Engine.h"
@@ -20,6 +22,8 @@ struct WaveguidePartParams {
 };
 
 WaveguidePartParams ReadWaveguidePartParams(const PartSlotArray& slots);
+
+ZENDARI_LANES_BEGIN
 
 // The waveguide of one voice as a run (see Oscillators.h); `line` is the
 // voice's 2048-float line. The output is written before the inputs are read,
@@ -127,7 +131,8 @@ struct WaveguideQuad {
         damping.value += damping.inc;
         feedback.value += feedback.inc;
         const LaneInts at = (pos - delay) & waveguideMask;
-        const Lanes x = {line[0][at[0]], line[1][at[1]], line[2][at[2]], line[3][at[3]]};
+        Lanes x;
+        for (int l = 0; l < laneCount; ++l) x[l] = line[l][at[l]];
         const Lanes y = allpass * (x - apOut) + apIn;
         apIn = x;
         apOut = y;
@@ -151,6 +156,8 @@ inline void RenderWaveguide(VoiceAudio& va, float* line, const WaveguidePartPara
     r.Sample(0);
     r.End(va);
 }
+
+ZENDARI_LANES_END
 
 // Per-tick handoff: input gain, damping and loop gain ramps, the integer delay
 // length and the allpass coefficient from the waveguide pitch. Audio thread.
