@@ -48,7 +48,7 @@ void ControlTick(Synth& s) {
     // to matter, and its LFO and envelope steps change nothing it looks at.
     ForEachAllottedVoice(e, [&](int v) {
         if (!e.skipResting ||
-            (s.control.restingVoice[v] == passFull && HandoffMatters(e, v)))
+            (!IsRestingPass(s.control.restingVoice[v]) && HandoffMatters(e, v)))
             AudioHandoff(e, v);
     });
     ChorusTick(e);

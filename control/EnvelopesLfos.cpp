@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "SlotIds.h"
 
@@ -196,10 +197,11 @@ void StepEnvelope(Synth& s, int voice, const PartSlotArray& slots, VoiceControl&
     w[eg.outputMinusSustain] = w[eg.output] - sustain;
 }
 
-// Per part, the LFO increments of its resting voices (their rate words are
-// the part's rates), found at the first one.
+// Per part, the LFO increments at the part's rates, found at its first voice
+// that is not a single voice's pass.
 struct RestingIncrements {
     bool found[numParts] = {};
+    uint32_t rate[numParts][lfoCount];  // the part's rate words, bit for bit
     int32_t increment[numParts][lfoCount];
 };
 
@@ -226,20 +228,29 @@ void UpdateVoice(Synth& s, int voice, int part, RestingIncrements& resting) {
     const float pink = s.engine.voiceAudio[voice].signal[sigPink];
     const uint8_t pass = s.control.restingVoice[voice];
 
-    // A resting voice (the short modulation pass) steps only the phases of
-    // the LFOs that nothing reads.
+    // The tick's passes step only the phases of the LFOs that nothing reads
+    // (their values are computed again from their next step on, once a
+    // route reads them); a single voice's pass computes them all.
     const uint32_t all = (1u << lfoCount) - 1;
     const uint32_t full = pass != passFull ? s.control.lfosHeard[part] : all;
     if (pass != passFull && !resting.found[part]) {
-        for (int n = 0; n < lfoCount; ++n)
-            resting.increment[part][n] =
-                LfoIncrement(s, slots, slots.F(slotLfoRate + lfoSlotStride * n), n);
+        for (int n = 0; n < lfoCount; ++n) {
+            const float rate = slots.F(slotLfoRate + lfoSlotStride * n);
+            resting.rate[part][n] = std::bit_cast<uint32_t>(rate);
+            resting.increment[part][n] = LfoIncrement(s, slots, rate, n);
+        }
         resting.found[part] = true;
     }
+    // A resting voice's rate words are the part's rates; a sounding voice's
+    // are too unless a route moves them.
+    const bool partRates = IsRestingPass(pass);
     bool wrapped[lfoCount];
     for (int n = 0; n < lfoCount; ++n) {
-        const int32_t increment = pass != passFull ? resting.increment[part][n]
-                                                   : LfoIncrement(s, slots, w[vc::lfoRate + n], n);
+        const float rate = w[vc::lfoRate + n];
+        const int32_t increment =
+            partRates || (pass == passSounding && std::bit_cast<uint32_t>(rate) == resting.rate[part][n])
+                ? resting.increment[part][n]
+                : LfoIncrement(s, slots, rate, n);
         wrapped[n] = (full >> n) & 1u ? StepLfo(s, slots, w, pink, n, increment)
                                       : StepLfoPhase(w, n, increment);
     }

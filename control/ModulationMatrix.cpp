@@ -319,7 +319,7 @@ void UpdateModulation(Synth& s) {
                 ModulateRestingVoice(s, v, m, unity) ? passRestingSettled : passResting;
             continue;
         }
-        s.control.restingVoice[v] = passFull;
+        s.control.restingVoice[v] = passSounding;
         if (!m.copiesRead) ReadPartCopies(e, part, m);
         ModulateVoice(s, v, m, unity);
     }

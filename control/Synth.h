@@ -30,11 +30,16 @@ constexpr uint32_t programRequestWaiting = 1u << 31;
 
 // What this tick's modulation pass made of a voice (ControlState::restingVoice).
 enum RestingPass : uint8_t {
-    passFull = 0,
+    passFull = 0,  // every source computed (a single voice's pass, whose caller reads them)
     passResting = 1,         // the short pass of a resting voice
     passRestingSettled = 2,  // ... which left its glide and smoothed sources as they were
     passDormant = 3,         // none: only its LFOs step
+    passSounding = 4,        // the full pass of the tick: LFOs nothing reads step only their phases
 };
+
+inline bool IsRestingPass(uint8_t pass) {
+    return pass == passResting || pass == passRestingSettled || pass == passDormant;
+}
 
 struct ControlState {
     TimedEventQueue queue;
