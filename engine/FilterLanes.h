@@ -88,41 +88,48 @@ inline void FromQuad(const FilterQuad& q, FilterVoice* voices, int count) {
     }
 }
 
-// n samples of the filter of `count` (1 .. 8) voices of a group, in one or
-// two quads; `peak` takes the largest squared saturator input of
-// the real lanes.
+// The most quads of a group.
+constexpr int groupQuads = groupLanes / laneCount;
+
+// n samples of the filter of `count` (1 .. groupLanes) voices of a group,
+// two quads side by side, pair after pair; `peak` takes the largest squared
+// saturator input of the real lanes.
 inline void FilterQuadBlock(FilterVoice* voices, int count, const FilterPartParams& p,
                             const EngineTables& t, int n, float& peak) {
-    auto run = [&](auto quads) {
-        constexpr int k = decltype(quads)::value;
-        FilterQuad q[k];
-        Lanes peaks[k];
-        for (int j = 0; j < k; ++j) {
-            const int lanes = std::min(count - laneCount * j, laneCount);
-            q[j] = ToQuad(voices + laneCount * j, lanes);
-            peaks[j] = Broadcast(peak);
-        }
-        FilterBlock(q, p, t, n, peaks);
-        for (int j = 0; j < k; ++j) {
-            const int lanes = std::min(count - laneCount * j, laneCount);
-            FromQuad(q[j], voices + laneCount * j, lanes);
-            for (int l = 0; l < lanes; ++l) peak = Max(peak, peaks[j][l]);
-        }
-    };
-    if (count > laneCount)
-        run(std::integral_constant<int, 2>{});
-    else
-        run(std::integral_constant<int, 1>{});
+    const int quads = (count + laneCount - 1) / laneCount;
+    for (int j = 0; j < quads; j += 2) {
+        auto run = [&](auto together) {
+            constexpr int k = decltype(together)::value;
+            FilterQuad q[k];
+            Lanes peaks[k];
+            for (int h = 0; h < k; ++h) {
+                const int first = laneCount * (j + h);
+                q[h] = ToQuad(voices + first, std::min(count - first, laneCount));
+                peaks[h] = Broadcast(peak);
+            }
+            FilterBlock(q, p, t, n, peaks);
+            for (int h = 0; h < k; ++h) {
+                const int first = laneCount * (j + h);
+                const int lanes = std::min(count - first, laneCount);
+                FromQuad(q[h], voices + first, lanes);
+                for (int l = 0; l < lanes; ++l) peak = Max(peak, peaks[h][l]);
+            }
+        };
+        if (j + 1 < quads)
+            run(std::integral_constant<int, 2>{});
+        else
+            run(std::integral_constant<int, 1>{});
+    }
 }
 
-// The filter of `count` (1 .. 8) voices inside a step that runs sample by
+// The filter of `count` (1 .. groupLanes) voices inside a step that runs sample by
 // sample (a feedback loop), four voices per quad: begun from the voices'
 // runs, sampled at each sample of the loop, ended back into the runs. Each
 // lane computes exactly what the voice's FilterRun computes, its peak
 // included. Audio thread.
 struct FilterLoopQuads {
-    FilterQuad q[2];
-    Lanes peak[2] = {};
+    FilterQuad q[groupQuads];
+    Lanes peak[groupQuads] = {};
     int quads = 0;
     int count = 0;
     const FilterPartParams* p = nullptr;
@@ -135,11 +142,11 @@ struct FilterLoopQuads {
     }
 
     void Begin(FilterRun* const* runs, int voices) {
-        count = std::min(voices, 2 * laneCount);
-        quads = count > laneCount ? 2 : 1;
+        count = std::min(voices, groupLanes);
+        quads = (count + laneCount - 1) / laneCount;
         p = runs[0]->p;
         t = runs[0]->tables;
-        FilterVoice f[2 * laneCount];
+        FilterVoice f[groupLanes];
         for (int l = 0; l < count; ++l) f[l] = runs[l]->f;
         for (int j = 0; j < quads; ++j) {
             const int lanes = std::min(count - laneCount * j, laneCount);
@@ -151,7 +158,7 @@ struct FilterLoopQuads {
     }
 
     void End(FilterRun* const* runs) const {
-        FilterVoice f[2 * laneCount];
+        FilterVoice f[groupLanes];
         for (int l = 0; l < count; ++l) f[l] = runs[l]->f;
         for (int j = 0; j < quads; ++j) {
             const int lanes = std::min(count - laneCount * j, laneCount);

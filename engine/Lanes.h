@@ -199,7 +199,7 @@ struct LaneRamp {
 // voice l at base[i * groupLanes + l] (VoiceGroupRender.cpp), so the four
 // voices of a quad read and write one vector. A quad's lane l gets its
 // voice's pointer; only lane 0's is kept, the others lie beside it.
-constexpr int groupLanes = 8;
+constexpr int groupLanes = 16;
 static_assert(groupLanes % laneCount == 0);
 
 // Sample i of four voices' signals.
@@ -280,11 +280,12 @@ inline void WithFlags(F&& f, bool first, Rest... rest) {
 // settings of the part (a captureless callable (Quad&, int i)).
 template <typename Quad, typename Run>
 struct QuadsOf {
-    Quad q[2];
+    static constexpr int most = groupLanes / laneCount;
+    Quad q[most];
     int quads = 0;
 
     void Begin(const Run* runs, int count) {
-        quads = count > laneCount ? 2 : 1;
+        quads = (count + laneCount - 1) / laneCount;
         for (int j = 0; j < quads; ++j) {
             const int first = laneCount * j;
             for (int l = 0; l < laneCount; ++l) {
@@ -301,28 +302,33 @@ struct QuadsOf {
         for (int v = 0; v < count; ++v) q[v / laneCount].Get(v % laneCount, runs[v]);
     }
 
-    // Samples 0 .. n - 1 of every quad, on local copies that the compiler
-    // can keep in registers; two quads side by side at every sample.
+    // Samples 0 .. n - 1 of every quad, two quads side by side at every
+    // sample (their recursions overlap) on local copies that the compiler
+    // can keep in registers, pair after pair: each voice's samples in order,
+    // and at each bus frame the voices in voice order.
     void Block(const Run& shared, int n) {
         Quad::WithSampler(shared, [&](auto sample) {
-            if (quads == 2) {
-                Quad a = q[0], b = q[1];
-                for (int i = 0; i < n; ++i) {
-                    sample(a, i);
-                    sample(b, i);
+            for (int j = 0; j < quads; j += 2) {
+                if (j + 1 < quads) {
+                    Quad a = q[j], b = q[j + 1];
+                    for (int i = 0; i < n; ++i) {
+                        sample(a, i);
+                        sample(b, i);
+                    }
+                    q[j] = a;
+                    q[j + 1] = b;
+                } else {
+                    Quad a = q[j];
+                    for (int i = 0; i < n; ++i) sample(a, i);
+                    q[j] = a;
                 }
-                q[0] = a;
-                q[1] = b;
-            } else {
-                Quad a = q[0];
-                for (int i = 0; i < n; ++i) sample(a, i);
-                q[0] = a;
             }
         });
     }
 };
 
-// Samples 0 .. n - 1 of the runs of `count` (1 .. 8) voices of a group.
+// Samples 0 .. n - 1 of the runs of `count` (1 .. groupLanes) voices of a
+// group.
 template <typename Quad, typename Run>
 inline void QuadBlock(Run* runs, int count, int n) {
     QuadsOf<Quad, Run> quads;

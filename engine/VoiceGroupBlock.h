@@ -115,7 +115,7 @@ struct GroupBlock {
     VoicePeaks& peaks;
     PartBus& bus;
     int count;
-    int lanes;  // lanes in use: a quad's worth or two
+    int lanes;  // lanes in use: whole quads
     int n;
     GroupBuffers buffers;  // filled by FillBuffers, not cleared first
     VoiceSignals signals[maxGroupVoices];
@@ -129,7 +129,7 @@ struct GroupBlock {
           peaks(partPeaks),
           bus(partBus),
           count(std::min(voices.count, maxGroupVoices)),
-          lanes(count > laneCount ? groupLanes : laneCount),
+          lanes((count + laneCount - 1) / laneCount * laneCount),
           n(blockFrames / p.step) {}
 
     VoiceAudio& Audio(int l) { return e.voiceAudio[group.voice[l]]; }
@@ -263,8 +263,7 @@ struct GroupBlock {
                     Quad::WithSampler(runs[0], [&](auto sample) {
                         s.sample = [](void* p, int i) {
                             auto& all = *static_cast<Quads*>(p);
-                            decltype(sample){}(all.q[0], i);
-                            if (all.quads == 2) decltype(sample){}(all.q[1], i);
+                            for (int j = 0; j < all.quads; ++j) decltype(sample){}(all.q[j], i);
                         };
                     });
                 }

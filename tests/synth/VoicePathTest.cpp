@@ -5,7 +5,7 @@
 // the same output and leave the same voice state, bit for bit. The patches
 // cover plain chains, every module, feedback through earlier modules, hard
 // sync, noise read before it is made, subsampling, two parts sharing the
-// pink noise, and parts of one to nine voices.
+// pink noise, and parts of one to seventeen voices.
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -236,6 +236,7 @@ std::vector<Case> Cases() {
          ResonantSawThroughLowpass},
         {"one voice", FullChain, {}, 1, {}},
         {"nine voices of a part", FullChain, {}, 9, {}},
+        {"seventeen voices of a part, in two groups", FeedbackLoops, {}, 17, ChangeFilterTypes},
     };
 }
 
