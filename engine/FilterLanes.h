@@ -54,48 +54,59 @@ constexpr RampPair rampPairs[] = {
 
 }  // namespace filter_detail
 
+// Lane l from a voice's ramps and state.
+inline void SetLane(FilterQuad& q, int l, const FilterRamps& r, const FilterState& st) {
+    for (const auto& pair : filter_detail::rampPairs) {
+        (q.r.*pair.quad).value[l] = (r.*pair.voice).value;
+        (q.r.*pair.quad).inc[l] = (r.*pair.voice).inc;
+    }
+    for (int k = 0; k < 4; ++k) q.st.s[k][l] = st.s[k];
+    q.st.feedback[l] = st.feedback;
+}
+
+// Lane l back into a voice's ramps (their values; the increments stay) and
+// state.
+inline void GetLane(const FilterQuad& q, int l, FilterRamps& r, FilterState& st) {
+    for (const auto& pair : filter_detail::rampPairs) (r.*pair.voice).value = (q.r.*pair.quad).value[l];
+    for (int k = 0; k < 4; ++k) st.s[k] = q.st.s[k][l];
+    st.feedback = q.st.feedback[l];
+}
+
+// The signals of a quad: those of its first voice (the others lie beside).
+inline void SetSignals(FilterQuad& q, const FilterVoice& first) {
+    q.in.Set(0, first.in);
+    q.second.Set(0, first.second);
+    q.added.Set(0, first.added);
+    q.scratch.Set(0, first.scratch);
+    q.first.Set(0, first.first);
+    q.out.Set(0, first.out);
+}
+
 // Lanes 0 .. count - 1 from voices[0 .. count - 1]; the others copy voice 0.
 inline FilterQuad ToQuad(const FilterVoice* voices, int count) {
     FilterQuad q;
     for (int l = 0; l < laneCount; ++l) {
-        const bool real = l < count;
-        const FilterVoice& v = voices[real ? l : 0];
-        for (const auto& pair : filter_detail::rampPairs) {
-            (q.r.*pair.quad).value[l] = (v.r.*pair.voice).value;
-            (q.r.*pair.quad).inc[l] = (v.r.*pair.voice).inc;
-        }
-        for (int k = 0; k < 4; ++k) q.st.s[k][l] = v.st.s[k];
-        q.st.feedback[l] = v.st.feedback;
-        q.in.Set(l, v.in);
-        q.second.Set(l, v.second);
-        q.added.Set(l, v.added);
-        q.scratch.Set(l, v.scratch);
-        q.first.Set(l, v.first);
-        q.out.Set(l, v.out);
+        const FilterVoice& v = voices[l < count ? l : 0];
+        SetLane(q, l, v.r, v.st);
     }
+    SetSignals(q, voices[0]);
     return q;
 }
 
 inline void FromQuad(const FilterQuad& q, FilterVoice* voices, int count) {
-    for (int l = 0; l < count; ++l) {
-        FilterVoice& v = voices[l];
-        for (const auto& pair : filter_detail::rampPairs) {
-            (v.r.*pair.voice).value = (q.r.*pair.quad).value[l];
-            (v.r.*pair.voice).inc = (q.r.*pair.quad).inc[l];
-        }
-        for (int k = 0; k < 4; ++k) v.st.s[k] = q.st.s[k][l];
-        v.st.feedback = q.st.feedback[l];
-    }
+    for (int l = 0; l < count; ++l) GetLane(q, l, voices[l].r, voices[l].st);
 }
 
 // The most quads of a group.
 constexpr int groupQuads = groupLanes / laneCount;
 
-// n samples of the filter of `count` (1 .. groupLanes) voices of a group,
-// two quads side by side, pair after pair; `peak` takes the largest squared
-// saturator input of the real lanes.
-inline void FilterQuadBlock(FilterVoice* voices, int count, const FilterPartParams& p,
-                            const EngineTables& t, int n, float& peak) {
+// n samples of filter `index` of `count` (1 .. groupLanes) voices of a group
+// (their records, and the first voice of each quad's signals in a
+// FilterVoice), two quads side by side, pair after pair; `peak` takes the
+// largest squared saturator input of the real lanes.
+template <typename Voices, typename SignalsOf>
+inline void FilterQuadBlock(Voices&& voice, SignalsOf&& signalsOf, int index, int count,
+                            const FilterPartParams& p, const EngineTables& t, int n, float& peak) {
     const int quads = (count + laneCount - 1) / laneCount;
     for (int j = 0; j < quads; j += 2) {
         auto run = [&](auto together) {
@@ -104,15 +115,22 @@ inline void FilterQuadBlock(FilterVoice* voices, int count, const FilterPartPara
             Lanes peaks[k];
             for (int h = 0; h < k; ++h) {
                 const int first = laneCount * (j + h);
-                q[h] = ToQuad(voices + first, std::min(count - first, laneCount));
+                for (int l = 0; l < laneCount; ++l) {
+                    const VoiceAudio& va = voice(first + l < count ? first + l : first);
+                    SetLane(q[h], l, va.filter[index], va.filterState[index]);
+                }
+                SetSignals(q[h], signalsOf(first));
                 peaks[h] = Broadcast(peak);
             }
             FilterBlock(q, p, t, n, peaks);
             for (int h = 0; h < k; ++h) {
                 const int first = laneCount * (j + h);
                 const int lanes = std::min(count - first, laneCount);
-                FromQuad(q[h], voices + first, lanes);
-                for (int l = 0; l < lanes; ++l) peak = Max(peak, peaks[h][l]);
+                for (int l = 0; l < lanes; ++l) {
+                    VoiceAudio& va = voice(first + l);
+                    GetLane(q[h], l, va.filter[index], va.filterState[index]);
+                    peak = Max(peak, peaks[h][l]);
+                }
             }
         };
         if (j + 1 < quads)

@@ -194,10 +194,10 @@ struct GroupBlock {
     void RunFilter(int m) {
         const int index = m - modFilter1;
         const FilterPartParams& p = part.filter[index];
-        FilterVoice f[maxGroupVoices];
-        for (int l = 0; l < count; ++l) f[l] = FilterVoiceOf(Audio(l), index, p, Signals(l, m));
-        FilterQuadBlock(f, count, p, *e.tables, n, index == 0 ? peaks.filter1 : peaks.filter2);
-        for (int l = 0; l < count; ++l) StoreFilterVoice(Audio(l), index, f[l]);
+        FilterQuadBlock([&](int l) -> VoiceAudio& { return Audio(l); },
+                        [&](int l) { return FilterVoiceOf(Audio(l), index, p, Signals(l, m)); },
+                        index, count, p, *e.tables, n,
+                        index == 0 ? peaks.filter1 : peaks.filter2);
     }
 
     // The shared pink-noise state: one voice after the other.
