@@ -272,7 +272,7 @@ inline void WithFlags(F&& f, bool first, Rest... rest) {
         with(std::false_type{});
 }
 
-// The runs of `count` voices of a group as quads: Quad::Set(l, run) fills
+// The runs of the voices of a group as quads: Quad::Set(l, run) fills
 // lane l from a run (a spare lane, past the last voice, copies the first run
 // of its quad and computes in its own lanes of the group's signals),
 // Quad::Get(l, run) gives each real lane back to its run, and
@@ -326,16 +326,6 @@ struct QuadsOf {
         });
     }
 };
-
-// Samples 0 .. n - 1 of the runs of `count` (1 .. groupLanes) voices of a
-// group.
-template <typename Quad, typename Run>
-inline void QuadBlock(Run* runs, int count, int n) {
-    QuadsOf<Quad, Run> quads;
-    quads.Begin(runs, count);
-    quads.Block(runs[0], n);
-    quads.End(runs, count);
-}
 
 ZENDARI_LANES_END
 

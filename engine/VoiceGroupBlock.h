@@ -222,11 +222,45 @@ struct GroupBlock {
         }
         if (m == modPink) return RunPink();
         if (m == modFilter1 || m == modFilter2) return RunFilter(m);
-        WithRuns(m, [&](auto* runs) {
-            using Run = std::remove_pointer_t<decltype(runs)>;
-            if constexpr (requires { typename QuadFor<Run>::type; }) {
-                QuadBlock<typename QuadFor<Run>::type>(runs, count, n);
-                EndRuns(runs);
+        VoiceRenderContext first = Context(0);
+        WithBegunModule(m, first, Signals(0, m), bus.data(), part.step, [&](auto& run0) {
+            using Run = std::decay_t<decltype(run0)>;
+            if constexpr (requires { typename QuadFor<Run>::type; }) RunQuads(m, run0);
+        });
+    }
+
+    // f(l, run) with the run of module m begun for each voice l.
+    template <typename F>
+    void ForEachRun(int m, F&& f) {
+        for (int l = 0; l < count; ++l) {
+            VoiceRenderContext c = Context(l);
+            WithBegunModule(m, c, Signals(l, m), bus.data(), part.step,
+                            [&](auto& run) { f(l, c, run); });
+        }
+    }
+
+    // Module m over the block as quads, filled lane by lane from each voice's
+    // run as it is begun (a spare lane from its quad's first voice's run).
+    // The runs are begun again at the end (nothing in the voice records
+    // changes while the quads run), given their lanes back and ended.
+    template <typename Run>
+    void RunQuads(int m, const Run& shared) {
+        QuadsOf<typename QuadFor<Run>::type, Run> quads;
+        quads.quads = (count + laneCount - 1) / laneCount;
+        ForEachRun(m, [&](int l, VoiceRenderContext&, auto& run) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(run)>, Run>) {
+                auto& q = quads.q[l / laneCount];
+                q.Set(l % laneCount, run);
+                if (l % laneCount != 0) return;
+                for (int spare = count - l; spare < laneCount; ++spare) q.Set(spare, run);
+                if constexpr (requires { q.lanes; }) q.lanes = std::min(count - l, laneCount);
+            }
+        });
+        quads.Block(shared, n);
+        ForEachRun(m, [&](int l, VoiceRenderContext& c, auto& run) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(run)>, Run>) {
+                quads.q[l / laneCount].Get(l % laneCount, run);
+                EndRun(c, run);
             }
         });
     }
