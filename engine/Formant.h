@@ -32,25 +32,27 @@ struct Band {
     FormantBandState st;
 };
 
-inline void Advance(FormantBandRamps& r) {
-    r.b.value += r.b.inc;
-    r.p.value += r.p.inc;
-    r.q.value += r.q.inc;
+// Notch: v = b u + (b u)[2 ago] - q (b u)[1 ago] + b q v[1 ago] - p v[2 ago],
+// for one voice (float) or lane by lane (Lanes), the ramps advanced first.
+template <typename Ramp, typename Value>
+[[gnu::always_inline]] inline Value NotchStep(Ramp& b, Ramp& p, Ramp& q, Value& in1, Value& in2,
+                                              Value& out1, Value& out2, Value u) {
+    b.value += b.inc;
+    p.value += p.inc;
+    q.value += q.inc;
+    const Value bu = b.value * u;
+    const Value v = bu + in2 - q.value * in1 + b.value * q.value * out1 - p.value * out2;
+    in2 = in1;
+    in1 = bu;
+    out2 = out1;
+    out1 = v;
+    return v;
 }
 
-// Notch: v = b u + (b u)[2 ago] - q (b u)[1 ago] + b q v[1 ago] - p v[2 ago].
 inline float Notch(Band& band, float u) {
     FormantBandRamps& r = band.r;
     FormantBandState& st = band.st;
-    Advance(r);
-    const float b = r.b.value, q = r.q.value;
-    const float bu = b * u;
-    const float v = bu + st.in2 - q * st.in1 + b * q * st.out1 - r.p.value * st.out2;
-    st.in2 = st.in1;
-    st.in1 = bu;
-    st.out2 = st.out1;
-    st.out1 = v;
-    return v;
+    return NotchStep(r.b, r.p, r.q, st.in1, st.in2, st.out1, st.out2, u);
 }
 
 }  // namespace formant_detail
@@ -215,17 +217,7 @@ struct FormantQuad {
     // NotchRun::Sample lane by lane.
     [[gnu::always_inline]] void NotchSample(int i) {
         auto notch = [](Band& bd, Lanes u) {
-            bd.b.value += bd.b.inc;
-            bd.p.value += bd.p.inc;
-            bd.q.value += bd.q.inc;
-            const Lanes b = bd.b.value, q = bd.q.value;
-            const Lanes bu = b * u;
-            const Lanes v = bu + bd.in2 - q * bd.in1 + b * q * bd.out1 - bd.p.value * bd.out2;
-            bd.in2 = bd.in1;
-            bd.in1 = bu;
-            bd.out2 = bd.out1;
-            bd.out1 = v;
-            return v;
+            return formant_detail::NotchStep(bd.b, bd.p, bd.q, bd.in1, bd.in2, bd.out1, bd.out2, u);
         };
         const Lanes x = in[i];
         Lanes wet = notch(band[0], x);

@@ -42,7 +42,7 @@ using LaneUInts = uint32_t __attribute__((vector_size(4 * laneCount)));
 // Every lane v (exactly, -0 and NaN included).
 template <typename Vector, typename Value>
 inline Vector BroadcastTo(Value v) {
-    Vector r;
+    Vector r = {};
     for (int l = 0; l < laneCount; ++l) r[l] = v;
     return r;
 }
@@ -116,7 +116,7 @@ inline LaneInts RoundToInt(Lanes x) {
 #elif defined(__SSE2__)
     return reinterpret_cast<LaneInts>(_mm_cvtps_epi32(reinterpret_cast<__m128>(x)));
 #else
-    LaneInts r;
+    LaneInts r = {};
     for (int l = 0; l < laneCount; ++l) r[l] = RoundToInt(x[l]);
     return r;
 #endif
@@ -162,7 +162,7 @@ inline LaneSegments Gather(const Segment* const (&s)[laneCount]) {
     return {reinterpret_cast<Lanes>(slopes), reinterpret_cast<Lanes>(offsets)};
 #endif
 #else
-    LaneSegments g;
+    LaneSegments g = {};
     for (int l = 0; l < laneCount; ++l) {
         g.slope[l] = s[l]->slope;
         g.offset[l] = s[l]->offset;
@@ -202,56 +202,28 @@ struct LaneRamp {
 constexpr int groupLanes = 16;
 static_assert(groupLanes % laneCount == 0);
 
-// Sample i of four voices' signals.
-struct LaneInput {
-    const float* at = nullptr;
-    void Set(int l, const float* voice) {
+// Sample i of a quad's voices' signals (Vector: Lanes), or of OSC1's wrapped
+// phases for its synced followers (LaneUInts), interleaved the same way.
+template <typename Word, typename Vector>
+struct LaneSignal {
+    Word* at = nullptr;
+    void Set(int l, Word* voice) {
         if (l == 0) at = voice;
     }
-    Lanes operator[](int i) const {
-        Lanes v;
+    Vector operator[](int i) const {
+        Vector v;
         __builtin_memcpy(&v, at + i * groupLanes, sizeof v);
         return v;
     }
 };
 
-struct LaneOutput {
-    float* at = nullptr;
-    void Set(int l, float* voice) {
-        if (l == 0) at = voice;
-    }
-    Lanes operator[](int i) const {
-        Lanes v;
-        __builtin_memcpy(&v, at + i * groupLanes, sizeof v);
-        return v;
-    }
-};
+using LaneInput = LaneSignal<const float, Lanes>;
+using LaneOutput = LaneSignal<float, Lanes>;
+using LaneSyncIn = LaneSignal<const uint32_t, LaneUInts>;
+using LaneSyncOut = LaneSignal<uint32_t, LaneUInts>;
 
-inline void Put(const LaneOutput& out, int i, Lanes v) {
-    __builtin_memcpy(out.at + i * groupLanes, &v, sizeof v);
-}
-
-// OSC1's wrapped phases for its synced followers, interleaved the same way.
-struct LaneSyncOut {
-    uint32_t* at = nullptr;
-    void Set(int l, uint32_t* voice) {
-        if (l == 0) at = voice;
-    }
-};
-
-struct LaneSyncIn {
-    const uint32_t* at = nullptr;
-    void Set(int l, const uint32_t* voice) {
-        if (l == 0) at = voice;
-    }
-    LaneUInts operator[](int i) const {
-        LaneUInts v;
-        __builtin_memcpy(&v, at + i * groupLanes, sizeof v);
-        return v;
-    }
-};
-
-inline void Put(const LaneSyncOut& out, int i, LaneUInts v) {
+template <typename Word, typename Vector>
+inline void Put(const LaneSignal<Word, Vector>& out, int i, Vector v) {
     __builtin_memcpy(out.at + i * groupLanes, &v, sizeof v);
 }
 

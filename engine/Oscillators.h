@@ -357,7 +357,7 @@ struct SubHarmonicQuad {
             high -= above;  // a set mask is -1
         }
         const auto& sum = SubHarmonicRun::highSum;
-        Lanes h;
+        Lanes h = {};
         for (int l = 0; l < laneCount; ++l) h[l] = sum[static_cast<std::size_t>(high[l])];
         Put(out, i, h + offset - 1.0f);
     }
@@ -394,7 +394,7 @@ struct MultiOscRun {
 
     void Sample(int i) {
         static constexpr float weights[oscillators] = {1.0f, 0.91f, 0.87f, 1.05f, 0.95f, 0.97f};
-        Lanes weight[2];
+        Lanes weight[2] = {};
         for (int m = 0; m < 2 * laneCount; ++m)
             weight[m / laneCount][m % laneCount] = m < oscillators ? weights[m] : 0.0f;
         const LaneUInts mask = BroadcastTo<LaneUInts>(phaseMask);

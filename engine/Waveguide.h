@@ -131,7 +131,7 @@ struct WaveguideQuad {
         damping.value += damping.inc;
         feedback.value += feedback.inc;
         const LaneInts at = (pos - delay) & waveguideMask;
-        Lanes x;
+        Lanes x = {};
         for (int l = 0; l < laneCount; ++l) x[l] = line[l][at[l]];
         const Lanes y = allpass * (x - apOut) + apIn;
         apIn = x;
