@@ -49,6 +49,18 @@ template <typename Ramp, typename Value>
     return v;
 }
 
+// The notches in series (notch(k, u) for band k), the depth ramp advanced
+// before the third band, the wet signal mixed with the dry input.
+template <typename Value, typename Ramp, typename Step>
+[[gnu::always_inline]] inline Value NotchSeries(Value x, Ramp& depth, Step&& notch) {
+    Value wet = notch(0, x);
+    wet = notch(1, wet);
+    depth.value += depth.inc;
+    wet = notch(2, wet);
+    const Value d = depth.value;
+    return (1.0f - d) * x + d * wet;
+}
+
 inline float Notch(Band& band, float u) {
     FormantBandRamps& r = band.r;
     FormantBandState& st = band.st;
@@ -73,14 +85,8 @@ struct NotchRun {
     }
 
     void Sample(int i) {
-        using formant_detail::Notch;
-        const float x = in[i];
-        float wet = Notch(band[0], x);
-        wet = Notch(band[1], wet);
-        depth.value += depth.inc;
-        wet = Notch(band[2], wet);
-        const float d = depth.value;
-        out[i] = (1.0f - d) * x + d * wet;
+        out[i] = formant_detail::NotchSeries(
+            in[i], depth, [this](int k, float u) { return formant_detail::Notch(band[k], u); });
     }
 
     void End(VoiceAudio& va) const {
@@ -216,16 +222,11 @@ struct FormantQuad {
 
     // NotchRun::Sample lane by lane.
     [[gnu::always_inline]] void NotchSample(int i) {
-        auto notch = [](Band& bd, Lanes u) {
-            return formant_detail::NotchStep(bd.b, bd.p, bd.q, bd.in1, bd.in2, bd.out1, bd.out2, u);
-        };
-        const Lanes x = in[i];
-        Lanes wet = notch(band[0], x);
-        wet = notch(band[1], wet);
-        depth.value += depth.inc;
-        wet = notch(band[2], wet);
-        const Lanes d = depth.value;
-        Put(out, i, (1.0f - d) * x + d * wet);
+        Put(out, i, formant_detail::NotchSeries(in[i], depth, [this](int k, Lanes u) {
+                Band& bd = band[k];
+                return formant_detail::NotchStep(bd.b, bd.p, bd.q, bd.in1, bd.in2, bd.out1,
+                                                 bd.out2, u);
+            }));
     }
 
     // ResonatorRun::Sample lane by lane.
