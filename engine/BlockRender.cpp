@@ -156,6 +156,8 @@ void BlockRender(Engine& e, int16_t* out16, float* outLeft, float* outRight) {
 
     const uint32_t voiced = RenderVoices(e);
 
+    int resting[numParts];
+    int restingCount = 0;
     for (int p = 0; p < numParts; ++p) {
         if (!channel[p].active) continue;
         // No voice and a silent carried frame: the bus stays silent. If the
@@ -164,12 +166,13 @@ void BlockRender(Engine& e, int16_t* out16, float* outLeft, float* outRight) {
         const StereoFrame carried = e.bus[p][blockFrames];
         if (e.skipResting && !(voiced & (1u << p)) && carried.left == 0.0f &&
             carried.right == 0.0f && PartEffectsRest(e, p)) {
-            RestPartEffects(e, p, blockFrames);
+            resting[restingCount++] = p;
             channel[p].active = false;
             continue;
         }
         InterpolateBus(e.bus[p], StepOf(e.partSlots[p]));
     }
+    RestPartsEffects(e, resting, restingCount, blockFrames);
 
     const float masterVolume = e.globals.F(globalMasterLevel);
     const float masterPan = e.globals.F(globalMasterPanning);
