@@ -25,6 +25,13 @@ void ForgetEffectRests(Engine& engine);
 
 // Global reverb and chorus on one frame: each reads its send and adds its
 // output to the dry sums.
+// Whether the reverb (the chorus) is off or rests, so that with silent sends
+// it adds nothing; RestReverb (RestChorus) moves it on by `frames` frames of
+// silent sends at once, as ProcessReverb (ProcessChorus) would.
+bool ReverbRests(const Engine& engine);
+bool ChorusRests(const Engine& engine);
+void RestReverb(Engine& engine, int frames);
+void RestChorus(Engine& engine, int frames);
 void ProcessReverb(Engine& engine, float sendLeft, float sendRight, float& dryLeft,
                    float& dryRight);
 void ProcessChorus(Engine& engine, float sendLeft, float sendRight, float& dryLeft,
