@@ -2,6 +2,7 @@
 #include "AudioStartup.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "EngineSetup.h"
 #include "JackSupport.h"
@@ -10,8 +11,6 @@ namespace zendari {
 
 namespace {
 
-constexpr const char* audioOutportCaption = "Audio outport error";
-constexpr const char* audioOutportText = "Audio outport is probably in use by another application";
 constexpr const char* asioCaption = "ASIO";
 
 bool IsJackDriver(const std::string& name) {
@@ -37,11 +36,22 @@ void MarkRunning(AudioSystem& a, bool callbackPath) {
     a.asioActive = callbackPath;
 }
 
-void StartStreamPath(AudioSystem& a) {
+// What was tried and did not play, in words ("no JACK server", "no
+// PulseAudio, no ALSA device"), for the detail of the outport message.
+using Tried = std::vector<std::string>;
+
+std::string Joined(const Tried& tried) {
+    std::string text;
+    for (const std::string& t : tried) text += (text.empty() ? "" : ", ") + t;
+    return text;
+}
+
+void StartStreamPath(AudioSystem& a, Tried& tried) {
     AddTraceLine(a.trace, "InitDSound");
     std::string detail;
     if (!OpenStreamDevice(a.stream, detail)) {
-        Message(a, audioOutportCaption, audioOutportText, detail);
+        tried.push_back(detail);
+        Message(a, audioOutportCaption, audioOutportText, Joined(tried));
         return;
     }
     AddTraceLine(a.trace, "SetupStreamBuffer");
@@ -56,9 +66,52 @@ void OpenMidi(AudioSystem& a) {
     AddTraceLine(a.trace, "Init MIDI");
     a.midi.virtualInputOnJack = !IsJackDriver(a.asioDriverName);
     std::string error;
-    if (!OpenMidiInput(a.midi, error)) Message(a, "MIDI input error", error);
+    // Without any device the instrument still plays from a port of its own:
+    // no input is missing then.
+    if (!OpenMidiInput(a.midi, error) &&
+        !(error == noMidiInputDeviceText && !OwnMidiInputNames(a.midi).empty()))
+        Message(a, "MIDI input error", error);
     error.clear();
     if (!OpenMidiOutput(a.midi, error)) Message(a, "MIDI output error", error);
+}
+
+std::vector<std::string> DriverNames(bool jackRuns) {
+    std::vector<std::string> names;
+    if (jackRuns) names.push_back(JackDriverName());
+    for (std::string& name : AlsaDriverNames()) {
+        if (name.size() > maxDriverNameChars) name.resize(maxDriverNameChars);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool StartCallbackPath(AudioSystem& a, Tried& tried) {
+    SetPeriod(a);
+    std::string message, detail;
+    bool started = false, noServer = false;
+    if (IsJackDriver(a.asioDriverName)) {
+        const JackStartOutcome o = StartJackOutput(a.jack);
+        started = o.result == JackStart::started;
+        noServer = o.result == JackStart::noServer;
+        message = o.message;
+        detail = o.detail;
+        if (noServer) {
+            tried.emplace_back("no JACK server");
+            if (!a.fallBackToStream) {
+                a.jack.waiting = true;
+                Message(a, audioOutportCaption, "no JACK server is running; Zendari waits for one",
+                        detail);
+            }
+        }
+    } else if (IsAlsaDriver(a.asioDriverName)) {
+        const AlsaStartOutcome o = StartAlsaOutput(a.alsa, a.asioDriverName);
+        started = o.result == AlsaStart::started;
+        message = o.message;
+        detail = o.detail;
+    }
+    if (!message.empty()) Message(a, asioCaption, message, detail);
+    if (!started && !noServer) tried.push_back(a.asioDriverName + " did not start");
+    return started;
 }
 
 }  // namespace
@@ -82,37 +135,17 @@ AudioSystem::AudioSystem(Synth& s, DebugTrace& t) : synth(s), trace(t) {
 }
 
 std::vector<std::string> AsioDriverNames() {
-    std::vector<std::string> names;
-    if (JackServerRunning()) names.push_back(JackDriverName());
-    for (std::string& name : AlsaDriverNames()) {
-        if (name.size() > maxDriverNameChars) name.resize(maxDriverNameChars);
-        names.push_back(std::move(name));
-    }
-    return names;
+    return DriverNames(JackServerRunning());
+}
+
+std::vector<std::string> AsioDriverNames(const AudioSystem& a) {
+    const bool jackPlays = a.asioActive && IsJackDriver(a.asioDriverName);
+    return DriverNames(jackPlays || JackServerRunning());
 }
 
 bool StartAsio(AudioSystem& a) {
-    SetPeriod(a);
-    std::string message, detail;
-    bool started = false;
-    if (IsJackDriver(a.asioDriverName)) {
-        const JackStartOutcome o = StartJackOutput(a.jack);
-        started = o.result == JackStart::started;
-        message = o.message;
-        detail = o.detail;
-        if (o.result == JackStart::noServer && !a.fallBackToStream) {
-            a.jack.waiting = true;
-            Message(a, audioOutportCaption, "no JACK server is running; Zendari waits for one",
-                    detail);
-        }
-    } else if (IsAlsaDriver(a.asioDriverName)) {
-        const AlsaStartOutcome o = StartAlsaOutput(a.alsa, a.asioDriverName);
-        started = o.result == AlsaStart::started;
-        message = o.message;
-        detail = o.detail;
-    }
-    if (!message.empty()) Message(a, asioCaption, message, detail);
-    return started;
+    Tried tried;
+    return StartCallbackPath(a, tried);
 }
 
 void StopAsio(AudioSystem& a) {
@@ -130,11 +163,16 @@ bool SetAsioSampleRate(AudioSystem& a, int rate) {
 }
 
 void StartAudio(AudioSystem& a) {
-    if (!a.asioDriverName.empty() && StartAsio(a)) {
+    Tried tried;
+    const bool firstChoice = std::exchange(a.takeRunningJack, false) && a.asioDriverName.empty();
+    if (firstChoice) a.asioDriverName = JackDriverName();
+    if (!a.asioDriverName.empty() && StartCallbackPath(a, tried)) {
         FillSoundDeviceList(a.stream.devices, ReportedSoundDevices());
         MarkRunning(a, true);
-    } else if (!a.jack.waiting) {
-        StartStreamPath(a);
+    } else {
+        // A JACK server tried at a first start is no choice of the user's.
+        if (firstChoice) a.asioDriverName.clear();
+        if (!a.jack.waiting) StartStreamPath(a, tried);
     }
     OpenMidi(a);
 }

@@ -1,11 +1,13 @@
 // Starting and stopping the output path and the MIDI devices. The callback
 // path runs when a callback driver is chosen ("JACK: <server>" or
 // "ALSA: <device>") and starts; otherwise the stream path (PulseAudio, else
-// ALSA) does. Then the MIDI input and output open. Problems come back as
-// messages with the fixed captions and texts ("Audio outport error", "MIDI
-// input error", the callback path's start messages) for the caller to show;
-// the instrument keeps running in every case. User-interface thread unless
-// said otherwise.
+// ALSA) does. When nothing has been chosen yet (a first start) and the caller
+// allows it, a running JACK server is taken and kept as the choice. Then the
+// MIDI input and output open. Problems come back as messages with the fixed
+// captions and texts ("Audio outport error", "MIDI input error", the callback
+// path's start messages) for the caller to show, an output that could not
+// start with what was tried in its detail; the instrument keeps running in
+// every case. User-interface thread unless said otherwise.
 #pragma once
 
 #include <atomic>
@@ -25,6 +27,8 @@ namespace zendari {
 
 constexpr std::size_t maxDriverNameChars = 63;
 constexpr int maxWriteAheadFrames = 4096;  // 16 segments: the cursor arithmetic stays sound
+constexpr const char* audioOutportCaption = "Audio outport error";
+constexpr const char* audioOutportText = "Audio outport is probably in use by another application";
 
 struct AudioMessage {
     std::string caption;
@@ -45,6 +49,10 @@ struct AudioSystem {
     // A callback driver that does not start gives way to the stream path.
     // When false and the driver is JACK, the path waits for a server instead.
     bool fallBackToStream = true;
+    // Set when no output path has been chosen: the next start takes a
+    // running JACK server (the callback driver then names it), else the
+    // stream path plays and nothing is chosen. Used up by that start.
+    bool takeRunningJack = false;
     bool asioActive = false;
     MidiDevices midi;
     CallbackPath callback;
@@ -55,7 +63,9 @@ struct AudioSystem {
 };
 
 // Callback drivers: the JACK server when one runs, then the ALSA devices.
+// With the audio system, the JACK path that plays needs no probe client.
 std::vector<std::string> AsioDriverNames();
+std::vector<std::string> AsioDriverNames(const AudioSystem& audio);
 
 void StartAudio(AudioSystem& audio);
 void StopAudio(AudioSystem& audio);

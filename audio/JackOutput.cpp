@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "EngineSetup.h"
+#include "JackMidiPorts.h"
 #include "JackSupport.h"
 #include "LibraryMessages.h"
 #include "MidiMessage.h"
@@ -23,7 +24,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto retryInterval = std::chrono::milliseconds(500);
 constexpr std::array<const char*, 2> outputPortNames = {"out_1", "out_2"};
-constexpr const char* midiPortName = "midi_in";
+constexpr const char* midiInputPortName = "midi_in";
+constexpr const char* midiOutputPortName = "midi_out";
 
 }  // namespace
 
@@ -31,6 +33,7 @@ struct JackClientHandles {
     jack_client_t* client = nullptr;
     std::array<jack_port_t*, 2> outputs{};
     jack_port_t* midiInput = nullptr;
+    jack_port_t* midiOutput = nullptr;  // carries nothing: cleared every cycle
     // The MIDI clock's milliseconds at `startFrame`: messages are stamped from
     // their frame position, the time line the engine renders on.
     double startMs = 0.0;
@@ -98,6 +101,7 @@ int Process(jack_nframes_t frames, void* arg) {
     auto* right = static_cast<float*>(jack_port_get_buffer(h.outputs[1], frames));
     std::fill_n(left, frames, 0.0f);
     std::fill_n(right, frames, 0.0f);
+    jack_midi_clear_buffer(jack_port_get_buffer(h.midiOutput, frames));
     ReadMidiPort(o, frames);
     if (o.midi) DrainMidiInputs(*o.midi, *o.path->synth);
     ProcessAsioBuffers(*o.path, reinterpret_cast<uint8_t*>(left), reinterpret_cast<uint8_t*>(right),
@@ -109,7 +113,18 @@ void OnShutdown(jack_status_t, const char*, void* arg) {
     static_cast<JackOutput*>(arg)->serverLost.store(true, std::memory_order_release);
 }
 
-void CloseClient(JackClientHandles& h) {
+// The MIDI devices on JACK become connections of the client's MIDI ports
+// while it is active, and go with it.
+void PublishMidiPorts(JackOutput& o, bool active) {
+    if (!o.midi) return;
+    JackMidiPorts& ports = JackMidiPortsOf(*o.midi);
+    const JackClientHandles& h = *o.handles;
+    ports = active ? JackMidiPorts{h.client, h.midiInput, h.midiOutput, {}, {}} : JackMidiPorts{};
+}
+
+void CloseClient(JackOutput& o) {
+    PublishMidiPorts(o, false);
+    JackClientHandles& h = *o.handles;
     if (h.client) jack_client_close(h.client);
     h = JackClientHandles{};
 }
@@ -123,8 +138,8 @@ void ConnectToPlayback(JackClientHandles& h) {
     jack_free(playback);
 }
 
-JackStartOutcome Failure(JackClientHandles& h, const char* message, std::string detail) {
-    CloseClient(h);
+JackStartOutcome Failure(JackOutput& o, const char* message, std::string detail) {
+    CloseClient(o);
     return {JackStart::failed, message, std::move(detail)};
 }
 
@@ -133,8 +148,10 @@ bool RegisterPorts(JackClientHandles& h) {
         h.outputs[i] = jack_port_register(h.client, outputPortNames[i], JACK_DEFAULT_AUDIO_TYPE,
                                           JackPortIsOutput, 0);
     h.midiInput =
-        jack_port_register(h.client, midiPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    return h.outputs[0] && h.outputs[1] && h.midiInput;
+        jack_port_register(h.client, midiInputPortName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    h.midiOutput = jack_port_register(h.client, midiOutputPortName, JACK_DEFAULT_MIDI_TYPE,
+                                      JackPortIsOutput, 0);
+    return h.outputs[0] && h.outputs[1] && h.midiInput && h.midiOutput;
 }
 
 // The engine runs at the server's rate when it can, else at the rate that
@@ -172,7 +189,7 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
                                 &status);
     if (!h.client) {
         if (status & JackNameNotUnique)
-            return Failure(h, "failed to initialize ASIO driver",
+            return Failure(o, "failed to initialize ASIO driver",
                            "a JACK client named \"" + o.clientName + "\" is already running");
         return {JackStart::noServer, {}, "no JACK server is running"};
     }
@@ -180,14 +197,14 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
     h.bufferFrames = static_cast<int>(jack_get_buffer_size(h.client));
     if (h.bufferFrames > asioLargestBuffer)
         return Failure(
-            h, "failed to create ASIO buffer",
+            o, "failed to create ASIO buffer",
             "the JACK period of " + std::to_string(h.bufferFrames) + " frames is too long");
     if (!RegisterPorts(h))
-        return Failure(h, "failed to create ASIO buffer",
+        return Failure(o, "failed to create ASIO buffer",
                        "JACK refused the ports of " + o.clientName);
     std::string rateError;
     if (!FollowRate(o, rateError))
-        return Failure(h, "failed to set ASIO samplerate",
+        return Failure(o, "failed to set ASIO samplerate",
                        "the JACK server runs at " + std::to_string(h.rate) + " Hz: " + rateError);
     h.startFrame = jack_frame_time(h.client);
     h.startMs = o.midi ? std::max(0.0, MidiClockMs(o.midi->clock, Clock::now())) : 0.0;
@@ -196,9 +213,10 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
     jack_set_latency_callback(h.client, OnLatency, &o);
     jack_on_info_shutdown(h.client, OnShutdown, &o);
     if (jack_activate(h.client) != 0) {
-        CloseClient(h);
+        CloseClient(o);
         return {JackStart::failed, {}, "the JACK server did not start the client"};
     }
+    PublishMidiPorts(o, true);
     if (o.connectOutputs) ConnectToPlayback(h);
     return {JackStart::started, {}, {}};
 }
@@ -206,13 +224,13 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
 void StopJackOutput(JackOutput& o) {
     JackClientHandles& h = *o.handles;
     if (h.client && !o.serverLost.load(std::memory_order_acquire)) jack_deactivate(h.client);
-    CloseClient(h);
+    CloseClient(o);
 }
 
 JackPollOutcome PollJackOutput(JackOutput& o) {
     const Clock::time_point now = Clock::now();
     if (o.handles->client && o.serverLost.load(std::memory_order_acquire)) {
-        CloseClient(*o.handles);
+        CloseClient(o);
         o.waiting = true;
         o.failureReported = false;
         o.nextAttempt = now + retryInterval;

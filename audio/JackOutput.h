@@ -1,10 +1,13 @@
 // The callback output path on a JACK server, as a client of our own: audio
-// ports "out_1" and "out_2" and a MIDI port "midi_in" on one client (named
-// "zendari" unless changed), so that "zendari:out_1", "zendari:out_2" and
-// "zendari:midi_in" are what other programs see. The process callback reads
-// the MIDI port (time-stamping each message from its frame time), moves the
-// other MIDI inputs' messages into the event queue and runs
-// ProcessAsioBuffers on the two float buffers. JACK decides the rate: the
+// ports "out_1" and "out_2" and MIDI ports "midi_in" and "midi_out" on one
+// client (named "zendari" unless changed), so that "zendari:out_1",
+// "zendari:out_2", "zendari:midi_in" and "zendari:midi_out" are what other
+// programs see; while it runs, the MIDI devices on JACK are connections of
+// its MIDI ports (JackMidiPorts), so the program is one JACK client. The
+// process callback reads the MIDI input port (time-stamping each message
+// from its frame time), moves the other MIDI inputs' messages into the event
+// queue, runs ProcessAsioBuffers on the two float buffers and leaves the MIDI
+// output empty. JACK decides the rate: the
 // engine follows it when it is 22,050, 32,000, 44,100 or 48,000 Hz; at any
 // other rate the engine runs at the rate that suits (48,000 Hz for 96 and
 // 192 kHz, 44,100 Hz for 88.2 and 176.4 kHz) and its frames are converted to

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "JackMidiPorts.h"
 #include "JackSupport.h"
 #include "LibraryMessages.h"
 #include "MidiMessage.h"
@@ -31,13 +33,23 @@ bool AlsaSequencerPresent() {
     return ::access("/dev/snd/seq", R_OK | W_OK) == 0;
 }
 
-// The back ends that can start now, ALSA first.
-std::vector<Backend> AvailableBackends() {
+// The RtMidi back ends that can start now, ALSA first; JACK only when asked
+// (not while the JACK output path's client stands in for it).
+std::vector<Backend> AvailableBackends(bool withJack) {
     QuietLibraryMessages();
     std::vector<Backend> backends;
     if (AlsaSequencerPresent()) backends.push_back(alsaBackend);
-    if (JackServerRunning()) backends.push_back(jackBackend);
+    if (withJack && JackServerRunning()) backends.push_back(jackBackend);
     return backends;
+}
+
+// A port of Zendari's own RtMidi clients ("Zendari MIDI In", or the device
+// ports "Zendari input" and "Zendari output"): never offered as a device,
+// so that nothing defaults to a loop into Zendari itself.
+bool IsOwnPort(const std::string& name) {
+    for (const char* own : {virtualMidiInputName, inputPortName, outputPortName})
+        if (name.find(own) != std::string::npos) return true;
+    return false;
 }
 
 void QuietRtMidi(RtMidiError::Type, const std::string&, void*) {}
@@ -54,25 +66,35 @@ std::unique_ptr<Port> MakePort(const Backend& b) {
     return port;
 }
 
+// A device: an RtMidi port (back end and index), or a port on the JACK
+// output path's server (its full JACK name).
 struct PortEntry {
     Backend backend;
     unsigned index = 0;
     std::string name;
+    std::string jackPort;  // non-empty: connected through the JACK path's client
 };
 
 template <typename Port>
-std::vector<PortEntry> ListPorts() {
+std::vector<PortEntry> ListPorts(const JackMidiPorts& jack) {
+    constexpr bool input = std::is_same_v<Port, RtMidiIn>;
+    const bool jackPath = JackMidiPortsActive(jack);
     std::vector<PortEntry> list;
-    for (const Backend& b : AvailableBackends()) {
+    for (const Backend& b : AvailableBackends(!jackPath)) {
         try {
             auto probe = MakePort<Port>(b);
             const unsigned count = probe->getPortCount();
-            for (unsigned i = 0; i < count; ++i)
-                list.push_back({b, i, Cut(b.prefix + probe->getPortName(i))});
+            for (unsigned i = 0; i < count; ++i) {
+                const std::string port = probe->getPortName(i);
+                if (!IsOwnPort(port)) list.push_back({b, i, Cut(b.prefix + port), {}});
+            }
         } catch (const RtMidiError&) {
             // A back end that cannot start is absent from the list.
         }
     }
+    if (jackPath)
+        for (const std::string& port : input ? JackMidiSources(jack) : JackMidiSinks(jack))
+            list.push_back({jackBackend, 0, Cut(jackBackend.prefix + port), port});
     return list;
 }
 
@@ -118,13 +140,14 @@ struct MidiPortHandles {
 
 namespace {
 
-// "Zendari MIDI In": on the ALSA sequencer, else on a running JACK server.
+// "Zendari MIDI In": on the ALSA sequencer, else on a running JACK server
+// unless the JACK output path's "midi_in" is there.
 void OpenVirtualInput(MidiDevices& m) {
     if (!m.virtualInput || m.ports->virtualInput) return;
     std::vector<Backend> candidates;
     if (AlsaSequencerPresent())
         candidates.push_back(alsaBackend);
-    else if (m.virtualInputOnJack && JackServerRunning())
+    else if (m.virtualInputOnJack && !JackMidiPortsActive(*m.jackPorts) && JackServerRunning())
         candidates.push_back(jackBackend);
     for (const Backend& b : candidates) {
         try {
@@ -139,31 +162,54 @@ void OpenVirtualInput(MidiDevices& m) {
     }
 }
 
+bool DeviceInputOpen(const MidiDevices& m) {
+    return m.ports->input || !m.jackPorts->source.peer.empty();
+}
+
+bool DeviceOutputOpen(const MidiDevices& m) {
+    return m.ports->output || !m.jackPorts->sink.peer.empty();
+}
+
 }  // namespace
 
-MidiDevices::MidiDevices() : ports(std::make_unique<MidiPortHandles>()) {}
+MidiDevices::MidiDevices()
+    : ports(std::make_unique<MidiPortHandles>()), jackPorts(std::make_unique<JackMidiPorts>()) {}
 MidiDevices::~MidiDevices() {
     CloseMidiInput(*this);
     CloseMidiOutput(*this);
 }
 
 std::vector<std::string> MidiInputNames() {
-    return NamesOf(ListPorts<RtMidiIn>());
+    return NamesOf(ListPorts<RtMidiIn>(JackMidiPorts{}));
 }
 
 std::vector<std::string> MidiOutputNames() {
-    return NamesOf(ListPorts<RtMidiOut>());
+    return NamesOf(ListPorts<RtMidiOut>(JackMidiPorts{}));
+}
+
+std::vector<std::string> MidiInputNames(const MidiDevices& m) {
+    return NamesOf(ListPorts<RtMidiIn>(*m.jackPorts));
+}
+
+std::vector<std::string> MidiOutputNames(const MidiDevices& m) {
+    return NamesOf(ListPorts<RtMidiOut>(*m.jackPorts));
+}
+
+JackMidiPorts& JackMidiPortsOf(MidiDevices& m) {
+    return *m.jackPorts;
 }
 
 bool OpenMidiInput(MidiDevices& m, std::string& errorText) {
     OpenVirtualInput(m);
-    if (!m.openDeviceInput || m.ports->input) return true;
-    const std::vector<PortEntry> list = ListPorts<RtMidiIn>();
+    if (!m.openDeviceInput || DeviceInputOpen(m)) return true;
+    const std::vector<PortEntry> list = ListPorts<RtMidiIn>(*m.jackPorts);
     const PortEntry* entry = Choose(list, m.inputName);
     if (!entry) {
-        errorText = "no MIDI input device found";
+        errorText = noMidiInputDeviceText;
         return false;
     }
+    if (!entry->jackPort.empty())
+        return ConnectJackMidiSource(*m.jackPorts, entry->jackPort, errorText);
     try {
         ResetTiming(m, m.deviceTiming, m.deviceInlet);
         auto in = OpenInputPort(entry->backend, m.deviceTiming);
@@ -179,16 +225,19 @@ bool OpenMidiInput(MidiDevices& m, std::string& errorText) {
 void CloseMidiInput(MidiDevices& m) {
     m.ports->input.reset();
     m.ports->virtualInput.reset();
+    DisconnectJackMidiSource(*m.jackPorts);
 }
 
 bool OpenMidiOutput(MidiDevices& m, std::string& errorText) {
-    if (!m.openOutput || m.ports->output) return true;
-    const std::vector<PortEntry> list = ListPorts<RtMidiOut>();
+    if (!m.openOutput || DeviceOutputOpen(m)) return true;
+    const std::vector<PortEntry> list = ListPorts<RtMidiOut>(*m.jackPorts);
     const PortEntry* entry = Choose(list, m.outputName);
     if (!entry) {
-        errorText = "no MIDI output device found";
+        errorText = noMidiOutputDeviceText;
         return false;
     }
+    if (!entry->jackPort.empty())
+        return ConnectJackMidiSink(*m.jackPorts, entry->jackPort, errorText);
     try {
         auto out = MakePort<RtMidiOut>(entry->backend);
         out->openPort(entry->index, outputPortName);
@@ -202,6 +251,7 @@ bool OpenMidiOutput(MidiDevices& m, std::string& errorText) {
 
 void CloseMidiOutput(MidiDevices& m) {
     m.ports->output.reset();
+    DisconnectJackMidiSink(*m.jackPorts);
 }
 
 void SelectMidiInputName(MidiDevices& m, std::string_view name) {
@@ -222,6 +272,17 @@ const std::string& SelectedMidiOutputName(const MidiDevices& m) {
 
 bool VirtualMidiInputOpen(const MidiDevices& m) {
     return m.ports->virtualInput != nullptr;
+}
+
+std::string OpenMidiInputDevice(const MidiDevices& m) {
+    return DeviceInputOpen(m) ? m.inputName : std::string();
+}
+
+std::vector<std::string> OwnMidiInputNames(const MidiDevices& m) {
+    std::vector<std::string> names;
+    if (VirtualMidiInputOpen(m)) names.emplace_back(virtualMidiInputName);
+    if (JackMidiPortsActive(*m.jackPorts)) names.push_back(JackMidiInputName(*m.jackPorts));
+    return names;
 }
 
 void HandleMidiInputMessage(MidiInputTiming& t, double deltaSeconds, const uint8_t* bytes,

@@ -6,8 +6,12 @@
 // output is opened the same way and carries nothing. Beside the chosen device
 // Zendari opens an input port of its own, "Zendari MIDI In", that any
 // sequencer or keyboard can be connected to (on the ALSA sequencer, else on
-// JACK). Input callbacks only post short messages into their inlet (MidiInlet)
-// with millisecond time stamps on the inputs' shared time line.
+// JACK). While the JACK output path runs, the devices on JACK are connections
+// of its client's ports instead (JackMidiPorts): no RtMidi client on JACK.
+// Zendari's own ports are never offered as devices, so the output cannot
+// default to Zendari's own input. Input callbacks only post short messages
+// into their inlet (MidiInlet) with millisecond time stamps on the inputs'
+// shared time line.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +28,9 @@ namespace zendari {
 
 constexpr std::size_t maxMidiDeviceNameChars = 255;
 constexpr const char* virtualMidiInputName = "Zendari MIDI In";
+// The error texts when there is no device of the kind at all.
+constexpr const char* noMidiInputDeviceText = "no MIDI input device found";
+constexpr const char* noMidiOutputDeviceText = "no MIDI output device found";
 
 // Time stamps of one input: its messages' driver time line (seconds since
 // the previous message), kept on the shared clock. The first message, and a
@@ -38,6 +45,7 @@ struct MidiInputTiming {
 };
 
 struct MidiPortHandles;  // the open RtMidi objects
+struct JackMidiPorts;    // the JACK output path's MIDI ports
 
 struct MidiDevices {
     MidiDevices();
@@ -51,7 +59,8 @@ struct MidiDevices {
     bool openOutput = true;       // false: no MIDI output device
     bool virtualInput = true;
     // The JACK output path has its own MIDI port; "Zendari MIDI In" then
-    // goes on JACK only when the ALSA sequencer is missing and this is true.
+    // goes on JACK only when the ALSA sequencer is missing, this is true and
+    // the JACK path is not running.
     bool virtualInputOnJack = true;
     const RealtimeScope* scope = nullptr;
     MidiClock clock;
@@ -60,11 +69,20 @@ struct MidiDevices {
     MidiInputTiming deviceTiming;
     MidiInputTiming virtualTiming;
     std::unique_ptr<MidiPortHandles> ports;
+    std::unique_ptr<JackMidiPorts> jackPorts;  // set up by the JACK output path
 };
 
-// User-interface thread: the device lists, each at most 255 characters a name.
+// User-interface thread: the device lists, each at most 255 characters a
+// name; with the devices, as they see them (through the JACK path's client
+// while it runs).
 std::vector<std::string> MidiInputNames();
 std::vector<std::string> MidiOutputNames();
+std::vector<std::string> MidiInputNames(const MidiDevices& midi);
+std::vector<std::string> MidiOutputNames(const MidiDevices& midi);
+
+// User-interface thread: the JACK output path's MIDI ports, published there
+// while its client is active.
+JackMidiPorts& JackMidiPortsOf(MidiDevices& midi);
 
 // User-interface thread. On failure `errorText` holds the reason (at most 255
 // characters) and the instrument goes on without the device.
@@ -79,6 +97,11 @@ void SelectMidiOutputName(MidiDevices& midi, std::string_view name);
 const std::string& SelectedMidiInputName(const MidiDevices& midi);
 const std::string& SelectedMidiOutputName(const MidiDevices& midi);
 bool VirtualMidiInputOpen(const MidiDevices& midi);
+// User-interface thread: the MIDI inputs open now. The device's name as
+// listed (empty when no device is open), and Zendari's own input ports
+// ("Zendari MIDI In", the JACK client's "zendari:midi_in").
+std::string OpenMidiInputDevice(const MidiDevices& midi);
+std::vector<std::string> OwnMidiInputNames(const MidiDevices& midi);
 
 // MIDI thread (the input callback's work): packs and posts one message.
 void HandleMidiInputMessage(MidiInputTiming& timing, double deltaSeconds, const uint8_t* bytes,

@@ -92,6 +92,8 @@ std::string DroppedMidiText(uint32_t count) {
 
 void StartMonitorThread(Monitor& m) {
     m.stopRequested.store(false, std::memory_order_relaxed);
+    // Notes wait for their part's program load only where a load will come.
+    if (m.hooks.programChange) SetProgramLoader(m.synth->control, true);
     m.thread = std::thread([&m] { MonitorLoop(m); });
 }
 
@@ -102,6 +104,7 @@ void StopMonitorThread(Monitor& m) {
     }
     m.pauseEnd.notify_all();
     if (m.thread.joinable()) m.thread.join();
+    if (m.hooks.programChange) SetProgramLoader(m.synth->control, false);
 }
 
 }  // namespace zendari

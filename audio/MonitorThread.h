@@ -32,9 +32,10 @@ constexpr int voicesAndLoadEveryPasses = 4;
 constexpr int droppedMidiTellPasses = 50;
 
 struct MonitorHooks {
-    // A MIDI program change: part << 16 | bank << 8 | program. The program
-    // store carries it out on the user-interface thread; without this hook the
-    // request is dropped.
+    // A MIDI program change (ProgramRequests.h). The program store carries
+    // it out (CarryOutProgramRequest) on the user-interface thread, or on the
+    // monitor thread where no other thread loads programs; without this hook
+    // the request is dropped. With it, notes wait for their part's load.
     void (*programChange)(void* context, uint32_t request) = nullptr;
     // Every pass: the live displays.
     void (*pass)(void* context, uint64_t passNumber) = nullptr;

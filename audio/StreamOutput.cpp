@@ -147,7 +147,7 @@ bool OpenStreamDevice(StreamPath& p, std::string& detail) {
                  OpenStream(p, RtAudio::LINUX_ALSA, std::nullopt);
     }
     if (!opened)
-        detail = reported.empty() ? "no audio output device found"
+        detail = reported.empty() ? "no PulseAudio, no ALSA device"
                                   : "neither PulseAudio nor ALSA accepted an output stream";
     return opened;
 }

@@ -82,7 +82,6 @@ bool StartRecording(WaveRecorder& r, const std::string& path, int sampleRate, st
                 " characters (1 to 511 are allowed)";
         return false;
     }
-    r.path = path;
     r.format = wave::PcmFormat{};
     r.format.samplesPerSecond = static_cast<uint32_t>(sampleRate);
     r.format.averageBytesPerSecond = static_cast<uint32_t>(sampleRate) * frameBytes;
@@ -92,11 +91,13 @@ bool StartRecording(WaveRecorder& r, const std::string& path, int sampleRate, st
         error = ErrorText("record to", path, code);
         return false;
     }
+    r.path = path;  // the last recording that started
     r.totalBytes = 0;
     r.writePosition = 0;
     r.firstHalfReady.store(false, std::memory_order_relaxed);
     r.secondHalfReady.store(false, std::memory_order_relaxed);
     r.writeError.clear();
+    r.framesTaken.store(0, std::memory_order_relaxed);
     r.recording.store(true, std::memory_order_seq_cst);
     return true;
 }
@@ -107,6 +108,10 @@ void AppendFrames(WaveRecorder& r, const int16_t* frames, int frameCount) {
         const int values = 2 * frameCount;
         const int stored = CopyUntilEnd(r, frames, values);
         if (stored < values) CopyUntilEnd(r, frames + stored, values - stored);
+        // The audio thread is the only writer while recording.
+        r.framesTaken.store(
+            r.framesTaken.load(std::memory_order_relaxed) + static_cast<uint64_t>(frameCount),
+            std::memory_order_relaxed);
     }
     r.appending.store(0, std::memory_order_release);
 }
@@ -145,6 +150,12 @@ std::string StopRecording(WaveRecorder& r) {
 
 bool IsRecording(const WaveRecorder& r) {
     return r.recording.load(std::memory_order_relaxed);
+}
+
+double RecordedSeconds(const WaveRecorder& r) {
+    const double rate = static_cast<double>(r.format.samplesPerSecond);
+    const auto frames = static_cast<double>(r.framesTaken.load(std::memory_order_relaxed));
+    return rate > 0.0 ? frames / rate : 0.0;
 }
 
 void ConnectRecorder(WaveRecorder& r, Engine& engine) {

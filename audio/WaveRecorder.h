@@ -45,6 +45,8 @@ struct WaveRecorder {
     std::mutex fileMutex;
     std::string path;
     std::string writeError;  // the first disk error of this recording
+    // Frames handed to the recording since its start (audio thread writes).
+    std::atomic<uint64_t> framesTaken{0};
 };
 
 // User-interface thread. Creates the file with the header for `sampleRate`
@@ -67,6 +69,9 @@ std::string StopRecording(WaveRecorder& recorder);
 
 // Any thread.
 bool IsRecording(const WaveRecorder& recorder);
+// User-interface thread: how long the current recording (or the last one)
+// runs, from the frames it has taken at its rate; 0 before the first.
+double RecordedSeconds(const WaveRecorder& recorder);
 
 // Hands every render call's output to the recorder. User-interface thread,
 // before the output path starts.

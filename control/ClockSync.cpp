@@ -43,6 +43,7 @@ void InitSyncState(Synth& s) {
     c.clockCount = 0;
     c.lastStamp = 0;
     c.accumulator = 0.0f;
+    c.hostTempo.store(0, std::memory_order_relaxed);
 }
 
 void SetSyncMode(Synth& s, SyncMode mode) {
@@ -61,7 +62,9 @@ SyncMode CurrentSyncMode(const Synth& s) {
 void ClockTick(Synth& s, uint32_t t) {
     if (!External(s)) return;
     SyncState& c = s.sync;
-    if (c.clockCount > 0) {
+    if (c.clockCount > 0 && c.hostTempo.load(std::memory_order_relaxed) != 0) {
+        c.clockSeen = 1;
+    } else if (c.clockCount > 0) {
         c.clockSeen = 1;
         const uint32_t intervalMs = t - c.lastStamp;
         c.accumulator += static_cast<float>(s.engine.sampleRate) * static_cast<float>(intervalMs) /
@@ -104,6 +107,13 @@ void ClockStop(Synth& s) {
 
 void SetInternalUnitLength(Synth& s, int samplesPerUnit) {
     const float samples = static_cast<float>(std::max(1, samplesPerUnit));
+    SetMeasured(s, samples);
+    SetTempoIncrement(s, samples);
+}
+
+void SetHostTempo(Synth& s, float samplesPerUnit) {
+    s.sync.hostTempo.store(1, std::memory_order_relaxed);
+    const float samples = std::max(1.0f, samplesPerUnit);
     SetMeasured(s, samples);
     SetTempoIncrement(s, samples);
 }

@@ -34,6 +34,9 @@ struct SyncState {
     float accumulator = 0.0f;
     // Audio thread writes (and the user-interface thread while internal).
     std::atomic<float> measuredSamplesPerUnit{0.0f};
+    // Set while a plug-in host gives the tempo: the clocks then only count
+    // and advance the sequencer, they do not measure.
+    std::atomic<uint8_t> hostTempo{0};
 };
 
 // Internal sync, no clock seen. Creation.
@@ -54,6 +57,11 @@ void ClockStop(Synth& synth);
 // times' unit and the LFO tempo increment. User-interface thread (tempo
 // changes) and audio thread (each unit of part 1).
 void SetInternalUnitLength(Synth& synth, int samplesPerUnit);
+
+// The tempo a plug-in host gives, exactly, in place of the measured one:
+// samples per unit become `samplesPerUnit` and the clocks stop measuring
+// (until the next InitSyncState). Audio thread.
+void SetHostTempo(Synth& synth, float samplesPerUnit);
 
 // Any thread: the tempo shown with external sync, sample rate x 60 /
 // (measured samples per unit x 96), truncated into 40..295 beats per minute.

@@ -7,6 +7,7 @@
 #include "ModulationMatrix.h"
 #include "NoteHandling.h"
 #include "ParameterSmoothing.h"
+#include "ProgramRequests.h"
 #include "SequencerRuntime.h"
 #include "VoiceRequests.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr uint32_t morphTickInterval = 100;
 
 void RunDueEvents(Synth& s, uint32_t tick) {
+    PlayDeferredNotes(s, tick);
     TimedEventQueue& q = s.control.queue;
     if (!HasPendingEvents(q)) return;
     while (const auto message = NextLookAheadEvent(q, tick)) NoteLookAhead(s, *message);

@@ -5,6 +5,7 @@
 // lowered voice limit never keeps a stuck note. Audio thread.
 #include "NoteHandling.h"
 
+#include "ChannelParts.h"
 #include "PartEvents.h"
 #include "SequencerRuntime.h"
 #include "SlotIds.h"
@@ -126,7 +127,8 @@ std::optional<int> SearchHeldKey(const PartKeys& keys, int32_t priority, int exc
 
 bool AcceptsNote(const Synth& s, int part, const MidiMessage& m) {
     const Engine& e = s.engine;
-    return e.partMix[part].I(mixChannel) == m.Channel() && InKeyRange(e, part, m.data1) &&
+    return e.partMix[part].I(mixChannel) == m.Channel() &&
+           InKeyRange(e, part, RoutingKey(s, m.Channel(), m.data1)) &&
            !IsPartSequenced(s, part);
 }
 
@@ -239,18 +241,20 @@ void UpdateHeldKeys(Synth& s, uint32_t message) {
     if (!m.IsNote()) return;
     const bool start = m.IsNoteStart();
     const int key = m.data1;
+    const int played = PlayedKey(s, m.Channel(), key);
     for (int p = 0; p < numParts; ++p) {
-        if (s.engine.partMix[p].I(mixChannel) != m.Channel() || !InKeyRange(s.engine, p, key))
+        if (s.engine.partMix[p].I(mixChannel) != m.Channel() ||
+            !InKeyRange(s.engine, p, RoutingKey(s, m.Channel(), key)))
             continue;
         PartKeys& keys = s.control.heldKeys.parts[p];
         if (!start) {
-            keys.state[key] = keyReleased;
+            keys.state[played] = keyReleased;
             continue;
         }
-        keys.state[key] = keyHeld;
-        keys.velocity[key] = m.data2;
+        keys.state[played] = keyHeld;
+        keys.velocity[played] = m.data2;
         keys.newKey = 1;
-        keys.lastKey = key;
+        keys.lastKey = played;
         keys.lastVelocity = m.data2;
         for (uint8_t& state : keys.state)
             if (state == keyReleased) state = keyUp;
@@ -270,10 +274,16 @@ void DispatchEvent(Synth& s, uint32_t message, uint32_t timeStamp) {
         PartEvent(s, 0, m.status, m.data1, m.data2, timeStamp);
         return;
     }
+    FollowChannel(s, m);
+    // Keys as the parts play them (the drum families' keys on channel 10).
+    const bool keyed = m.IsNote() || m.Kind() == midiPolyAftertouch;
+    const int played = keyed ? PlayedKey(s, m.Channel(), m.data1) : m.data1;
+    const uint32_t playedMessage = (message & ~0xFF00u) | static_cast<uint32_t>(played) << 8;
     for (int p = 0; p < numParts; ++p) {
         if (s.engine.partMix[p].I(mixChannel) != m.Channel()) continue;
         if (m.IsNote() && !AcceptsNote(s, p, m)) continue;
-        PartEvent(s, p, m.status, m.data1, m.data2, timeStamp);
+        if (m.IsNote() && DeferNoteWhileLoading(s, p, playedMessage)) continue;
+        PartEvent(s, p, m.status, played, m.data2, timeStamp);
     }
 }
 
@@ -282,10 +292,11 @@ void NoteLookAhead(Synth& s, uint32_t message) {
     if (!m.IsNote()) return;
     for (int p = 0; p < numParts; ++p) {
         if (!AcceptsNote(s, p, m)) continue;
+        const int played = PlayedKey(s, m.Channel(), m.data1);
         if (m.IsNoteStart())
-            LookAheadNoteOn(s, p, m.data1);
+            LookAheadNoteOn(s, p, played);
         else
-            LookAheadNoteOff(s, p, m.data1);
+            LookAheadNoteOff(s, p, played);
     }
 }
 

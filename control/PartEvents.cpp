@@ -3,6 +3,9 @@
 // smooths them into the working slots. Audio thread unless noted.
 #include "PartEvents.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ClockSync.h"
 #include "NoteHandling.h"
 #include "SlotIds.h"
@@ -26,35 +29,6 @@ int ControllerSlot(const Engine& e, int controller) {
     return controller == ccModWheel ? slotModWheel : -1;
 }
 
-void Controller(Synth& s, int part, uint8_t status, int controller, int value) {
-    if (controller == ccBankSelect) {
-        s.control.pendingBank.store(value, std::memory_order_relaxed);
-        return;
-    }
-    if (controller >= ccFirstChannelMode) {
-        if (controller == ccAllNotesOff) ReleaseAllVoices(s);
-        return;
-    }
-    if (const int slot = ControllerSlot(s.engine, controller); slot >= 0)
-        s.engine.partTargets[part].SetF(slot,
-                                        static_cast<float>(value) / 127.0f + controllerOffset);
-    if (controller == ccSustain) {
-        const bool down = value >= 64;
-        s.control.sustain[part] = down ? 1 : 0;
-        if (!down) ReleaseSustainedVoices(s, part);
-    }
-    const ControllerLearnHook& learn = s.control.controllerLearn;
-    if (learn.handle) learn.handle(learn.context, part, status, controller, value);
-}
-
-void RequestProgramChange(ControlState& c, int part, int program) {
-    const auto request =
-        static_cast<uint32_t>(part) << 16 |
-        (static_cast<uint32_t>(c.pendingBank.load(std::memory_order_relaxed)) & 0xFF) << 8 |
-        static_cast<uint32_t>(program);
-    c.programRequest[part].store(request | programRequestWaiting, std::memory_order_release);
-}
-
 // Aftertouch of every voice of the part, or of those playing `key` (>= 0).
 void SetAftertouch(Engine& e, int part, int key, int value) {
     for (int v = 0; v < numVoices; ++v) {
@@ -68,6 +42,68 @@ float PitchBendValue(int lsb, int msb) {
     return 2.0f * (static_cast<float>(msb) / 128.0f + static_cast<float>(lsb) / 16384.0f +
                    controllerOffset) -
            1.0f;
+}
+
+// Registered parameter 0 (pitch-bend sensitivity) through data entry:
+// controller 6 gives the semitones, 38 the cents. The selection (101, 100) is
+// per channel; 127/127 selects nothing.
+void DataEntry(Synth& s, int part, int channel, int controller, int value) {
+    const RpnSelection rpn = s.control.rpn[channel];
+    if (rpn.msb != 0 || rpn.lsb != 0) return;
+    PartSlotArray& slots = s.engine.partSlots[part];
+    float range = static_cast<float>(value);  // a new coarse value clears the cents
+    if (controller == ccDataEntryFine)
+        range = std::floor(slots.F(slotPitchBendRange) * 192.0f + 0.001f) +
+                static_cast<float>(std::min(value, 99)) / 100.0f;
+    slots.SetF(slotPitchBendRange, range / 192.0f);
+}
+
+// Reset all controllers as General MIDI defines it: bend to the centre, mod
+// wheel, aftertouch and the pedal up, no registered parameter selected; the
+// assignable controllers that carry the mod wheel or the pedals go to zero,
+// expression (11) to full. Volume, pan, the bend range and the program stay.
+void ResetControllers(Synth& s, int part, int channel) {
+    PartSlotArray& t = s.engine.partTargets[part];
+    t.SetF(slotModWheel, controllerOffset);
+    t.SetF(slotPitchBend, PitchBendValue(0, 64));
+    for (int i = 0; i < numAssignableControllers; ++i) {
+        const int number = s.engine.globals.I(globalControllerA + i);
+        if (number == ccModWheel || (number >= ccSustain && number <= ccLastPedal))
+            t.SetF(slotControllerA + i, controllerOffset);
+        else if (number == ccExpression)
+            t.SetF(slotControllerA + i, 1.0f + controllerOffset);
+    }
+    SetAftertouch(s.engine, part, -1, 0);
+    s.control.sustain[part] = 0;
+    ReleaseSustainedVoices(s, part);
+    s.control.rpn[channel] = RpnSelection{};
+}
+
+void Controller(Synth& s, int part, uint8_t status, int controller, int value) {
+    const int channel = status & 0x0F;
+    if (controller == ccBankSelect) {
+        s.control.pendingBank.store(value, std::memory_order_relaxed);
+        return;
+    }
+    if (controller >= ccFirstChannelMode) {
+        if (controller == ccAllNotesOff) ReleaseAllVoices(s);
+        return;
+    }
+    if (controller == ccRpnMsb) s.control.rpn[channel].msb = static_cast<uint8_t>(value);
+    if (controller == ccRpnLsb) s.control.rpn[channel].lsb = static_cast<uint8_t>(value);
+    if (controller == ccDataEntry || controller == ccDataEntryFine)
+        DataEntry(s, part, channel, controller, value);
+    if (const int slot = ControllerSlot(s.engine, controller); slot >= 0)
+        s.engine.partTargets[part].SetF(slot,
+                                        static_cast<float>(value) / 127.0f + controllerOffset);
+    if (controller == ccSustain) {
+        const bool down = value >= 64;
+        s.control.sustain[part] = down ? 1 : 0;
+        if (!down) ReleaseSustainedVoices(s, part);
+    }
+    if (controller == ccResetAllControllers) ResetControllers(s, part, channel);
+    const ControllerLearnHook& learn = s.control.controllerLearn;
+    if (learn.handle) learn.handle(learn.context, part, status, controller, value);
 }
 
 // System messages, handled once: the real-time clock, start, continue and
@@ -122,7 +158,9 @@ void PartEvent(Synth& s, int part, uint8_t status, int data1, int data2, uint32_
             break;
         case midiProgramChange:
             RaiseActivity(s.control, channel);
-            if (channel != percussionChannel) RequestProgramChange(s.control, part, data1);
+            if (channel != percussionChannel)
+                PostProgramRequest(s.control, part,
+                                   s.control.pendingBank.load(std::memory_order_relaxed), data1);
             break;
         case midiChannelAftertouch:
             SetAftertouch(e, part, -1, data1);
@@ -134,14 +172,6 @@ void PartEvent(Synth& s, int part, uint8_t status, int data1, int data2, uint32_
         default:
             break;
     }
-}
-
-std::optional<uint32_t> TakeProgramChangeRequest(ControlState& c) {
-    for (auto& word : c.programRequest) {
-        const uint32_t request = word.exchange(0, std::memory_order_acquire);
-        if ((request & programRequestWaiting) != 0) return request & ~programRequestWaiting;
-    }
-    return std::nullopt;
 }
 
 uint16_t TakeMidiActivity(ControlState& c) {

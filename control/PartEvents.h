@@ -1,7 +1,8 @@
 // One part's handling of one MIDI short message: notes go to note handling;
 // aftertouch, controllers (bank select, sustain, all notes off, mod wheel and
-// the assignable controllers A-D), program-change requests and pitch bend are
-// handled here, with the per-channel activity flags. System messages arrive
+// the assignable controllers A-D, the pitch-bend range as registered
+// parameter 0, reset all controllers), program-change requests and pitch bend
+// are handled here, with the per-channel activity flags. System messages arrive
 // once, for part 0: the real-time clock, start, continue and stop go to the
 // clock sync. Controller and bend values become PartTargets 56-61.
 #pragma once
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "ProgramRequests.h"
 #include "Synth.h"
 
 namespace zendari {
@@ -29,8 +31,15 @@ constexpr uint8_t midiStop = 0xFC;
 
 // Controller numbers with a fixed meaning.
 constexpr int ccModWheel = 1;
+constexpr int ccDataEntry = 6;
+constexpr int ccExpression = 11;
+constexpr int ccDataEntryFine = 38;
 constexpr int ccBankSelect = 32;  // least significant byte
 constexpr int ccSustain = 64;
+constexpr int ccLastPedal = 67;  // 64 sustain .. 67 soft
+constexpr int ccRpnLsb = 100;
+constexpr int ccRpnMsb = 101;
+constexpr int ccResetAllControllers = 121;
 constexpr int ccFirstChannelMode = 122;
 constexpr int ccAllNotesOff = 123;
 
@@ -56,11 +65,6 @@ inline MidiMessage DecodeMessage(uint32_t message) {
 
 // Audio thread.
 void PartEvent(Synth& synth, int part, uint8_t status, int data1, int data2, uint32_t timeStamp);
-
-// Monitor thread: a waiting program-change request (part << 16 | bank << 8 |
-// program), lowest part first, or none; taking it clears it. Layered parts on
-// one channel each wait with their own request: call until none is left.
-std::optional<uint32_t> TakeProgramChangeRequest(ControlState& control);
 
 // User-interface thread: the 16 activity flags (bit c for MIDI channel c),
 // cleared as they are read.

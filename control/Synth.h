@@ -27,6 +27,26 @@ struct ControllerLearnHook {
 };
 
 constexpr uint32_t programRequestWaiting = 1u << 31;
+// Bits 24-30 of a request number the part's requests, so that the loader's
+// word "done" names the request it carried out.
+constexpr int programRequestSequenceShift = 24;
+constexpr uint32_t programRequestSequenceMask = 0x7Fu << programRequestSequenceShift;
+constexpr int deferredNoteCapacity = 32;
+
+// Notes that reach a part while its program is being loaded wait here (audio
+// thread only) and are played when the load is done.
+struct DeferredNotes {
+    std::array<uint32_t, deferredNoteCapacity> message{};
+    int count = 0;
+    uint32_t sinceTick = 0;  // tick at which the first of them arrived
+    uint32_t abandoned = 0;  // a request waited for too long: notes no longer wait
+};
+
+// RPN selection of one channel (controllers 101 and 100; 127/127 is none).
+struct RpnSelection {
+    uint8_t msb = 127;
+    uint8_t lsb = 127;
+};
 
 // What this tick's modulation pass made of a voice (ControlState::restingVoice).
 enum RestingPass : uint8_t {
@@ -56,8 +76,23 @@ struct ControlState {
     // audio thread writes, the monitor thread takes the whole word at once, so
     // a newer request replaces an untaken one of the same part only.
     std::array<std::atomic<uint32_t>, numParts> programRequest{};
+    // Set by whoever carries the requests out (a monitor with a program
+    // hook, the offline render): notes wait for the load of their part's
+    // program instead of starting on the old sound and being cut by the load.
+    std::atomic<uint8_t> programLoader{0};
+    // Per part: the last request posted (audio thread) and the last one whose
+    // load is done (the loader); they differ while a load is pending.
+    std::array<uint32_t, numParts> programPosted{};
+    std::array<std::atomic<uint32_t>, numParts> programDone{};
+    std::array<DeferredNotes, numParts> deferred{};
+    // General MIDI songs: a channel without a part takes a free one at its
+    // first note or program change (ChannelParts.h). Off unless set.
+    std::atomic<uint8_t> partsFollowChannels{0};
+    std::array<uint8_t, midiChannels> channelUsed{};  // audio thread
+    std::array<uint8_t, midiChannels> channelProgram{};
+    std::array<RpnSelection, midiChannels> rpn{};
     // One flag per MIDI channel (audio thread raises, user interface takes).
-    std::array<std::atomic<uint8_t>, 16> midiActivity{};
+    std::array<std::atomic<uint8_t>, midiChannels> midiActivity{};
     // Tick at which the look-ahead last asked a voice to restart; a request
     // that no note-on has consumed three ticks later was mispredicted.
     std::array<uint32_t, numVoices> restartMarkTick{};

@@ -8,7 +8,9 @@ the file length (3 bytes) and patches over a whole valid file.
 Run from anywhere: python3 fuzz/make_seeds.py"""
 
 import pathlib
+import base64
 import struct
+import zlib
 
 CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
 
@@ -359,8 +361,53 @@ def project_files():
     write("ProjectFile", "v4-rate-zero", compact(4, at["end"], [(at["tail"], bytes(4))]))
 
 
+def plugin_state(project, edited=0, sync=2, version=1, length=None, crc=None, packed=None):
+    """A plug-in's state: a framed, compressed project as base64 text."""
+    length = len(project) if length is None else length
+    crc = zlib.crc32(project) if crc is None else crc
+    packed = zlib.compress(project, 9) if packed is None else packed
+    framed = b"ZDST" + bytes([version, edited, sync, 0]) + struct.pack(">II", length, crc) + packed
+    return base64.b64encode(framed)
+
+
+def plugin_states():
+    """Plug-in states: a whole project of the current format (every part on
+    its project-bank program, zero settings), cut and damaged forms of it,
+    header fields out of range, presets."""
+    at = project_layout(4)
+    header = bytearray(BANK_HEADER)
+    header[32] = 4
+    project = (bytes(header) + b"".join(bank_entry(4, n) for n in range(128))
+               + part_numbers([(0, p) for p in range(12)]) + bytes(at["end"] - at["mixer"]))
+    whole = plugin_state(project)
+    write("PluginState", "whole", whole)
+    write("PluginState", "whole-part-12-song", plugin_state(project, edited=11, sync=3))
+    write("PluginState", "cut-half", whole[:len(whole) // 2 // 4 * 4])
+    write("PluginState", "cut-odd", whole[:len(whole) // 2 + 1])
+    flipped = bytearray(whole)
+    flipped[len(whole) // 2] = ord("A") if flipped[len(whole) // 2] != ord("A") else ord("B")
+    write("PluginState", "flipped", bytes(flipped))
+    write("PluginState", "bad-crc", plugin_state(project, crc=12345))
+    write("PluginState", "short-project", plugin_state(project[:1000]))
+    write("PluginState", "inflates-longer", plugin_state(project, packed=zlib.compress(project * 2)))
+    write("PluginState", "format-2", plugin_state(project, version=2))
+    write("PluginState", "part-13", plugin_state(project, edited=12))
+    write("PluginState", "sync-4", plugin_state(project, sync=4))
+    old = bytearray(project)
+    old[32] = 3
+    write("PluginState", "project-v3", plugin_state(bytes(old)))
+    write("PluginState", "not-ours", base64.b64encode(b"something else entirely"))
+    write("PluginState", "not-base64", b"not base64 at all!")
+    write("PluginState", "empty", b"")
+    write("PluginState", "preset", b"program 2 17")
+    write("PluginState", "preset-bank-0", b"program 0 5")
+    write("PluginState", "preset-program-128", b"program 1 128")
+    write("PluginState", "preset-words", b"program one two")
+
+
 effect_bank()
 controller_map()
 midi_file()
 bank_files()
 project_files()
+plugin_states()

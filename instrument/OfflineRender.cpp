@@ -1,6 +1,7 @@
 // Offline rendering: length and event checks, then the segment loop (push due
 // events, render, write). Time stamps are the event times in whole
 // milliseconds, so the queue spaces the events exactly as it spaces live input.
+// With a program store the render is its own monitor for program changes.
 #include "OfflineRender.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "MidiProgramChange.h"
+#include "PartEvents.h"
 #include "RenderCycle.h"
 
 namespace zendari {
@@ -126,32 +129,109 @@ WaveStatus RenderSegment(Synth& s, SegmentBuffers& b, int renderFrames, int keep
 // The segment loop: before each segment the events due by its end (and the
 // look-ahead's two ticks beyond it) go into the queue, then `write` (render
 // frames, frames to keep) renders and takes the segment, returning an error
-// text or nothing.
+// text or nothing. With a program store the loop is its own monitor: after
+// each segment it carries out the waiting program-change requests, and the
+// loads' waits for the audio thread render that much time.
+template <typename Write>
+class SegmentLoop {
+public:
+    SegmentLoop(Synth& synth, std::span<const MidiEvent> events, const OfflineRenderOptions& o,
+                uint64_t total, OfflineRenderResult& r, Write& write)
+        : synth_(synth), ordered_(OrderedEvents(events)), feeder_{ordered_}, o_(o),
+          total_(total), r_(r), write_(write) {}
+
+    void Run() {
+        const MonitorScope monitor(*this);
+        while (r_.frames < total_ && r_.Ok()) {
+            Step(offlineSegmentFrames);
+            if (r_.Ok()) CarryOutProgramRequests();
+        }
+        r_.eventsNotPlayed = ordered_.size() - feeder_.next;
+    }
+
+private:
+    // Installs the loop as the program loader and the loads' audio wait for
+    // the length of the render.
+    struct MonitorScope {
+        explicit MonitorScope(SegmentLoop& owner) : loop(owner) {
+            if (!loop.o_.programs) return;
+            SoundData& data = *loop.o_.programs->data;
+            savedWait = data.audioWait;
+            data.audioWait = {&SegmentLoop::RenderWait, &loop};
+            savedLoader = loop.synth_.control.programLoader.load() != 0;
+            SetProgramLoader(loop.synth_.control, true);
+        }
+        ~MonitorScope() {
+            if (!loop.o_.programs) return;
+            loop.o_.programs->data->audioWait = savedWait;
+            SetProgramLoader(loop.synth_.control, savedLoader);
+        }
+        MonitorScope(const MonitorScope&) = delete;
+        MonitorScope& operator=(const MonitorScope&) = delete;
+        SegmentLoop& loop;
+        AudioWaitHook savedWait;
+        bool savedLoader = false;
+    };
+
+    // Renders one segment of at most `frames` (a multiple of the block).
+    void Step(uint64_t frames) {
+        const double msPerFrame = 1000.0 / o_.sampleRate;
+        // Events due in the first two ticks of the next segment go in now, so
+        // the look-ahead reader sees every event its full two ticks before it
+        // is due.
+        const double pushAheadMs = lookAheadTicks * static_cast<double>(synth_.engine.msPerTick);
+        const auto keep = static_cast<int>(std::min(frames, total_ - r_.frames));
+        const double segmentEndMs = static_cast<double>(r_.frames + keep) * msPerFrame;
+        const bool last = r_.frames + static_cast<uint64_t>(keep) == total_;
+        feeder_.PushUntil(synth_, last ? segmentEndMs : segmentEndMs + pushAheadMs, r_);
+        const int render = (keep + blockFrames - 1) / blockFrames * blockFrames;
+        if (std::string error = write_(render, keep); !error.empty()) {
+            r_.error = std::move(error);
+            return;
+        }
+        r_.frames += static_cast<uint64_t>(keep);
+        if (o_.progress) o_.progress(r_.frames, total_);
+    }
+
+    void CarryOutProgramRequests() {
+        if (!o_.programs) return;
+        while (const std::optional<uint32_t> request = TakeProgramChangeRequest(synth_.control)) {
+            const MidiProgramResult done = CarryOutProgramRequest(*o_.programs, *request);
+            if (!o_.tell) continue;
+            if (!done.news.empty()) o_.tell(done.news);
+            if (!done.change.Ok()) o_.tell(done.change.error);
+        }
+    }
+
+    // The load's wait, in rendered time: whole blocks, the segments as long
+    // as usual.
+    static void RenderWait(void* context, int milliseconds) {
+        auto& loop = *static_cast<SegmentLoop*>(context);
+        const auto blocks = static_cast<uint64_t>(
+            std::ceil(milliseconds * loop.o_.sampleRate / 1000.0 / blockFrames));
+        for (uint64_t frames = blocks * blockFrames;
+             frames > 0 && loop.r_.frames < loop.total_ && loop.r_.Ok();) {
+            const uint64_t step = std::min<uint64_t>(frames, offlineSegmentFrames);
+            loop.Step(step);
+            frames -= step;
+        }
+    }
+
+    Synth& synth_;
+    std::vector<MidiEvent> ordered_;
+    EventFeeder feeder_;
+    const OfflineRenderOptions& o_;
+    uint64_t total_;
+    OfflineRenderResult& r_;
+    Write& write_;
+};
+
 template <typename Write>
 void RenderSegments(Synth& synth, std::span<const MidiEvent> events, const OfflineRenderOptions& o,
                     uint64_t total, OfflineRenderResult& r, Write write) {
     if (synth.engine.sampleRate != o.sampleRate) SetSynthSampleRate(synth, o.sampleRate);
-    const std::vector<MidiEvent> ordered = OrderedEvents(events);
-    EventFeeder feeder{ordered};
-    const double msPerFrame = 1000.0 / o.sampleRate;
-    // Events due in the first two ticks of the next segment go in now, so the
-    // look-ahead reader sees every event its full two ticks before it is due.
-    const double pushAheadMs = lookAheadTicks * static_cast<double>(synth.engine.msPerTick);
-    while (r.frames < total) {
-        const auto keep =
-            static_cast<int>(std::min<uint64_t>(offlineSegmentFrames, total - r.frames));
-        const double segmentEndMs = static_cast<double>(r.frames + keep) * msPerFrame;
-        const bool last = r.frames + static_cast<uint64_t>(keep) == total;
-        feeder.PushUntil(synth, last ? segmentEndMs : segmentEndMs + pushAheadMs, r);
-        const int render = (keep + blockFrames - 1) / blockFrames * blockFrames;
-        if (std::string error = write(render, keep); !error.empty()) {
-            r.error = std::move(error);
-            return;
-        }
-        r.frames += static_cast<uint64_t>(keep);
-        if (o.progress) o.progress(r.frames, total);
-    }
-    r.eventsNotPlayed = ordered.size() - feeder.next;
+    SegmentLoop<Write> loop(synth, events, o, total, r, write);
+    loop.Run();
 }
 
 }  // namespace

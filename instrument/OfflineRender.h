@@ -4,8 +4,9 @@
 // fall before the segment's end (plus the look-ahead's two ticks) into the
 // event queue with their times as millisecond time stamps, as a MIDI input
 // would deliver them while the audio plays; the first event anchors the
-// queue's time line. The same synthesizer state and events give byte-identical
-// files.
+// queue's time line. Program changes are carried out between segments when
+// the render has a program store. The same synthesizer state and events give
+// byte-identical files.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "MidiFileReader.h"
+#include "ProgramStore.h"
 #include "Synth.h"
 #include "WaveFile.h"
 
@@ -32,6 +34,13 @@ struct OfflineRenderOptions {
     double tailSeconds = 2.0;
     // Called after every segment with the frames written so far and in all.
     std::function<void(uint64_t framesDone, uint64_t framesTotal)> progress;
+    // With a program store the render is its own monitor: after each segment
+    // it carries out the MIDI program changes the audio thread requested (as
+    // the window and zendari-live do), and the loads' waits for the audio
+    // thread are rendered time, so a render stays deterministic. `tell` hears
+    // what a program change has to say (an empty program, a bank file error).
+    ProgramStore* programs = nullptr;
+    std::function<void(const std::string& text)> tell;
 };
 
 struct OfflineRenderResult {

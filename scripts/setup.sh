@@ -10,6 +10,10 @@ cd "$(dirname "$0")/.."
 # conversion to device and host rates the engine does not run at),
 # libsndfile (the tests' standard WAV reader) and a PulseAudio server for the
 # stream-path test.
+# The plug-in: DPF (the plug-in framework, from Debian's dpf-source, used
+# where it is installed), zlib (the state's compression), and the hosts and
+# tools its tests run: lilv (a test host of our own, lv2info), serdi (the
+# Turtle files), jalv (LV2 on JACK).
 # Installing and packaging: help2man (manual pages from --help), rsvg-convert
 # (the icon's PNG sizes), the desktop entry and AppStream validators the
 # install test runs, and what cpack's Debian generator calls (dpkg-shlibdeps,
@@ -18,6 +22,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           librtaudio-dev librtmidi-dev libjack-jackd2-dev jackd2 libasound2-dev
           libsamplerate0-dev libsndfile1-dev pulseaudio
           qt6-base-dev qt6-svg-dev fonts-dejavu-core
+          dpf-source zlib1g-dev lv2-dev liblilv-dev lilv-utils serdi jalv
           help2man librsvg2-bin desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do

@@ -3,9 +3,6 @@
 // taken away while its parameters change, so no voice plays half-changed
 // settings; then every byte of its current program is applied and the
 // working slots start at their targets. User-interface thread.
-#include <chrono>
-#include <thread>
-
 #include "ApplyOperations.h"
 #include "SettleParameters.h"
 #include "SlotIds.h"
@@ -17,7 +14,7 @@ namespace zendari {
 
 namespace {
 
-constexpr auto stopWait = std::chrono::milliseconds(10);
+constexpr int stopWaitMs = 10;
 constexpr int egCount = 4;
 
 // Applied again after the full pass: the ratio switches were applied after
@@ -52,7 +49,7 @@ void ApplyProgram(SoundData& data, int part) {
     if (part < 0 || part >= numParts) return;
     Engine& e = data.synth->engine;
     PostVoiceRequest(e, part, requestKill);
-    std::this_thread::sleep_for(stopWait);
+    WaitForAudio(data, stopWaitMs);
 
     const int voices = e.partMix[part].I(mixVoices);
     TakeVoices(e, part);

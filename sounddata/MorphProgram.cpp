@@ -103,7 +103,11 @@ void SetAxisLabelText(SoundData& data, int axis, std::string_view text) {
 }
 
 void MorphRefresh(SoundData& data) {
-    const int part = data.editedPart;
+    MorphRefreshPart(data, data.editedPart);
+}
+
+void MorphRefreshPart(SoundData& data, int part) {
+    if (part < 0 || part >= numParts) return;
     const PartSlotArray& slots = data.synth->engine.partSlots[part];
     for (int axis = 0; axis < morphAxisCount; ++axis) {
         const float x = slots.F(slotMorphCurrent + axis);

@@ -39,6 +39,8 @@ void SetAxisLabelText(SoundData& data, int axis, std::string_view text);
 // parameter's control takes (0..max for a slider, 0..255 else). An entry
 // whose parameter has no control applies nothing.
 void MorphRefresh(SoundData& data);
+// The same for any part (a plug-in applies the axes of every part).
+void MorphRefreshPart(SoundData& data, int part);
 
 // Target and current position of axis k of the part being edited at once,
 // and the axes counted as not yet applied, so that the next refresh sets

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ struct ProgramStore {
     AxisLabels defaultLabels{};
     // The three reserved blocks at the end of a project file, carried.
     std::array<uint8_t, projectTailBlockBytes> projectTailBlocks{};
+    // MIDI program changes (MidiProgramChange.h): bank 0 asks for the
+    // General MIDI bank 1 ("Bank 0 selects General MIDI"), and the empty
+    // programs already told of, per bank.
+    bool bankZeroSelectsGm = true;
+    std::array<std::bitset<programsPerBank>, lastBankFile + 1> emptyProgramTold{};
 };
 
 // The outcome of a store operation: whether it changed the selection, and a

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ChannelParts.h"
 #include "Effects.h"
 #include "EngineSetup.h"
 #include "SequencerRuntime.h"
@@ -64,6 +65,7 @@ template <typename Read>
 ProjectLoad OpenSequence(ProgramStore& store, Read read) {
     Engine& e = store.data->synth->engine;
     const EngineFlags before = Pause(e);
+    SetPartsFollowChannels(*store.data->synth, false);
     const ProjectLoad load = read();
     ApplyLoadedProject(store, load);
     Resume(e, before);
@@ -71,13 +73,18 @@ ProjectLoad OpenSequence(ProgramStore& store, Read read) {
 }
 
 ProjectLoad OpenSequence(ProgramStore& store, const std::filesystem::path& path) {
-    return OpenSequence(store, [&] { return LoadProjectFile(store, path); });
+    return OpenSequence(store, [&] {
+        // The template plays General MIDI songs: channels without a part
+        // take free ones.
+        SetPartsFollowChannels(*store.data->synth, path.filename() == templateFileName);
+        return LoadProjectFile(store, path);
+    });
 }
 
 }  // namespace
 
 std::filesystem::path TemplateProjectPath(const std::filesystem::path& dataFolder) {
-    return dataFolder / "Project" / "new.zdp";
+    return dataFolder / "Project" / templateFileName;
 }
 
 ProjectLoad OpenProject(ProgramStore& store, ProjectSession& session,

@@ -15,7 +15,10 @@ struct ProjectSession {
     bool hasFileName = false;  // Save writes without asking
 };
 
-// The template project below the data folder.
+constexpr const char* templateFileName = "new.zdp";
+
+// The template project below the data folder. Loading a project by this
+// name lets the channels that have no part take free ones (ChannelParts.h).
 std::filesystem::path TemplateProjectPath(const std::filesystem::path& dataFolder);
 
 // Opens a project: the voice count goes to zero and the engine is made

@@ -2,6 +2,9 @@
 // apply operations.
 #include "SoundData.h"
 
+#include <chrono>
+#include <thread>
+
 #include "ParameterCatalogue.h"
 #include "SequencerApply.h"
 
@@ -22,6 +25,13 @@ AxisLabels DefaultLabels() {
         for (std::size_t i = 0; i < sizeof text; ++i) labels[k * axisLabelSize + i] = text[i];
     }
     return labels;
+}
+
+void WaitForAudio(const SoundData& data, int milliseconds) {
+    if (data.audioWait.wait)
+        data.audioWait.wait(data.audioWait.context, milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void InitSoundData(SoundData& data, Synth& synth) {

@@ -43,6 +43,14 @@ struct SequencerApplyHook {
     void* context = nullptr;
 };
 
+// How a program load waits for the audio thread (to stop a part's voices):
+// without a hook the loading thread sleeps; the offline render, which is its
+// own audio thread, renders that time instead.
+struct AudioWaitHook {
+    void (*wait)(void* context, int milliseconds) = nullptr;
+    void* context = nullptr;
+};
+
 struct SoundData {
     Synth* synth = nullptr;
     int editedPart = 0;
@@ -62,7 +70,11 @@ struct SoundData {
     // set by the owner of the bank (InitSoundData leaves it). Without one, a
     // preset choice only keeps its number.
     const EffectBank* effectBank = nullptr;
+    AudioWaitHook audioWait;
 };
+
+// Waits `milliseconds` for the audio thread through the hook, else sleeps.
+void WaitForAudio(const SoundData& data, int milliseconds);
 
 // Binds the store to a synthesizer and fills every current program with the
 // default program and labels and a zero reserved block, and the settings with

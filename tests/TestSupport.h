@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -22,7 +22,9 @@ inline EngineTables& SharedTables() {
     return *tables;
 }
 
-inline std::unique_ptr<Synth> MakeSynth() { return CreateSynth(SharedTables()); }
+inline std::unique_ptr<Synth> MakeSynth() {
+    return CreateSynth(SharedTables());
+}
 
 inline const EngineTables& Tables() {
     EngineTables& t = SharedTables();
@@ -57,6 +59,25 @@ inline double MagnitudeAt(const std::vector<float>& x, double hz, double rate) {
         im -= x[i] * std::sin(w * double(i));
     }
     return 2.0 * std::sqrt(re * re + im * im) / double(x.size());
+}
+
+// Magnitude at `hz` over a Hann window of `length` samples from `from`.
+inline double HannMagnitude(const std::vector<float>& x, std::size_t from, std::size_t length,
+                            double hz, int rate) {
+    double re = 0.0, im = 0.0;
+    const double w = 2.0 * std::numbers::pi * hz / rate;
+    for (std::size_t i = 0; i < length && from + i < x.size(); ++i) {
+        const double hann =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(length));
+        re += hann * x[from + i] * std::cos(w * double(i));
+        im -= hann * x[from + i] * std::sin(w * double(i));
+    }
+    return std::sqrt(re * re + im * im);
+}
+
+// The equal-tempered frequency of MIDI key `key` (69 is 440 Hz).
+inline double KeyHz(int key) {
+    return 440.0 * std::pow(2.0, (key - 69) / 12.0);
 }
 
 // Frequency from the mean spacing of upward zero crossings.

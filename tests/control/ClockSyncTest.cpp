@@ -51,6 +51,22 @@ TEST(ClockSync, SeventeenClocksMeasureTheTempoForLfosAndSyncedEchoes) {
     EXPECT_NEAR(rig.s.engine.partEffects[0].echo.time[0], 22050, 60);
 }
 
+// A plug-in host gives the tempo exactly: clocks whose time stamps would
+// measure another tempo still advance the sequencer, but change no tempo.
+TEST(ClockSync, AHostTempoStaysWhileTheClocksOnlyCount) {
+    SequencerRig rig({{0, 0, 2}});
+    SetSyncMode(rig.s, SyncMode::externalPattern);
+    SetHostTempo(rig.s, 229.6875f);
+    EXPECT_FLOAT_EQ(rig.s.sync.measuredSamplesPerUnit.load(), 229.6875f);
+    EXPECT_FLOAT_EQ(rig.s.control.tempoIncrement.load(), 16777216.0f * 32.0f / 229.6875f);
+    rig.At(1.0, start);
+    rig.Settle();
+    // Clocks stamped for 60 beats per minute.
+    for (int n = 1; n < 20; ++n) rig.At(1.0 + n * 2.0 * clockMs120, clock), rig.Settle();
+    EXPECT_FLOAT_EQ(rig.s.sync.measuredSamplesPerUnit.load(), 229.6875f);
+    EXPECT_EQ(rig.Play(0).unitCounter, 18 * 4) << "every clock after the first moves four units";
+}
+
 TEST(ClockSync, AfterStartTheSecondClockMovesEveryClockDrivenPartByFourUnits) {
     SequencerRig rig({{0, 0, 2}, {3, 3, 2}, {11, 11, 2}});
     rig.Part(11).tempoLink = 0;

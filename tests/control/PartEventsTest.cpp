@@ -78,6 +78,11 @@ TEST(PartEvents, SustainAssignedAsControllerDoesBoth) {
     EXPECT_EQ(s->control.sustain[0], 1);
 }
 
+// A request without its sequence number: part, bank and program.
+uint32_t Plain(uint32_t request) {
+    return request & ~programRequestSequenceMask;
+}
+
 // Bank select 3 then program change 5 on a channel with two parts requests
 // bank 3, program 5 for both; the bank stays for later changes on any
 // channel; a newer request of a part replaces its untaken one.
@@ -88,12 +93,12 @@ TEST(PartEvents, BankSelectAndProgramChangeRequests) {
     Deliver(*s, ControllerMsg(2, 32, 3));
     Deliver(*s, ShortMessage(0xC2, 5, 0));
     std::vector<uint32_t> taken;
-    while (const auto r = TakeProgramChangeRequest(c)) taken.push_back(*r);
+    while (const auto r = TakeProgramChangeRequest(c)) taken.push_back(Plain(*r));
     EXPECT_EQ(taken, (std::vector<uint32_t>{0u << 16 | 3 << 8 | 5, 3u << 16 | 3 << 8 | 5}));
 
     Deliver(*s, ShortMessage(0xC5, 8, 0));
     Deliver(*s, ShortMessage(0xC5, 9, 0));
-    EXPECT_EQ(TakeProgramChangeRequest(c), std::optional<uint32_t>(1u << 16 | 3 << 8 | 9));
+    EXPECT_EQ(Plain(TakeProgramChangeRequest(c).value_or(0)), 1u << 16 | 3 << 8 | 9);
     EXPECT_EQ(TakeProgramChangeRequest(c), std::nullopt);
 }
 
@@ -103,7 +108,62 @@ TEST(PartEvents, DrumPartsOnChannelTenKeepTheirPrograms) {
     Deliver(*s, ShortMessage(0xC9, 0, 0));
     EXPECT_EQ(TakeProgramChangeRequest(s->control), std::nullopt);
     Deliver(*s, ShortMessage(0xC8, 4, 0));
-    EXPECT_EQ(TakeProgramChangeRequest(s->control), std::optional<uint32_t>(2u << 16 | 1 << 8 | 4));
+    EXPECT_EQ(Plain(TakeProgramChangeRequest(s->control).value_or(0)), 2u << 16 | 1 << 8 | 4);
+}
+
+// Registered parameter 0 sets the bend range of the parts on the channel; a
+// coarse value clears the cents, other parameters and the null selection
+// 127/127 leave it alone.
+TEST(PartEvents, RegisteredParameterZeroSetsTheBendRange) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> controllers;  // number, value
+        float semitones;
+    };
+    const Case cases[] = {
+        {"2 semitones", {{101, 0}, {100, 0}, {6, 2}}, 2.0f},
+        {"with 50 cents", {{101, 0}, {100, 0}, {6, 2}, {38, 50}}, 2.5f},
+        {"fine tuning (RPN 1) is not the range", {{101, 0}, {100, 1}, {6, 2}}, 12.0f},
+        {"the null selection ends it", {{101, 0}, {100, 0}, {101, 127}, {100, 127}, {6, 2}}, 12.0f},
+        {"reset all controllers ends it", {{101, 0}, {100, 0}, {121, 0}, {6, 2}}, 12.0f},
+    };
+    for (const Case& c : cases) {
+        auto s = MakeSynth();
+        SetupParts(*s, {{0, 3, 1}, {1, 3, 1}, {2, 4, 1}});
+        for (int p = 0; p < 3; ++p) s->engine.partSlots[p].SetF(slotPitchBendRange, 12.0f / 192);
+        for (const auto& [number, value] : c.controllers)
+            Deliver(*s, ControllerMsg(3, number, value));
+        for (int p : {0, 1})
+            EXPECT_NEAR(s->engine.partSlots[p].F(slotPitchBendRange) * 192, c.semitones, 1e-4)
+                << c.name << ", part " << p;
+        EXPECT_NEAR(s->engine.partSlots[2].F(slotPitchBendRange) * 192, 12.0f, 1e-4)
+            << c.name << ": another channel";
+    }
+}
+
+// Reset all controllers: bend centred, mod wheel, aftertouch and sustain off,
+// expression on an assigned controller full; volume-like numbers keep theirs.
+TEST(PartEvents, ResetAllControllers) {
+    auto s = MakeSynth();
+    SetupParts(*s, {{0, 1, 2}});
+    const int assigned[] = {11, 64, 7, 13};
+    for (int i = 0; i < 4; ++i) s->engine.globals.SetI(globalControllerA + i, assigned[i]);
+    Deliver(*s, ShortMessage(0xE1, 0, 0x7F));
+    for (const auto& [number, value] : {std::pair{1, 100}, {11, 20}, {64, 127}, {7, 90}})
+        Deliver(*s, ControllerMsg(1, number, value));
+    Deliver(*s, NoteOnMsg(1, 60, 100));
+    Deliver(*s, ShortMessage(0xD1, 90, 0));
+    Deliver(*s, ControllerMsg(1, 121, 0));
+    EXPECT_NEAR(Target(*s, 0, slotPitchBend), 0.0f, 1e-6);
+    EXPECT_FLOAT_EQ(Target(*s, 0, slotModWheel), 1e-7f);
+    EXPECT_FLOAT_EQ(Target(*s, 0, slotControllerA), 1.0f + 1e-7f) << "expression";
+    EXPECT_FLOAT_EQ(Target(*s, 0, slotControllerA + 1), 1e-7f) << "the sustain pedal";
+    EXPECT_FLOAT_EQ(Target(*s, 0, slotControllerA + 2), 90 / 127.0f + 1e-7f) << "volume stays";
+    EXPECT_EQ(s->control.sustain[0], 0);
+    float aftertouch = 0.0f;
+    for (int v = 0; v < numVoices; ++v)
+        if (s->engine.voicePart.I(v) == 0) aftertouch += s->engine.voiceControl[v][vc::aftertouch];
+    EXPECT_EQ(aftertouch, 0.0f);
 }
 
 TEST(PartEvents, ChannelAndPolyphonicAftertouch) {

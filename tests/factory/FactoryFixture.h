@@ -18,7 +18,9 @@
 #include "FactorySource.h"
 #include "FileSafety.h"
 #include "FileSupport.h"
+#include "Instrument.h"
 #include "ProgramCompiler.h"
+#include "ProjectSession.h"
 #include "TestSupport.h"
 
 namespace zendari::test {
@@ -58,6 +60,19 @@ inline const std::map<std::string, factory::ProgramNotes>& SourceNotes() {
     }();
     return *notes;
 }
+
+// An instrument at `rate` with the template of the built data folder opened,
+// as "New project" does.
+template <int rate>
+struct TemplateOf {
+    Instrument in = CreateInstrument(rate, 0, &SharedTables());
+    ProjectLoad load;
+    TemplateOf() {
+        in.programs->baseFolder = FactoryData();
+        ProjectSession session;
+        load = NewProject(*in.programs, session);
+    }
+};
 
 // Runs zendari-render with `arguments` into a temporary 16-bit WAV file and
 // returns both channels mixed to one (full scale 1.0); the file is removed.

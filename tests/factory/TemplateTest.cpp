@@ -1,12 +1,15 @@
-// The template project of the built data folder: parts 1 to 9 on channels
-// 1 to 9 and the drum kit of channel 10 split over parts 10 to 12, every
-// part sounding; a program change on channel 2 loads that program of bank 1;
+// The template project of the built data folder: parts 1 to 6 on channels
+// 1 to 6 and the drum kit of channel 10 split over parts 7 to 12 by
+// instrument family, every part sounding, and a channel without a part
+// taking a free one; a program change on channel 2 loads that program of bank 1;
 // each shared MIDI file plays with sound on every channel it uses; and a
 // render that sets nothing plays the template (the initial state is silent).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
+#include "ChannelParts.h"
 #include "FactoryFixture.h"
 #include "Instrument.h"
 #include "NoteHandling.h"
@@ -24,29 +27,20 @@ namespace fs = std::filesystem;
 constexpr int rate = 22050;
 constexpr double soundingDb = -50.0;  // gated loudness of a part that sounds
 constexpr int drumChannel = 9;        // channel 10
-constexpr int firstDrumPart = 9;
+constexpr int firstDrumPart = 6;
 constexpr int kitLow = 35, kitHigh = 81;  // the General MIDI percussion keys
 
 uint32_t Message(int status, int d1, int d2) {
     return uint32_t(status) | uint32_t(d1) << 8 | uint32_t(d2) << 16;
 }
 
-// An instrument with the template opened, as "New project" does.
-struct TemplateInstrument {
-    Instrument in = CreateInstrument(rate, 0, &SharedTables());
-    ProjectLoad load;
-    TemplateInstrument() {
-        in.programs->baseFolder = FactoryData();
-        ProjectSession session;
-        load = NewProject(*in.programs, session);
-    }
-};
+struct TemplateInstrument : TemplateOf<rate> {};
 
 double LoudnessOf(const factory::RenderedSound& sound) {
     return factory::GatedLoudnessDb(factory::BlockLevelsDb(sound.Mono(), sound.rate));
 }
 
-TEST(TemplateProject, PartsOneToNineHaveChannelsOneToNineAndTheKitIsSplitOnTen) {
+TEST(TemplateProject, PartsOneToSixHaveChannelsOneToSixAndTheKitIsSplitOnTen) {
     TemplateInstrument t;
     ASSERT_TRUE(t.load.Ok()) << t.load.problems.front();
     const Engine& e = t.in.synth->engine;
@@ -58,16 +52,21 @@ TEST(TemplateProject, PartsOneToNineHaveChannelsOneToNineAndTheKitIsSplitOnTen) 
         voices += e.partMix[p].I(mixVoices);
     }
     EXPECT_LE(voices, numVoices);
-    // Every key of the kit reaches exactly one drum part: the kick the bass
-    // drums, the snare part the snares and the side stick, the third the hats
-    // and cymbals (and what lies between them).
+    // Every key of the kit reaches exactly one drum part, the one of its
+    // family: kick (part 7), snares (8), hi-hats (9), cymbals and metal (10),
+    // toms (11), other percussion (12).
+    const std::map<int, int> family = {
+        {35, 6},  {36, 6},  {37, 7},  {38, 7},  {39, 7},  {40, 7},  {41, 10}, {42, 8},
+        {43, 10}, {44, 8},  {45, 10}, {46, 8},  {47, 10}, {48, 10}, {49, 9},  {50, 10},
+        {51, 9},  {52, 9},  {53, 9},  {54, 9},  {55, 9},  {56, 9},  {57, 9},  {58, 9},
+        {59, 9}};
     for (int key = kitLow; key <= kitHigh; ++key) {
         std::vector<int> parts;
         for (int p = firstDrumPart; p < numParts; ++p)
-            if (InKeyRange(e, p, key)) parts.push_back(p);
+            if (InKeyRange(e, p, RoutingKey(*t.in.synth, drumChannel, key))) parts.push_back(p);
         ASSERT_EQ(parts.size(), 1u) << "key " << key;
-        const int expected = key <= 36 ? 9 : key <= 41 ? 10 : 11;
-        EXPECT_EQ(parts.front(), expected) << "key " << key;
+        const auto known = family.find(key);
+        EXPECT_EQ(parts.front(), known == family.end() ? 11 : known->second) << "key " << key;
     }
 }
 
@@ -87,7 +86,8 @@ TEST_P(TemplateChannels, ANoteOnTheChannelSounds) {
     const ChannelNote n = GetParam();
     const std::vector<MidiEvent> events = {{500.0, Message(0x90 | n.channel, n.key, 100)},
                                            {1000.0, Message(0x80 | n.channel, n.key, 0)}};
-    const factory::RenderedSound sound = factory::RenderMessages(*t.in.synth, events, 2.0);
+    const factory::RenderedSound sound =
+        factory::RenderMessages(*t.in.synth, events, 2.0, t.in.programs.get());
     EXPECT_GT(LoudnessOf(sound), soundingDb) << "channel " << n.channel + 1 << " key " << n.key;
     EXPECT_LT(factory::PeakOf(sound.left), 1.0);
 }
@@ -99,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Notes, TemplateChannels,
                                            ChannelNote{6, 72}, ChannelNote{7, 60},
                                            ChannelNote{8, 72}, ChannelNote{9, 36},
                                            ChannelNote{9, 38}, ChannelNote{9, 42},
-                                           ChannelNote{9, 49}),
+                                           ChannelNote{9, 49}, ChannelNote{10, 60},
+                                           ChannelNote{11, 60}, ChannelNote{12, 60},
+                                           ChannelNote{13, 60}, ChannelNote{14, 60},
+                                           ChannelNote{15, 60}),
                          [](const ::testing::TestParamInfo<ChannelNote>& note) {
                              return "Channel" + std::to_string(note.param.channel + 1) + "Key" +
                                     std::to_string(note.param.key);
@@ -116,8 +119,8 @@ TEST(TemplateProject, AProgramChangeOnChannelTwoLoadsThatProgramOfBankOne) {
     factory::RenderMessages(s, {}, 0.1);
     const std::optional<uint32_t> request = TakeProgramChangeRequest(s.control);
     ASSERT_TRUE(request.has_value());
-    const int part = int(*request >> 16), bank = int(*request >> 8 & 0xFF),
-              program = int(*request & 0xFF);
+    const int part = RequestPart(*request), bank = RequestBank(*request),
+              program = RequestProgram(*request);
     EXPECT_EQ(part, 1);
     EXPECT_EQ(bank, 1);
     EXPECT_EQ(program, acousticBass);

@@ -1,7 +1,8 @@
 // A private JACK server on the dummy back end for the live tests, and the
 // two small JACK clients of the end-to-end test: a player that writes
 // scheduled MIDI messages into its output port at their exact frames, and a
-// recorder that stores two audio inputs on the server's frame time line.
+// recorder that stores two audio inputs on the server's frame time line; and
+// what the server shows of its clients and connections.
 #pragma once
 
 #include <jack/jack.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,27 @@ private:
     int rate_ = 0;
     std::unique_ptr<ChildProcess> process_;
 };
+
+// The clients that have ports on the server, from their port names.
+inline std::set<std::string> ClientsWithPorts(jack_client_t* c) {
+    std::set<std::string> clients;
+    const char** ports = jack_get_ports(c, nullptr, nullptr, 0);
+    for (std::size_t i = 0; ports && ports[i]; ++i) {
+        const std::string name = ports[i];
+        clients.insert(name.substr(0, name.find(':')));
+    }
+    if (ports) jack_free(ports);
+    return clients;
+}
+
+// The ports connected to `port`.
+inline std::vector<std::string> ConnectionsOf(jack_client_t* c, const char* port) {
+    std::vector<std::string> names;
+    const char** connected = jack_port_get_all_connections(c, jack_port_by_name(c, port));
+    for (std::size_t i = 0; connected && connected[i]; ++i) names.emplace_back(connected[i]);
+    if (connected) jack_free(connected);
+    return names;
+}
 
 struct ScheduledMessage {
     uint32_t frame = 0;  // after the start frame

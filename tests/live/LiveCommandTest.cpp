@@ -101,7 +101,7 @@ TEST(LiveCommand, WithoutAnyDeviceItSaysSoAndKeepsRunning) {
     const std::string err = live.Err();
     EXPECT_NE(
         err.find("zendari-live: Audio outport error: Audio outport is probably in use by another "
-                 "application (no audio output device found)"),
+                 "application (no PulseAudio, no ALSA device)"),
         std::string::npos)
         << err;
     EXPECT_NE(err.find("zendari-live: MIDI input error: no MIDI input device found"),

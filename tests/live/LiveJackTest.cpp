@@ -34,6 +34,9 @@ constexpr const char* midiFileName = "nfroidure_MIDIOkFormat0.mid";
 constexpr double leadSeconds = 0.1;  // recorded before the first note
 constexpr double tailSeconds = 0.5;  // recorded after the file's end
 constexpr double onsetToleranceMs = 4.0;
+// The file's first notes follow its program changes and wait for their
+// loads: at most a monitor pass and the load's stop wait (20 + 10 ms).
+constexpr double programLoadWaitMs = 30.0;
 
 // Parts 0..2 listen on channels 1..3 with four voices each and play a
 // plucked sawtooth: OSC 1 straight into the amplifier, EG 1 with a short
@@ -115,38 +118,27 @@ std::size_t OnsetNear(const std::vector<float>& x, std::size_t expected, int rat
     return FirstAbove(x, lo, expected + half, float(before + 0.5 * (peak - before)));
 }
 
-// Onsets of every group, as sample positions, the first found from silence.
+// Onsets of every group, as sample positions, the first found from silence;
+// the second is looked for up to the program loads' wait early, the later
+// ones from the second.
 std::vector<std::size_t> FindOnsets(const std::vector<float>& x, const std::vector<double>& groupMs,
                                     int rate) {
     std::vector<std::size_t> onsets;
     const std::size_t first = FirstAbove(x, 0, x.size(), 0.01f);
     if (first == x.size()) return onsets;
     onsets.push_back(OnsetNear(x, first, rate));
+    const auto frames = [rate](double ms) { return std::size_t(std::lround(ms * rate / 1000.0)); };
     for (std::size_t k = 1; k < groupMs.size(); ++k) {
-        const double ms = groupMs[k] - groupMs[0];
-        onsets.push_back(
-            OnsetNear(x, onsets[0] + std::size_t(std::lround(ms * rate / 1000.0)), rate));
+        const std::size_t from = k == 1 ? 0 : 1;
+        double ms = groupMs[k] - groupMs[from];
+        if (k == 1) ms -= programLoadWaitMs / 2;
+        onsets.push_back(OnsetNear(x, onsets[from] + frames(ms), rate));
     }
     return onsets;
 }
 
-// Magnitude at `hz` over a Hann window of `length` samples from `from`.
-double HannMagnitude(const std::vector<float>& x, std::size_t from, std::size_t length, double hz,
-                     int rate) {
-    double re = 0.0, im = 0.0;
-    const double w = 2.0 * std::numbers::pi * hz / rate;
-    for (std::size_t i = 0; i < length && from + i < x.size(); ++i) {
-        const double hann =
-            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(length));
-        re += hann * x[from + i] * std::cos(w * double(i));
-        im -= hann * x[from + i] * std::sin(w * double(i));
-    }
-    return std::sqrt(re * re + im * im);
-}
-
-double KeyHz(int key) {
-    return 440.0 * std::pow(2.0, (key - 69) / 12.0);
-}
+using test::HannMagnitude;
+using test::KeyHz;
 
 // Each key of the group stands out of its neighbour semitones just after its onset.
 void ExpectInTune(const std::vector<float>& x, std::size_t onset, const std::vector<int>& keys,
@@ -163,15 +155,22 @@ void ExpectInTune(const std::vector<float>& x, std::size_t onset, const std::vec
 }
 
 // Compares the onsets with the file's times: each group's onset after the
-// first lies within a few ms of its time after the first.
+// second lies within a few ms of its time after the second; the first, which
+// waits for the program loads, comes no later than its time and no earlier
+// than the loads' wait before it.
 void ExpectOnTime(const std::vector<std::size_t>& onsets, std::size_t frames,
                   const std::vector<double>& groupMs, int rate, const std::string& what) {
     ASSERT_EQ(onsets.size(), groupMs.size()) << what << ": no sound";
-    for (std::size_t k = 1; k < onsets.size(); ++k) {
+    const auto ms = [&](std::size_t k, std::size_t from) {
+        return double(onsets[k]) * 1000.0 / rate - double(onsets[from]) * 1000.0 / rate;
+    };
+    for (std::size_t k = 1; k < onsets.size(); ++k)
         ASSERT_LT(onsets[k], frames) << what << ": no onset " << k << " near its time";
-        const double measured = double(onsets[k] - onsets[0]) * 1000.0 / rate;
-        EXPECT_NEAR(measured, groupMs[k] - groupMs[0], onsetToleranceMs) << what << ": onset " << k;
-    }
+    const double firstGap = groupMs[1] - groupMs[0];
+    EXPECT_LE(ms(1, 0), firstGap + onsetToleranceMs) << what << ": onset 1";
+    EXPECT_GE(ms(1, 0), firstGap - programLoadWaitMs - onsetToleranceMs) << what << ": onset 1";
+    for (std::size_t k = 2; k < onsets.size(); ++k)
+        EXPECT_NEAR(ms(k, 1), groupMs[k] - groupMs[1], onsetToleranceMs) << what << ": onset " << k;
 }
 
 class LiveOnJack : public ::testing::Test {

@@ -1,7 +1,8 @@
 // The MIDI devices on a real JACK server through RtMidi: the device list
 // ("JACK: <port>"), the fallback to the first device with the stored name
-// replaced, the "no device" message, the "Zendari MIDI In" port, and messages
-// reaching the inputs' inlets with their time stamps.
+// replaced, the "no device" message, the "Zendari MIDI In" port, messages
+// reaching the inputs' inlets with their time stamps, and an output that
+// takes another program's input, never Zendari's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,11 +98,19 @@ TEST(MidiDevicesOnJack, OpenTheChosenOrFirstPortAndDeliverTimedMessages) {
                 << "message " << i << ": " << ::testing::PrintToString(t);
     }
 
-    EXPECT_TRUE(OpenMidiOutput(*midi, error)) << error;
-    const std::vector<std::string> outputs = MidiOutputNames();
-    EXPECT_NE(std::find(outputs.begin(), outputs.end(), SelectedMidiOutputName(*midi)),
-              outputs.end());
+    // Zendari's own inputs ("Zendari MIDI In", the device's port) are the
+    // only MIDI inputs on the server: the output finds no device.
+    EXPECT_FALSE(OpenMidiOutput(*midi, error));
+    EXPECT_EQ(error, noMidiOutputDeviceText);
+    jack_client_t* sink = server.OpenClient("zsink");
+    ASSERT_NE(sink, nullptr);
+    ASSERT_NE(jack_port_register(sink, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0), nullptr);
+    ASSERT_EQ(jack_activate(sink), 0);
+    EXPECT_EQ(MidiOutputNames(), std::vector<std::string>{"JACK: zsink:in"});
+    ASSERT_TRUE(OpenMidiOutput(*midi, error)) << error;
+    EXPECT_EQ(SelectedMidiOutputName(*midi), "JACK: zsink:in");
     CloseMidiOutput(*midi);
+    jack_client_close(sink);
     CloseMidiInput(*midi);
     unsetenv("JACK_DEFAULT_SERVER");
 }

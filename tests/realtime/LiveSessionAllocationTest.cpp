@@ -1,11 +1,12 @@
 // A scripted live session allocates nothing on the real-time threads: the
 // JACK process callback (a real server on the dummy back end, at 48 kHz and
 // at 96 kHz where the engine's frames are converted; the messages arriving
-// through the JACK MIDI port and, at the same time, through RtMidi from the
-// same player), the RtMidi input callback, and the stream path's
-// timer thread (driven by a simulated cursor device, as no sound card is
-// here). The script plays notes, controllers, pitch bend, the sustain pedal
-// and program changes while the recorder records and the trace is on.
+// through the JACK MIDI port, which the chosen device is connected to), the
+// RtMidi input callback of a device on JACK while the stream path plays, and
+// the stream path's timer thread (driven by a simulated cursor device, as no
+// sound card is here). The script plays notes, controllers, pitch bend, the
+// sustain pedal and program changes while the recorder records and the trace
+// is on.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -35,6 +36,7 @@ void EnterScope(void*) {
 void LeaveScope(void*) {
     test::SetCountingAllocations(false);
 }
+const RealtimeScope scopeOnly{EnterScope, LeaveScope, nullptr};
 
 // Notes, mod wheel, pitch bend, sustain, program changes and all-notes-off
 // on channel 1, one message every 5 ms.
@@ -93,8 +95,8 @@ struct Session {
     }
 };
 
-// The script played on a JACK server at `rate` into zendari:midi_in and
-// through RtMidi at once.
+// The script played on a JACK server at `rate` from the device that Zendari
+// connects into zendari:midi_in.
 void PlayScriptOnJack(int rate) {
     const std::string serverName = "zendari-rt-" + std::to_string(getpid());
     test::JackServer server(serverName);
@@ -116,7 +118,8 @@ void PlayScriptOnJack(int rate) {
     ASSERT_TRUE(audio.asioActive);
     EXPECT_EQ(RateAdapterConverts(audio.callback.adapter), rate != 48000);
     StartMonitorThread(*session.monitor);
-    EXPECT_EQ(jack_connect(player.Client(), player.PortName().c_str(), "zendari:midi_in"), 0);
+    EXPECT_TRUE(jack_port_connected_to(
+        jack_port_by_name(player.Client(), player.PortName().c_str()), "zendari:midi_in"));
 
     player.Arm(jack_frame_time(player.Client()) + uint32_t(rate / 10));
     ASSERT_TRUE(test::WaitFor([&] { return player.Done(); }, 30s));
@@ -135,6 +138,34 @@ TEST(LiveSession, TheJackAndMidiCallbacksAllocateNothing) {
 // The engine at 48 kHz, its frames converted to the server's rate.
 TEST(LiveSession, TheJackCallbackConvertingToTheServerRateAllocatesNothing) {
     PlayScriptOnJack(96000);
+}
+
+// A MIDI device on JACK through RtMidi, as when the stream path plays: its
+// input callback, fed by a real player, allocates nothing.
+TEST(LiveSession, TheRtMidiInputCallbackAllocatesNothing) {
+    const std::string serverName = "zendari-rtmidi-" + std::to_string(getpid());
+    test::JackServer server(serverName);
+    ASSERT_TRUE(server.Start(48000)) << server.Log();
+    setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+    test::MidiPlayer player(server, "zplayer", Script(48000));
+    ASSERT_TRUE(player.Ok());
+    auto midi = std::make_unique<MidiDevices>();
+    midi->virtualInput = false;
+    midi->scope = &scopeOnly;
+    SelectMidiInputName(*midi, "JACK: zplayer:out");
+    std::string error;
+    ASSERT_TRUE(OpenMidiInput(*midi, error)) << error;
+    test::ResetCountedAllocations();
+    scopesEntered = 0;
+    player.Arm(jack_frame_time(player.Client()) + 4800);
+    ASSERT_TRUE(test::WaitFor([&] { return player.Done(); }, 30s));
+    ASSERT_TRUE(test::WaitFor(
+        [&] { return midi->deviceInlet.writeIndex.load() == Script(48000).size(); }, 5s))
+        << midi->deviceInlet.writeIndex.load() << " messages";
+    EXPECT_EQ(test::CountedAllocations(), 0u);
+    EXPECT_EQ(scopesEntered.load(), int(Script(48000).size())) << "each message inside the scope";
+    CloseMidiInput(*midi);
+    unsetenv("JACK_DEFAULT_SERVER");
 }
 
 TEST(LiveSession, TheStreamTimerThreadAllocatesNothing) {

@@ -180,7 +180,8 @@ TEST_F(ProgramStoreTest, TheMorphTravelsWithTheProgramIntoAndOutOfAnyPart) {
     // Entry 3 of bank 7: Filter 1 cutoff on axis 0 (upper 128, lower 40),
     // axis 0 aimed at 0.5 and standing at 0.25, axis 0 labelled "Bright".
     TestEntry morphed{"Morphed"};
-    morphed.record = Bytes(DefaultProgram().begin(), DefaultProgram().end());
+    const ProgramRecord defaultProgram = DefaultProgram();
+    morphed.record = Bytes(defaultProgram.begin(), defaultProgram.end());
     const uint8_t entry[] = {0xF0, 0x10, 0x80, 0x28};
     std::copy(std::begin(entry), std::end(entry), morphed.record.begin() + slotMorphAssignments);
     morphed.record[slotMorphTarget] = 64;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -72,23 +73,51 @@ TEST_F(LiveCommands, AMidiProgramChangeReachesTheProgramStoresHandler) {
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(synced.size(), 1u);
     EXPECT_EQ(synced[0].first, 1);
-    EXPECT_EQ(synced[0].second, (4u << 16) | (3u << 8) | 5u);
+    EXPECT_EQ(synced[0].second & ~programRequestSequenceMask, (4u << 16) | (3u << 8) | 5u);
 }
 
-TEST_F(LiveCommands, NoMidiDeviceAtAllIsAStatusLineAndADeviceErrorABox) {
+TEST_F(LiveCommands, NoMidiDeviceAtAllIsAStatusLineAndTheDeviceErrorsOneBox) {
     services->audio->messages = {
         {"MIDI input error", "no MIDI input device found", ""},
-        {"MIDI output error", "ALSA: port busy", ""},
         {"Audio outport error", "Audio outport is probably in use by another application",
-         "no audio output device found"}};
+         "no JACK server, no PulseAudio, no ALSA device"},
+        {"MIDI output error", "ALSA: port busy", ""}};
     frame->ShowDeviceMessages();
     EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("no MIDI input device found"));
-    ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0].caption, QStringLiteral("MIDI output error"));
-    EXPECT_EQ(told[0].text, QStringLiteral("ALSA: port busy"));
-    EXPECT_EQ(told[1].caption, QStringLiteral("Audio outport error"));
-    EXPECT_EQ(told[1].detail, QStringLiteral("no audio output device found"));
+    ASSERT_EQ(told.size(), 1u) << "one box for what the devices said at once";
+    EXPECT_EQ(told[0].caption, QStringLiteral("Audio outport error"));
+    EXPECT_EQ(told[0].text,
+              QStringLiteral("Audio outport is probably in use by another application"));
+    EXPECT_EQ(told[0].detail,
+              QStringLiteral("no JACK server, no PulseAudio, no ALSA device: choose "
+                             "an output in System > Preferences\n"
+                             "MIDI output error: ALSA: port busy"))
+        << "what was tried, what to do, then the other error";
     EXPECT_TRUE(services->audio->messages.empty()) << "each message is told once";
+}
+
+// The boxes the user would see, without the test's observer.
+QList<QMessageBox*> OpenBoxes(const QWidget& window) {
+    QList<QMessageBox*> open;
+    for (QMessageBox* box : window.findChildren<QMessageBox*>())
+        if (box->isVisible()) open << box;
+    return open;
+}
+
+TEST_F(LiveCommands, DeviceNewsTakesThePlaceOfTheBoxStillOpenOtherBoxesStay) {
+    frame->Messenger().SetObserver({});
+    frame->Messenger().Tell({QStringLiteral("Wavefile error"), QStringLiteral("not news"), {}});
+    services->audio->messages = {{"Audio outport error", "the JACK server has stopped", ""}};
+    frame->ShowDeviceMessages();
+    services->audio->messages = {{"JACK", "the JACK server is back", ""}};
+    frame->ShowDeviceMessages();
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (const QMessageBox* box : OpenBoxes(*frame)) texts << box->text();
+    texts.sort();
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("not news"), QStringLiteral("the JACK server is back")}));
+    for (QMessageBox* box : OpenBoxes(*frame)) box->close();
 }
 
 // Answers the recorder's save dialog with `path`.
@@ -132,15 +161,23 @@ TEST_F(LiveCommands, RecordingStartsFromTheFileDialogAndTellsWhenTheFileCannotBe
     EXPECT_TRUE(told[0].detail.contains(QStringLiteral("takes/first.wav")))
         << told[0].detail.toStdString();
     EXPECT_FALSE(IsRecording(services->recorder));
-    EXPECT_TRUE(record->isEnabled());
-    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_TRUE(stop->isChecked() && stop->isEnabled());
 
     AnswerFileDialog(dir.filePath(QStringLiteral("second")));
     record->trigger();
     EXPECT_TRUE(IsRecording(services->recorder));
-    EXPECT_FALSE(record->isEnabled());
-    EXPECT_TRUE(record->isChecked());
-    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_TRUE(record->isChecked() && record->isEnabled());
+    EXPECT_FALSE(stop->isChecked());
+    // The checked item chosen again changes nothing: no second file dialog.
+    bool dialogOpened = false;
+    WhenModalOpens([&](QWidget& modal) {
+        dialogOpened = true;
+        modal.close();
+    });
+    record->trigger();
+    EXPECT_FALSE(dialogOpened);
+    EXPECT_TRUE(IsRecording(services->recorder) && record->isChecked());
     stop->trigger();
     EXPECT_FALSE(IsRecording(services->recorder));
     EXPECT_EQ(told.size(), 1u) << "a good take tells nothing";
@@ -172,7 +209,45 @@ TEST_F(LiveCommands, ADiskThatFillsDuringARecordingIsToldOnceAndAgainWhenItStops
     EXPECT_EQ(told[1].caption, QStringLiteral("Wavefile error"));
     EXPECT_EQ(told[1].text, QStringLiteral("The wave file could not be written completely."));
     EXPECT_EQ(told[1].detail, expected);
-    EXPECT_FALSE(frame->Action(command::stopRecording)->isEnabled());
+    EXPECT_TRUE(frame->Action(command::stopRecording)->isChecked());
+}
+
+// Pixels of a widget's picture that are plainly red.
+int RedPixels(QWidget& widget) {
+    const QImage picture = widget.grab().toImage();
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    return red;
+}
+
+TEST_F(LiveCommands, TheStatusBarShowsTheRecordingItsFileAndRunningTimeInRedWhileItRecords) {
+    auto* pane = frame->statusBar()->findChild<QLabel*>(QStringLiteral("recordingPane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->isVisible()) << "nothing to show before the first recording";
+    QTemporaryDir dir;
+    AnswerFileDialog(dir.filePath(QStringLiteral("take one.wav")));
+    frame->Action(command::recordWave)->trigger();
+    ASSERT_TRUE(IsRecording(services->recorder));
+    // 65 seconds of output, as the audio thread hands it to the recorder.
+    std::vector<int16_t> block(2 * 4096);
+    for (int frames = 0; frames < 65 * E().sampleRate; frames += 4096) {
+        RenderInterleaved16(*synth, block.data(), 4096);
+        if (frames % (4 * 4096) == 0) RunPassesElsewhere(services->monitor, 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return pane->isVisible() && pane->text() == QStringLiteral("Recording take one.wav 1:05");
+    })) << pane->text().toStdString();
+    EXPECT_GT(RedPixels(*pane), 20) << "in red while it records";
+
+    frame->Action(command::stopRecording)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return pane->text() == QStringLiteral("Recorded take one.wav 1:05");
+    })) << pane->text().toStdString();
+    EXPECT_EQ(RedPixels(*pane), 0);
 }
 
 TEST_F(LiveCommands, SampleRateItemsSetTheEngineRateAndCarryItsCheckMark) {

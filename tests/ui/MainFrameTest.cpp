@@ -166,19 +166,21 @@ TEST_F(MainFrameTest, SyncCommandsSetTheSequencersFlagsAndTheirCheckMarks) {
 }
 
 TEST_F(MainFrameTest, RecorderItemsAndSampleRateFollowTheirState) {
-    frame->ConnectCommand(command::recordWave, [] {});
-    frame->ConnectCommand(command::stopRecording, [] {});
     QAction* record = frame->Action(command::recordWave);
     QAction* stop = frame->Action(command::stopRecording);
-    EXPECT_TRUE(record->isEnabled());
-    EXPECT_FALSE(record->isChecked());
-    EXPECT_FALSE(stop->isEnabled());
-    EXPECT_TRUE(stop->isChecked());
-    frame->SetRecording(true);
-    EXPECT_FALSE(record->isEnabled());
-    EXPECT_TRUE(record->isChecked());
-    EXPECT_TRUE(stop->isEnabled());
-    EXPECT_FALSE(stop->isChecked());
+    EXPECT_FALSE(record->isEnabled() || record->isChecked() || stop->isEnabled() ||
+                 stop->isChecked())
+        << "without the recorder both are greyed and carry no check mark";
+    frame->ConnectCommand(command::recordWave, [] {});
+    frame->ConnectCommand(command::stopRecording, [] {});
+    // Record is checked while recording, stop while not, and a checked item
+    // is never greyed.
+    for (const bool recording : {false, true, false}) {
+        frame->SetRecording(recording);
+        EXPECT_EQ(record->isChecked(), recording);
+        EXPECT_EQ(stop->isChecked(), !recording);
+        EXPECT_TRUE(record->isEnabled() && stop->isEnabled()) << recording;
+    }
 
     for (const SampleRateCommand& rate : sampleRateCommands)
         EXPECT_EQ(frame->Action(rate.command)->isChecked(), rate.rate == E().sampleRate)

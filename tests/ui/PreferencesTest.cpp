@@ -1,6 +1,6 @@
 // The "Preferences" dialog of the running program (devices not opened): the
-// controllers, the pitch-bend range, the latency and "Enable MIDI output"
-// act while the dialog is open, a stored stream device that is not listed
+// controllers, the pitch-bend range, the latency, "Enable MIDI output" and
+// "Bank 0 selects General MIDI" act while the dialog is open, a stored stream device that is not listed
 // leaves both output choices open, and the exit keeps what was changed.
 #include <QCheckBox>
 #include <QLineEdit>
@@ -88,6 +88,14 @@ TEST(Preferences, EveryChangeActsWhileTheDialogIsOpenAndTheExitKeepsIt) {
             enable.setFocus();
             QTest::keyClick(&enable, Qt::Key_Space);
             EXPECT_TRUE(app.Settings().midiOutputEnable);
+
+            auto& bankZeroGm = ControlIn<QCheckBox>(dialog, 1753);
+            EXPECT_EQ(bankZeroGm.text(), QStringLiteral("Bank 0 selects General MIDI"));
+            EXPECT_TRUE(bankZeroGm.isChecked()) << "on by default";
+            EXPECT_TRUE(app.Services().programs->bankZeroSelectsGm);
+            bankZeroGm.setFocus();
+            QTest::keyClick(&bankZeroGm, Qt::Key_Space);
+            EXPECT_FALSE(app.Services().programs->bankZeroSelectsGm) << "the project bank rule";
             ControlIn<QPushButton>(dialog, 8).click();
         } catch (const std::exception& e) {
             ADD_FAILURE() << e.what();
@@ -106,6 +114,7 @@ TEST(Preferences, EveryChangeActsWhileTheDialogIsOpenAndTheExitKeepsIt) {
     EXPECT_EQ(written.pitchbendRange, 2);
     EXPECT_EQ(written.directXDelay, 80);
     EXPECT_TRUE(written.midiOutputEnable);
+    EXPECT_FALSE(written.bankZeroSelectsGm);
     EXPECT_EQ(written.dsoundDeviceOut, "A card that is not there") << "nothing chosen, kept";
     store.clear();
 }

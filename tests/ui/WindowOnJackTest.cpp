@@ -1,7 +1,9 @@
 // The whole program in this process on a JACK server of the test's own (the
 // dummy back end under a private name): settings that name the JACK driver
-// and a MIDI keyboard that is gone; the window takes the keyboard it finds,
-// a note played on it sounds on Zendari's outputs, the voices figure shows,
+// and a MIDI keyboard that is gone; the window takes the keyboard it finds
+// (connected into its own client's MIDI port: one JACK client, named in the
+// status bar), a note played on it sounds on Zendari's outputs, the voices
+// figure shows,
 // "-d" writes "Debug1.txt", the sample rate stays the server's (said once
 // for the projects opened at another), the interface goes on while the audio
 // thread is held, Preferences switch to the other keyboard and between output
@@ -11,11 +13,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
@@ -152,6 +156,20 @@ TEST(WindowOnJack, TakesTheKeyboardItFindsPlaysItAndPreferencesSwitchToAnother) 
     MidiPlayer& firstKeys = first == "JACK: zkeys1:out" ? *keys1 : *keys2;
     MidiPlayer& otherKeys = &firstKeys == keys1.get() ? *keys2 : *keys1;
     const std::string other = "JACK: " + otherKeys.PortName();
+    EXPECT_EQ(ClientsWithPorts(firstKeys.Client()),
+              (std::set<std::string>{"system", "zkeys1", "zkeys2", "zendari"}))
+        << "the keyboard is a connection of Zendari's one client";
+    EXPECT_EQ(ConnectionsOf(firstKeys.Client(), "zendari:midi_in"),
+              std::vector<std::string>{firstKeys.PortName()});
+    auto* midiPane = frame.statusBar()->findChild<QLabel*>(QStringLiteral("midiInputPane"));
+    ASSERT_NE(midiPane, nullptr);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return midiPane->text() ==
+                   QString::fromStdString("MIDI in: " + first + ", zendari:midi_in");
+        },
+        2s))
+        << midiPane->text().toStdString();
 
     // Part 1's amplifier hears oscillator 1, applied through the sound data
     // as its page control applies it.

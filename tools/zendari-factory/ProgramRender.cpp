@@ -54,12 +54,15 @@ RenderedSound RenderProgram(const ProgramRecord& record, const AxisLabels& label
     return RenderMessages(*in.synth, Messages(notes), seconds);
 }
 
-RenderedSound RenderMessages(Synth& s, std::span<const MidiEvent> messages, double seconds) {
+RenderedSound RenderMessages(Synth& s, std::span<const MidiEvent> messages, double seconds,
+                             ProgramStore* programs, std::vector<std::string>* told) {
     RenderedSound out;
     out.rate = s.engine.sampleRate;
     OfflineRenderOptions options;
     options.sampleRate = out.rate;
     options.seconds = seconds;
+    options.programs = programs;
+    if (told) options.tell = [told](const std::string& text) { told->push_back(text); };
     RenderOfflineToMemory(s, messages, options, out.left, out.right);
     return out;
 }

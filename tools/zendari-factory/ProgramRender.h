@@ -6,10 +6,12 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "EngineTables.h"
 #include "MidiFileReader.h"
+#include "ProgramStore.h"
 #include "SoundData.h"
 #include "Synth.h"
 
@@ -37,6 +39,10 @@ RenderedSound RenderProgram(const ProgramRecord& record, const AxisLabels& label
 // Renders `seconds` of the synthesizer at its rate, the messages pushed into
 // its event queue as a MIDI input would deliver them (the offline renderer's
 // segment loop, into memory).
-RenderedSound RenderMessages(Synth& synth, std::span<const MidiEvent> messages, double seconds);
+// With `programs` the render carries the MIDI program changes out as it goes
+// (its own monitor); what they have to say is added to `told`.
+RenderedSound RenderMessages(Synth& synth, std::span<const MidiEvent> messages, double seconds,
+                             ProgramStore* programs = nullptr,
+                             std::vector<std::string>* told = nullptr);
 
 }  // namespace zendari::factory

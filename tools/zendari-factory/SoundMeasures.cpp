@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace zendari::factory {
 
@@ -55,6 +56,24 @@ double MeanOf(const std::vector<float>& x, std::size_t from, std::size_t to) {
     double sum = 0.0;
     for (std::size_t i = from; i < to; ++i) sum += x[i];
     return sum / double(to - from);
+}
+
+double ToneLevelDb(const std::vector<float>& x, int rate, std::size_t from, std::size_t to,
+                   double hz) {
+    to = std::min(to, x.size());
+    if (to <= from + 1) return -200.0;
+    const double length = static_cast<double>(to - from);
+    const double w = 2.0 * std::numbers::pi * hz / rate;
+    double re = 0.0, im = 0.0, windowSum = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+        const double n = static_cast<double>(i - from);
+        const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * n / length);
+        re += hann * x[i] * std::cos(w * n);
+        im -= hann * x[i] * std::sin(w * n);
+        windowSum += hann;
+    }
+    const double amplitude = 2.0 * std::sqrt(re * re + im * im) / windowSum;
+    return amplitude > 1e-10 ? 20.0 * std::log10(amplitude) : -200.0;
 }
 
 double EstimatePitchHz(const std::vector<float>& x, int rate, std::size_t from, std::size_t to) {

@@ -2,8 +2,8 @@
 // the 10 ms blocks that lie within 30 dB of the loudest block (so silence and
 // tails do not dilute it), peak, DC offset, a pitch estimate (the YIN
 // difference function: the lag with the lowest cumulative-mean-normalised
-// difference, refined by a parabola) and the time a sound takes to fall 60 dB
-// below its loudest block. Levels in dB relative to full scale 1.0. Any thread.
+// difference, refined by a parabola), the level of one frequency component
+// and the time a sound takes to fall 60 dB below its loudest block. Levels in dB relative to full scale 1.0. Any thread.
 #pragma once
 
 #include <vector>
@@ -29,6 +29,12 @@ double EstimatePitchHz(const std::vector<float>& signal, int rate, std::size_t f
 // below the loudest block; negative when the end is reached first.
 double FallTimeSeconds(const std::vector<double>& blockDb, std::size_t fromBlock,
                        double dropDb = silenceDb);
+
+// Level in dB of the component at `hz` in samples from..to (a Hann-windowed
+// single-bin Fourier sum scaled so that a full-scale sine reads 0 dB); -200
+// when the range is empty.
+double ToneLevelDb(const std::vector<float>& signal, int rate, std::size_t from, std::size_t to,
+                   double hz);
 
 // Cents from `reference` to `hz`.
 double CentsBetween(double hz, double reference);

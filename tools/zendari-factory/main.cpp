@@ -12,6 +12,9 @@
 
 #include "Audition.h"
 #include "FactoryCompiler.h"
+#include "GmFigures.h"
+#include "KitFigures.h"
+#include "ProjectSession.h"
 #include "ParamOptions.h"
 #include "WaveFile.h"
 
@@ -29,6 +32,8 @@ struct Options {
     std::string audition;  // program name
     std::string output;    // WAV file of the audition
     bool report = false;
+    bool gm = false;   // --report: the General MIDI figures
+    bool kit = false;  // the template's drum kit, key by key
     int bank = 0;  // --report: only this bank
     int rate = 44100;
 };
@@ -41,6 +46,11 @@ const char* const usage =
     "  --audition NAME -o FILE  render program NAME on the test phrase into a WAV file\n"
     "  --report                 print the figures of every bank program\n"
     "  --bank N                 with --report: bank N only\n"
+    "  --gm                     with --report or --audition: the General MIDI figures of\n"
+    "                           the pitched programs (velocity span, fundamental at\n"
+    "                           keys 36..84)\n"
+    "  --kit                    with --out: the figures of the written template's drum\n"
+    "                           kit on channel 10, keys 27..87\n"
     "  --rate HZ                sample rate of --audition and --report (22050, 32000,\n"
     "                           44100 or 48000; default 44100)\n";
 
@@ -60,6 +70,10 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
                 return error = "--rate takes 22050, 32000, 44100 or 48000", false;
         } else if (a == "--report") {
             o.report = true;
+        } else if (a == "--gm") {
+            o.gm = true;
+        } else if (a == "--kit") {
+            o.kit = true;
         } else if (!a.empty() && a[0] == '-') {
             return error = std::string("unknown option ").append(a), false;
         } else if (o.sources.empty()) {
@@ -70,6 +84,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.sources.empty()) return error = "no source folder", false;
     if (!o.audition.empty() && o.output.empty()) return error = "--audition needs -o FILE", false;
+    if (o.kit && o.out.empty()) return error = "--kit needs --out DIR", false;
     return true;
 }
 
@@ -93,7 +108,25 @@ int Audition(const FactoryContent& content, const Options& o) {
         return exitErrors;
     }
     std::printf("%s\n", FiguresLine(*p, MeasureProgram(*p, o.rate, nullptr)).c_str());
+    if (o.gm) std::printf("%s\n", GmFiguresLine(*p, MeasureGmFigures(*p, o.rate, nullptr)).c_str());
     return 0;
+}
+
+void ReportKit(const Options& o) {
+    constexpr int firstKey = 27, lastKey = 87, gmFirst = 35, gmLast = 81;
+    const std::vector<KitKey> keys = MeasureKit(
+        [&o] {
+            Instrument in = CreateInstrument(o.rate);
+            in.programs->baseFolder = o.out;
+            ProjectSession session;
+            NewProject(*in.programs, session);
+            return in;
+        },
+        firstKey, lastKey);
+    for (const KitKey& k : keys) std::printf("%s\n", KitKeyLine(k).c_str());
+    const std::vector<KitKey> gm(keys.begin() + (gmFirst - firstKey),
+                                 keys.begin() + (gmLast - firstKey + 1));
+    std::printf("%d different sounds over keys %d..%d\n", DistinctSounds(gm), gmFirst, gmLast);
 }
 
 void Report(const FactoryContent& content, const Options& o) {
@@ -103,7 +136,10 @@ void Report(const FactoryContent& content, const Options& o) {
         for (int index : bank.programs) {
             if (index < 0) continue;
             const CompiledProgram& p = content.programs[index];
-            std::printf("%s\n", FiguresLine(p, MeasureProgram(p, o.rate, &tables)).c_str());
+            if (o.gm && !p.notes.pitched) continue;
+            const std::string line = o.gm ? GmFiguresLine(p, MeasureGmFigures(p, o.rate, &tables))
+                                          : FiguresLine(p, MeasureProgram(p, o.rate, &tables));
+            std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         }
     }
@@ -129,6 +165,7 @@ int Run(int argc, char** argv) {
     if (!diagnostics.Ok()) return exitErrors;
     if (!o.audition.empty()) return Audition(content, o);
     if (o.report) Report(content, o);
+    if (o.kit) ReportKit(o);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "AudioStartup.h"
 #include "EngineSetup.h"
 #include "Instrument.h"
+#include "MidiProgramChange.h"
 #include "MonitorThread.h"
 #include "SettleParameters.h"
 #include "StartingProject.h"
@@ -72,6 +73,15 @@ void ConfigureAudio(AudioSystem& audio, const LiveOptions& o) {
 
 void ReportProblem(void*, const std::string& text) {
     std::fprintf(stderr, "zendari-live: %s\n", text.c_str());
+}
+
+// Monitor thread: nothing else loads programs once the session runs, so the
+// monitor carries the MIDI program changes out itself.
+void LoadRequestedProgram(void* context, uint32_t request) {
+    const MidiProgramResult done =
+        CarryOutProgramRequest(*static_cast<ProgramStore*>(context), request);
+    if (!done.news.empty()) ReportProblem(nullptr, done.news);
+    if (!done.change.Ok()) ReportProblem(nullptr, done.change.error);
 }
 
 struct Recording {
@@ -166,6 +176,8 @@ int RunLiveSession(const LiveOptions& o) {
     monitor->midi = &audio->midi;
     monitor->hooks.problem = ReportProblem;
     monitor->hooks.midiOverflow = ReportProblem;
+    monitor->hooks.programChange = LoadRequestedProgram;
+    monitor->hooks.context = instrument.programs.get();
     StartMonitorThread(*monitor);
 
     const auto start = std::chrono::steady_clock::now();

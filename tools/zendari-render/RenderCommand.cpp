@@ -70,6 +70,10 @@ int RunRender(const RenderOptions& o) {
     render.format = o.floatOutput ? WaveSampleFormat::float32 : WaveSampleFormat::pcm16;
     render.seconds = clockedSeconds ? clockedSeconds : o.seconds;
     render.tailSeconds = o.tailSeconds;
+    render.programs = instrument.programs.get();
+    render.tell = [](const std::string& text) {
+        std::fprintf(stderr, "zendari-render: %s\n", text.c_str());
+    };
     const bool showProgress = isatty(fileno(stderr));
     render.progress = [&morph, showProgress](uint64_t done, uint64_t total) {
         morph.AfterFrames(done);

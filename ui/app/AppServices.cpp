@@ -11,10 +11,18 @@ MessageIcon IconFor(const AudioMessage& m) {
 }
 
 // No MIDI device at all (nothing plugged in) is no error: the instrument
-// plays from "Zendari MIDI In" and the sequencer. The texts are the MIDI
+// plays from its own port and the sequencer. The texts are the MIDI
 // devices' own for an empty list.
 bool NoMidiDeviceAtAll(const AudioMessage& m) {
-    return m.text == "no MIDI input device found" || m.text == "no MIDI output device found";
+    return m.text == noMidiInputDeviceText || m.text == noMidiOutputDeviceText;
+}
+
+// An output that could not start says, after what was tried, what to do.
+QString DetailOf(const AudioMessage& m) {
+    QString detail = QString::fromStdString(m.detail);
+    if (m.caption == audioOutportCaption && m.text == audioOutportText)
+        detail += QStringLiteral(": choose an output in System > Preferences");
+    return detail;
 }
 
 }  // namespace
@@ -45,6 +53,9 @@ void HandSettingsToModules(AppServices& s, const AppSettings& settings) {
     SetSoundDeviceName(a, settings.dsoundDeviceOut);
     SetWriteAheadFrames(a, settings.directXDelay);
     SetAsioDriverName(a, settings.asioDevice);
+    // No output chosen yet: a JACK server that runs is taken and kept.
+    a.takeRunningJack = settings.asioDevice.empty() && settings.dsoundDeviceOut.empty();
+    if (s.programs) s.programs->bankZeroSelectsGm = settings.bankZeroSelectsGm;
 }
 
 void TakeSettingsFromModules(AppSettings& settings, const AppServices& s) {
@@ -84,7 +95,7 @@ std::vector<UserMessage> TakeDeviceMessages(AppServices& s) {
     std::vector<UserMessage> told;
     for (const AudioMessage& m : TakeAudioMessages(*s.audio))
         told.push_back({QString::fromStdString(m.caption), QString::fromStdString(m.text),
-                        QString::fromStdString(m.detail), IconFor(m), NoMidiDeviceAtAll(m)});
+                        DetailOf(m), IconFor(m), NoMidiDeviceAtAll(m)});
     return told;
 }
 

@@ -17,6 +17,7 @@
 #include "EngineSetup.h"
 #include "MonitorThread.h"
 #include "UserMessages.h"
+#include "ProgramStore.h"
 #include "WaveRecorder.h"
 
 namespace zendari {
@@ -33,10 +34,13 @@ struct AppServices {
     WaveRecorder recorder;
     std::unique_ptr<AudioSystem> audio;
     Monitor monitor;
+    ProgramStore* programs = nullptr;  // carries out MIDI program changes
 };
 
 // Step 5 of the start-up: MIDI input and output names, the stream device,
-// the write-ahead and the callback driver go to their modules.
+// the write-ahead and the callback driver go to their modules. With no
+// output path in the settings (neither a stream device nor a callback
+// driver), the first start takes a running JACK server and keeps it.
 void HandSettingsToModules(AppServices& services, const AppSettings& settings);
 // At exit: the names and the write-ahead the modules hold now.
 void TakeSettingsFromModules(AppSettings& settings, const AppServices& services);

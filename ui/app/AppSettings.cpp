@@ -60,6 +60,7 @@ AppSettings ReadSettings(QSettings& store) {
                                           0, largestControllerNumber);
     s.pitchbendRange =
         std::clamp(ReadInt(store, "Pitchbend range", s.pitchbendRange), 0, largestPitchbendRange);
+    s.bankZeroSelectsGm = ReadInt(store, "Bank 0 selects General MIDI", 1) != 0;
     s.dsoundDeviceOut = ReadText(store, "DSoundDeviceOut");
     s.directXDelay =
         std::clamp(ReadInt(store, "DirectXDelay", s.directXDelay), 0, maxWriteAheadFrames);
@@ -83,6 +84,7 @@ void WriteSettings(QSettings& store, const AppSettings& s) {
     for (std::size_t i = 0; i < s.midiControllers.size(); ++i)
         WriteInt(store, controllerKeys[i], s.midiControllers[i]);
     WriteInt(store, "Pitchbend range", s.pitchbendRange);
+    WriteInt(store, "Bank 0 selects General MIDI", s.bankZeroSelectsGm ? 1 : 0);
     WriteText(store, "DSoundDeviceOut", s.dsoundDeviceOut);
     WriteText(store, "ASIODevice", s.asioDevice);
     WriteInt(store, "DirectXDelay", s.directXDelay);

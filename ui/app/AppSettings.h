@@ -24,6 +24,7 @@ struct AppSettings {
     bool midiOutputEnable = false;
     std::array<int32_t, 4> midiControllers = {10, 11, 12, 13};  // A..D
     int32_t pitchbendRange = 12;                                // semitones
+    bool bankZeroSelectsGm = true;  // a MIDI bank select 0 asks for bank 1
     std::string dsoundDeviceOut;
     int32_t directXDelay = 8;  // write-ahead in frames
     std::string asioDevice;

@@ -177,6 +177,7 @@ bool CZendariApp::InitInstance() {
     InitEngine();
     OpenFiles();
     services_ = std::make_unique<AppServices>(*instrument_.synth, *trace_, !options_.noAudio);
+    services_->programs = instrument_.programs.get();
     HandSettingsToModules(*services_, settings_);
     CreateMainFrame();
 

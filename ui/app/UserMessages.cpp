@@ -4,6 +4,7 @@
 #include "UserMessages.h"
 
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdio>
 
 namespace zendari {
@@ -22,17 +23,50 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
     return QMessageBox::Critical;
 }
 
-void PrintLine(const UserMessage& m) {
-    QString line = QStringLiteral("zendari: %1: %2").arg(m.caption, m.text);
+QString OneLine(const UserMessage& m) {
+    QString line = QStringLiteral("%1: %2").arg(m.caption, m.text);
     if (!m.detail.isEmpty()) line += QStringLiteral(" (%1)").arg(m.detail);
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    return line;
+}
+
+void PrintLine(const UserMessage& m) {
+    std::fprintf(stderr, "zendari: %s\n", OneLine(m).toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+// The messages for boxes as one: the first's caption and text, each further
+// one a line of the detail, the gravest icon.
+UserMessage Combined(const std::vector<const UserMessage*>& boxes) {
+    UserMessage one = *boxes.front();
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        if (!one.detail.isEmpty()) one.detail += QLatin1Char('\n');
+        one.detail += OneLine(*boxes[i]);
+        one.icon = std::max(one.icon, boxes[i]->icon);
+    }
+    one.news = true;
+    return one;
 }
 
 }  // namespace
 
 void UserMessenger::Tell(const UserMessage& m) const {
     PrintLine(m);
+    Deliver(m);
+}
+
+void UserMessenger::TellNews(const std::vector<UserMessage>& messages) const {
+    std::vector<const UserMessage*> boxes;
+    for (const UserMessage& m : messages) {
+        PrintLine(m);
+        if (m.statusOnly)
+            Deliver(m);
+        else
+            boxes.push_back(&m);
+    }
+    if (!boxes.empty()) Deliver(Combined(boxes));
+}
+
+void UserMessenger::Deliver(const UserMessage& m) const {
     if (holding_)
         held_.push_back(m);
     else
@@ -62,9 +96,11 @@ void UserMessenger::Show(const UserMessage& m) const {
         observer_(m);
         return;
     }
+    if (m.news && newsBox_) newsBox_->close();
     auto* box = new QMessageBox(BoxIcon(m.icon), m.caption, m.text, QMessageBox::Ok, parent_);
     if (!m.detail.isEmpty()) box->setInformativeText(m.detail);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    if (m.news) newsBox_ = box;
     box->open();
 }
 

@@ -25,6 +25,7 @@ namespace zendari {
 namespace {
 
 constexpr int controllerIds[4] = {1741, 1743, 1746, 1749};
+constexpr int bankZeroGmId = 1753;
 
 constexpr int deviceNameChars = 32;  // shown without scrolling
 
@@ -131,6 +132,9 @@ void CPreferencesDialog::Build() {
     pitchBendRange_->setRange(0, largestPitchbendRange);
     pitchBendRange_->setSuffix(QStringLiteral(" halftones"));
     form->addRow(QStringLiteral("Pitchbend range +/-"), pitchBendRange_);
+    bankZeroGm_ =
+        Named(new QCheckBox(QStringLiteral("Bank 0 selects General MIDI"), midi), bankZeroGmId);
+    form->addRow(QString(), bankZeroGm_);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = Named(buttons->addButton(QDialogButtonBox::Close), 8);
@@ -145,10 +149,10 @@ void CPreferencesDialog::Build() {
 
 void CPreferencesDialog::Fill() {
     AudioSystem& audio = *services_.audio;
-    FillList(*midiInput_, MidiInputNames(), SelectedMidiInputName(audio.midi));
-    FillList(*midiOutput_, MidiOutputNames(), SelectedMidiOutputName(audio.midi));
+    FillList(*midiInput_, MidiInputNames(audio.midi), SelectedMidiInputName(audio.midi));
+    FillList(*midiOutput_, MidiOutputNames(audio.midi), SelectedMidiOutputName(audio.midi));
     FillList(*streamList_, StreamDeviceNames(audio), SelectedSoundDeviceName(audio));
-    FillList(*callbackList_, AsioDriverNames(), audio.asioDriverName);
+    FillList(*callbackList_, AsioDriverNames(audio), audio.asioDriverName);
     // A stored name that is not listed leaves both choices open.
     if (streamList_->currentIndex() >= 0) ShowPathState(true);
     if (!audio.asioDriverName.empty() && callbackList_->currentIndex() >= 0) ShowPathState(false);
@@ -157,6 +161,7 @@ void CPreferencesDialog::Fill() {
     for (std::size_t i = 0; i < controllers_.size(); ++i)
         controllers_[i]->setValue(settings_.midiControllers[i]);
     pitchBendRange_->setValue(settings_.pitchbendRange);
+    bankZeroGm_->setChecked(settings_.bankZeroSelectsGm);
     latency_->setValue(WriteAheadFrames(audio) / latencyFramesPerStep);
     ShowMeasuredLatency();
 }
@@ -183,6 +188,10 @@ void CPreferencesDialog::Connect() {
             ApplyMidiPreferences(services_.synth.engine, MidiPreferencesOf(settings_));
         });
     }
+    connect(bankZeroGm_, &QCheckBox::toggled, this, [this](bool on) {
+        settings_.bankZeroSelectsGm = on;
+        if (services_.programs) services_.programs->bankZeroSelectsGm = on;
+    });
     connect(pitchBendRange_, &QSpinBox::valueChanged, this, [this](int semitones) {
         settings_.pitchbendRange = semitones;
         ApplyMidiPreferences(services_.synth.engine, MidiPreferencesOf(settings_));
@@ -231,7 +240,7 @@ void CPreferencesDialog::ShowMeasuredLatency() {
 }
 
 void CPreferencesDialog::ShowDeviceMessages() {
-    for (const UserMessage& m : TakeDeviceMessages(services_)) messenger_.Tell(m);
+    messenger_.TellNews(TakeDeviceMessages(services_));
 }
 
 }  // namespace zendari

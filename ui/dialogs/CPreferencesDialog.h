@@ -1,7 +1,7 @@
 // "Preferences": the output path (a stream device with its latency, or a
 // callback driver with its buffer size), the MIDI input and output devices,
-// "Enable MIDI output", the MIDI controllers A to D and the pitch-bend
-// range. Every change acts at once (devices are switched while the dialog is
+// "Enable MIDI output", the MIDI controllers A to D, the pitch-bend range
+// and "Bank 0 selects General MIDI". Every change acts at once (devices are switched while the dialog is
 // open, numbers reach the engine as they are typed); the settings keep them
 // for the exit. There is no OK or Cancel, only "Close". Controls carry their
 // ids as object names (ctl1803 ...). User-interface thread.
@@ -61,6 +61,7 @@ private:
     QCheckBox* midiOutputEnable_ = nullptr;
     std::array<QSpinBox*, 4> controllers_{};
     QSpinBox* pitchBendRange_ = nullptr;
+    QCheckBox* bankZeroGm_ = nullptr;
 };
 
 }  // namespace zendari

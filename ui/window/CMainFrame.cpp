@@ -22,6 +22,7 @@
 #include "PartEvents.h"
 #include "SlotIds.h"
 #include "SoundData.h"
+#include "StatusPanes.h"
 #include "UiEvents.h"
 #include "VoiceRequests.h"
 #include "WebAddress.h"
@@ -125,6 +126,7 @@ void CMainFrame::ConnectPartSwitch(std::function<void(int)> handler) {
 
 void CMainFrame::AttachServices(AppServices& services, AppSettings& settings) {
     services_ = &services;
+    new CStatusPanes(*statusBar(), services);  // a child of the status bar, which owns it
     ConnectLiveCommands(*this, services, settings);
     monitorTargets_ = {this, view_, &services};
     ConnectMonitorHooks(services.monitor, monitorTargets_);
@@ -134,7 +136,7 @@ void CMainFrame::AttachServices(AppServices& services, AppSettings& settings) {
 
 void CMainFrame::ShowDeviceMessages() {
     if (!services_) return;
-    for (const UserMessage& m : TakeDeviceMessages(*services_)) messenger_.Tell(m);
+    messenger_.TellNews(TakeDeviceMessages(*services_));
     UpdateCommandStates();
 }
 
@@ -170,12 +172,13 @@ void CMainFrame::UpdateCommandStates() {
     paste->setText(QString::fromUtf8(pasteLabel.data(), qsizetype(pasteLabel.size())));
     paste->setEnabled(handlers_.contains(command::paste) && clipboard.kind != PatternScope::none);
 
-    QAction* record = Action(command::recordWave);
-    record->setEnabled(handlers_.contains(command::recordWave) && !recording_);
-    record->setChecked(recording_);
-    QAction* stop = Action(command::stopRecording);
-    stop->setEnabled(handlers_.contains(command::stopRecording) && recording_);
-    stop->setChecked(!recording_);
+    // The recorder's items stay enabled, so that their check marks (record
+    // while recording, stop while not) never sit on a greyed item; choosing
+    // the checked one changes nothing. Without the recorder both are greyed
+    // and unchecked.
+    Action(command::recordWave)->setChecked(handlers_.contains(command::recordWave) && recording_);
+    Action(command::stopRecording)
+        ->setChecked(handlers_.contains(command::stopRecording) && !recording_);
 
     const SyncMode sync = CurrentSyncMode(*data_.synth);
     Action(command::internalSync)->setChecked(sync == SyncMode::internal);

@@ -13,6 +13,7 @@
 #include "CPartButton.h"
 #include "CZendariView.h"
 #include "CommandHost.h"
+#include "MidiProgramChange.h"
 #include "ProgramNames.h"
 #include "StoredText.h"
 #include "UiEvents.h"
@@ -23,7 +24,6 @@ namespace zendari {
 namespace {
 
 constexpr int projectBankPrograms = numParts;
-constexpr uint32_t byteMask = 0xFF;
 
 bool DroppedDown(const QComboBox& box) {
     return box.view() && box.view()->isVisible();
@@ -105,13 +105,12 @@ void CFrameProgramSync::TakeSelectorChoice() {
 }
 
 void CFrameProgramSync::TakeProgramChange(uint32_t request) {
-    const int part = static_cast<int>(request >> 16 & byteMask);
-    const int bank = static_cast<int>(request >> 8 & byteMask);
-    const int program = static_cast<int>(request & byteMask);
-    const ProgramChange change = ProgramChangeFromOutside(store_, part, bank, program);
+    const MidiProgramResult done = CarryOutProgramRequest(store_, request);
+    const int part = done.part;
     // A program change from outside goes on playing: its problem is news,
     // not a box for every message.
-    if (!change.Ok()) TellStoreProblem(change.error, true);
+    if (!done.change.Ok()) TellStoreProblem(done.change.error, true);
+    if (!done.news.empty()) TellStoreProblem(done.news, true);
     if (part == store_.data->editedPart) {
         ShowSelectors();
         view_.RefreshPartFlags(false);

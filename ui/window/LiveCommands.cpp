@@ -26,7 +26,9 @@ QString ChooseRecordingFile(QWidget* parent) {
     return dialog.selectedFiles().constFirst();
 }
 
+// While a recording runs, the checked record item changes nothing.
 void RecordToWaveFile(CommandHost& host, AppServices& services) {
+    if (IsRecording(services.recorder)) return;
     const QString path = ChooseRecordingFile(&host.Window());
     if (path.isEmpty()) return;
     std::string error;

@@ -1,0 +1,30 @@
+// What the plug-in framework (DPF) builds for Zendari: an instrument with
+// MIDI input and a stereo output, host parameters, a whole-instrument state,
+// the factory programs as host presets, the host's time position and a
+// reported latency. Read by DPF's format wrappers (LV2, VST3, CLAP).
+#pragma once
+
+#define DISTRHO_PLUGIN_BRAND "Zendari"
+#define DISTRHO_PLUGIN_NAME "Zendari"
+#define DISTRHO_PLUGIN_URI "https://zendari.org/plugins/zendari"
+#define DISTRHO_PLUGIN_CLAP_ID "org.zendari.zendari"
+#define DISTRHO_PLUGIN_BRAND_ID Zndr
+#define DISTRHO_PLUGIN_UNIQUE_ID Zndr
+
+#define DISTRHO_PLUGIN_HAS_UI 0
+#define DISTRHO_PLUGIN_IS_RT_SAFE 1
+#define DISTRHO_PLUGIN_IS_SYNTH 1
+#define DISTRHO_PLUGIN_NUM_INPUTS 0
+#define DISTRHO_PLUGIN_NUM_OUTPUTS 2
+#define DISTRHO_PLUGIN_WANT_MIDI_INPUT 1
+#define DISTRHO_PLUGIN_WANT_MIDI_OUTPUT 0
+#define DISTRHO_PLUGIN_WANT_LATENCY 1
+#define DISTRHO_PLUGIN_WANT_PROGRAMS 1
+#define DISTRHO_PLUGIN_WANT_STATE 1
+#define DISTRHO_PLUGIN_WANT_FULL_STATE 1
+#define DISTRHO_PLUGIN_WANT_TIMEPOS 1
+#define DISTRHO_PLUGIN_WANT_PARAMETER_VALUE_CHANGE_REQUEST 1
+
+#define DISTRHO_PLUGIN_LV2_CATEGORY "lv2:InstrumentPlugin"
+#define DISTRHO_PLUGIN_VST3_CATEGORIES "Instrument|Synth|Stereo"
+#define DISTRHO_PLUGIN_CLAP_FEATURES "instrument", "synthesizer", "stereo"

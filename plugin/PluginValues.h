@@ -1,0 +1,27 @@
+// Host parameters against the sound data: the value a parameter has in the
+// instrument, and a host value applied through the same apply operations as
+// the editor's controls, linked controls included. Called by whichever
+// thread owns the sound data (the audio thread inside ProcessPlugin, the
+// main thread or the worker with the store taken); nothing here allocates,
+// locks or waits.
+#pragma once
+
+#include <cstdint>
+
+namespace zendari {
+
+struct PluginInstrument;
+
+// The parameter's current value in the instrument, as a host value.
+double CurrentHostValue(const PluginInstrument& plugin, uint32_t id);
+// Applies a host value to the instrument.
+void ApplyHostValue(PluginInstrument& plugin, uint32_t id, double value);
+// Every parameter whose value moved inside the instrument since the host
+// last set or was told it: the host value follows and the change is marked
+// for the host.
+void NoteValuesMovedInside(PluginInstrument& plugin);
+// After a state or project load: the host values become the instrument's,
+// nothing pending either way.
+void ResetHostValues(PluginInstrument& plugin);
+
+}  // namespace zendari
