@@ -46,8 +46,12 @@ void ControlTick(Synth& s) {
     SmoothParameters(e);
     UpdateModulation(s);
     UpdateLfosAndEnvelopes(s);
+    // This tick's modulation pass found the handoff of a resting voice not
+    // to matter, and its LFO and envelope steps change nothing it looks at.
     ForEachAllottedVoice(e, [&](int v) {
-        if (!e.skipResting || HandoffMatters(e, v)) AudioHandoff(e, v);
+        if (!e.skipResting ||
+            (!IsRestingPass(s.control.restingVoice[v]) && HandoffMatters(e, v)))
+            AudioHandoff(e, v);
     });
     ChorusTick(e);
     PartEffectsTick(e);

@@ -8,6 +8,8 @@
 #include "EnvelopesLfos.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "SlotIds.h"
 
@@ -53,18 +55,18 @@ EgWords EnvelopeWords(int n) {
 // free-running one does below its lowest rate: a phase running backwards
 // would count as a wrap in every tick (retriggering LFO-triggered envelopes
 // and resampling "S & H" at the tick rate).
-int32_t LfoIncrement(const Synth& s, const PartSlotArray& slots, const VoiceControl& w, int n) {
-    const float rate = w[vc::lfoRate + n];
+int32_t LfoIncrement(const Synth& s, const PartSlotArray& slots, float rate, int n) {
     if (slots.I(slotLfoSync + lfoSlotStride * n) == lfoSyncMidi)
         return std::max(
             0, RoundToInt(rate * s.control.tempoIncrement.load(std::memory_order_relaxed)));
     return RoundToInt(LookUp(s.engine.tables->pitchToIncrement, rate * lfoRateScale));
 }
 
-// Advances LFO n of one voice and returns whether its phase wrapped.
-bool StepLfo(const Synth& s, const PartSlotArray& slots, VoiceControl& w, float pink, int n) {
+// Advances LFO n of one voice by `increment` and returns whether its phase
+// wrapped.
+bool StepLfo(const Synth& s, const PartSlotArray& slots, VoiceControl& w, float pink, int n,
+             int32_t increment) {
     const int32_t wave = slots.I(slotLfoWaveform + lfoSlotStride * n);
-    const int32_t increment = LfoIncrement(s, slots, w, n);
     w.SetI(vc::lfoRate + n, increment);  // the rate word becomes the increment
 
     const uint32_t old = w.U(vc::lfoPhase + n);
@@ -195,38 +197,82 @@ void StepEnvelope(Synth& s, int voice, const PartSlotArray& slots, VoiceControl&
     w[eg.outputMinusSustain] = w[eg.output] - sustain;
 }
 
-// Per part, the LFO increments of its resting voices, found at the first one.
+// Per part, the LFO increments at the part's rates, found at its first voice
+// that is not a single voice's pass.
 struct RestingIncrements {
     bool found[numParts] = {};
+    uint32_t rate[numParts][lfoCount];  // the part's rate words, bit for bit
     int32_t increment[numParts][lfoCount];
 };
+
+// The envelope words that the steps of a resting voice move.
+constexpr int envelopeWordCount = 4 * egCount;
+using EnvelopeState = std::array<uint32_t, envelopeWordCount>;
+
+EnvelopeState EnvelopeStateOf(const VoiceControl& w) {
+    EnvelopeState words{};
+    for (int n = 0; n < egCount; ++n) {
+        const EgWords eg = EnvelopeWords(n);
+        for (int k = 0; k < 4; ++k) {
+            const int word = k == 0 ? eg.state : k == 1 ? eg.target : k == 2 ? eg.output
+                                                                         : eg.outputMinusSustain;
+            words[static_cast<std::size_t>(4 * n + k)] = w.U(word);
+        }
+    }
+    return words;
+}
 
 void UpdateVoice(Synth& s, int voice, int part, RestingIncrements& resting) {
     const PartSlotArray& slots = s.engine.partSlots[part];
     VoiceControl& w = s.engine.voiceControl[voice];
     const float pink = s.engine.voiceAudio[voice].signal[sigPink];
+    const uint8_t pass = s.control.restingVoice[voice];
 
-    // A resting voice (the short modulation pass) steps only the phases of
-    // the LFOs that nothing reads.
-    const uint32_t full =
-        s.control.restingVoice[voice] != 0 ? s.control.lfosHeard[part] : (1u << lfoCount) - 1;
-    if (full != (1u << lfoCount) - 1 && !resting.found[part]) {
-        for (int n = 0; n < lfoCount; ++n)
-            resting.increment[part][n] = LfoIncrement(s, slots, w, n);
+    // The tick's passes step only the phases of the LFOs that nothing reads
+    // (their values are computed again from their next step on, once a
+    // route reads them); a single voice's pass computes them all.
+    const uint32_t all = (1u << lfoCount) - 1;
+    const uint32_t full = pass != passFull ? s.control.lfosHeard[part] : all;
+    if (pass != passFull && !resting.found[part]) {
+        for (int n = 0; n < lfoCount; ++n) {
+            const float rate = slots.F(slotLfoRate + lfoSlotStride * n);
+            resting.rate[part][n] = std::bit_cast<uint32_t>(rate);
+            resting.increment[part][n] = LfoIncrement(s, slots, rate, n);
+        }
         resting.found[part] = true;
     }
+    // A resting voice's rate words are the part's rates; a sounding voice's
+    // are too unless a route moves them.
+    const bool partRates = IsRestingPass(pass);
     bool wrapped[lfoCount];
-    for (int n = 0; n < lfoCount; ++n)
-        wrapped[n] = (full >> n) & 1u ? StepLfo(s, slots, w, pink, n)
-                                      : StepLfoPhase(w, n, resting.increment[part][n]);
+    for (int n = 0; n < lfoCount; ++n) {
+        const float rate = w[vc::lfoRate + n];
+        const int32_t increment =
+            partRates || (pass == passSounding && std::bit_cast<uint32_t>(rate) == resting.rate[part][n])
+                ? resting.increment[part][n]
+                : LfoIncrement(s, slots, rate, n);
+        wrapped[n] = (full >> n) & 1u ? StepLfo(s, slots, w, pink, n, increment)
+                                      : StepLfoPhase(w, n, increment);
+    }
     for (int n = 0; n < lfoCount; ++n) {
         if (!((full >> n) & 1u)) continue;
         const float out = w[vc::lfoOutput + n];
         w[vc::lfoOutput + n] =
             out + (w[vc::lfoRaw + n] * w[vc::lfoLevel + n] - out) * lfoOutputSmoothing;
     }
+    // A dormant voice's envelopes stay where they are; a resting voice's
+    // envelopes release or are off, and no LFO triggers them (the short pass
+    // is taken only then).
+    if (pass == passDormant) return;
+    const EnvelopeState before = EnvelopeStateOf(w);
     for (int n = 0; n < egCount; ++n) TriggerFromLfo(slots, w, n, wrapped);
     for (int n = 0; n < egCount; ++n) StepEnvelope(s, voice, slots, w, n);
+    // Glide, smoothed sources and envelopes all as they were: the next passes
+    // would leave them so too, until something they read changes.
+    if (pass == passRestingSettled && SameWords(EnvelopeStateOf(w), before)) {
+        s.engine.voiceDormant[voice] = 1;
+        s.control.dormantWords[voice] = DormantWordsOf(s.engine, voice);
+    }
 }
 
 }  // namespace

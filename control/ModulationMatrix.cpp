@@ -7,6 +7,7 @@
 #include "ModulationMatrix.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "AudioHandoff.h"
@@ -67,7 +68,7 @@ constexpr int32_t triggerLfo1 = 3, triggerLfo4 = 6;
 // scratch every tick and that the short pass of a resting voice, its LFO
 // and envelope steps never read: such routes act on nothing that lasts
 // beyond the tick or reaches the steps, so skipping them loses nothing.
-bool RebuiltAndUnreadAtRest(int field) {
+constexpr bool RebuiltAndUnreadAtRest(int field) {
     if (field == vc::sink) return true;
     if (field >= vc::partCopyFirst && field <= vc::partCopyLast) return field != slotPitchBend;
     if (field >= vc::osc1Pitch && field <= vc::waveguidePitch) return true;
@@ -79,6 +80,13 @@ bool RebuiltAndUnreadAtRest(int field) {
     return field >= vc::levelAccumulators &&
            field < vc::levelAccumulators + vc::levelAccumulatorCount - lfoCount;
 }
+
+// RebuiltAndUnreadAtRest for every word of the record, looked up per route.
+constexpr auto rebuiltAndUnreadAtRest = [] {
+    std::array<bool, voiceControlWords> t{};
+    for (int i = 0; i < voiceControlWords; ++i) t[static_cast<std::size_t>(i)] = RebuiltAndUnreadAtRest(i);
+    return t;
+}();
 
 // A routing word outside the record writes to the sink instead.
 int FieldOrSink(int32_t field) {
@@ -106,9 +114,13 @@ void ReadPartRouting(const Engine& e, int part, PartModulation& m) {
     m.lfosHeard = 0;
     for (int k = 0; k < m.routeCount; ++k) {
         const Route& r = m.routes[k];
-        if (!RebuiltAndUnreadAtRest(r.add) || !RebuiltAndUnreadAtRest(r.mul)) m.restingPass = false;
-        for (int n = 0; n < lfoCount; ++n)
-            if (r.source == vc::lfoOutput + n || r.source == vc::lfoRaw + n) m.lfosHeard |= 1u << n;
+        if (!rebuiltAndUnreadAtRest[static_cast<std::size_t>(r.add)] ||
+            !rebuiltAndUnreadAtRest[static_cast<std::size_t>(r.mul)])
+            m.restingPass = false;
+        const auto output = static_cast<uint32_t>(r.source - vc::lfoOutput);
+        const auto raw = static_cast<uint32_t>(r.source - vc::lfoRaw);
+        if (output < lfoCount) m.lfosHeard |= 1u << output;
+        if (raw < lfoCount) m.lfosHeard |= 1u << raw;
     }
     for (int n = 0; n < egCount; ++n) {
         const int32_t mode = slots.I(slotEgTrigger + egSlotStride * n);
@@ -234,8 +246,15 @@ void ModulateVoice(Synth& s, int voice, const PartModulation& m, float unity) {
 // The pass of a resting voice: the words that its glide, its smoothed
 // sources, its LFO and its envelope steps read, exactly as the full pass
 // leaves them when no route acts on them, and those steps' own state.
-void ModulateRestingVoice(Synth& s, int voice, const PartModulation& m, float unity) {
+// Returns whether the glide and the smoothed sources stayed as they were (to
+// the bit): with the same inputs, the pass would leave them so again.
+bool ModulateRestingVoice(Synth& s, int voice, const PartModulation& m, float unity) {
     VoiceControl& w = s.engine.voiceControl[voice];
+    static constexpr int moving[] = {vc::glidedPitch,      vc::filterTrackPitch, vc::smoothKeytrack,
+                                     vc::smoothPitch,      vc::smoothVelocity,   vc::smoothSequencerA,
+                                     vc::smoothSequencerB};
+    uint32_t before[std::size(moving)];
+    for (std::size_t k = 0; k < std::size(moving); ++k) before[k] = w.U(moving[k]);
     w[slotPitchBend] = s.engine.partSlots[s.engine.voicePart.I(voice)].F(slotPitchBend);
     for (int n = 0; n < lfoCount; ++n) {
         w[vc::lfoRate + n] = m.lfoRate[n];
@@ -248,6 +267,9 @@ void ModulateRestingVoice(Synth& s, int voice, const PartModulation& m, float un
     }
     UpdateRestingVoicePitch(s, voice);
     UpdateSmoothedSources(m.monophonic, w);
+    bool settled = true;
+    for (std::size_t k = 0; k < std::size(moving); ++k) settled &= before[k] == w.U(moving[k]);
+    return settled;
 }
 
 }  // namespace
@@ -257,7 +279,8 @@ void UpdateVoiceModulation(Synth& s, int voice) {
     if (part < 0) return;
     PartModulation m;
     ReadPartModulation(s.engine, part, m);
-    s.control.restingVoice[voice] = 0;
+    s.control.restingVoice[voice] = passFull;
+    s.engine.voiceDormant[voice] = 0;
     ModulateVoice(s, voice, m, UnityLevel(*s.engine.tables));
 }
 
@@ -265,6 +288,7 @@ void UpdateModulation(Synth& s) {
     Engine& e = s.engine;
     PartModulation parts[numParts];
     bool read[numParts] = {};
+    bool inputsMoved[numParts] = {};
     const float unity = UnityLevel(*e.tables);
     const int limit = e.voiceLimit.load(std::memory_order_relaxed);
     for (int v = 0; v < limit; ++v) {
@@ -274,15 +298,28 @@ void UpdateModulation(Synth& s) {
         if (!read[part]) {
             ReadPartRouting(e, part, m);
             s.control.lfosHeard[part] = m.lfosHeard;
+            const RestInputs inputs = RestInputsOf(e, part, m.restingPass, m.lfosHeard);
+            inputsMoved[part] = !SameWords(inputs.w, s.control.restInputs[part].w);
+            s.control.restInputs[part] = inputs;
             read[part] = true;
         }
-        const bool resting =
-            e.skipResting && m.restingPass && RestsQuietly(e, v) && !HandoffMatters(e, v);
-        s.control.restingVoice[v] = resting ? 1 : 0;
-        if (resting) {
-            ModulateRestingVoice(s, v, m, unity);
+        // A dormant voice's gate and envelope states are those it fell
+        // dormant with (a resting voice's) while its words stay the same.
+        if (e.skipResting && e.voiceDormant[v] != 0 && !inputsMoved[part] && m.restingPass &&
+            e.voiceSilence[v] >= silenceLimit && StillAsDormant(e, v, s.control.dormantWords[v]) &&
+            !HandoffMatters(e, v)) {
+            s.control.restingVoice[v] = passDormant;
             continue;
         }
+        e.voiceDormant[v] = 0;
+        const bool resting =
+            e.skipResting && m.restingPass && RestsQuietly(e, v) && !HandoffMatters(e, v);
+        if (resting) {
+            s.control.restingVoice[v] =
+                ModulateRestingVoice(s, v, m, unity) ? passRestingSettled : passResting;
+            continue;
+        }
+        s.control.restingVoice[v] = passSounding;
         if (!m.copiesRead) ReadPartCopies(e, part, m);
         ModulateVoice(s, v, m, unity);
     }

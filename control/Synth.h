@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ClockSync.h"
+#include "DormantVoices.h"
 #include "Engine.h"
 #include "HeldKeyMap.h"
 #include "SequencerData.h"
@@ -47,6 +48,19 @@ struct RpnSelection {
     uint8_t lsb = 127;
 };
 
+// What this tick's modulation pass made of a voice (ControlState::restingVoice).
+enum RestingPass : uint8_t {
+    passFull = 0,  // every source computed (a single voice's pass, whose caller reads them)
+    passResting = 1,         // the short pass of a resting voice
+    passRestingSettled = 2,  // ... which left its glide and smoothed sources as they were
+    passDormant = 3,         // none: only its LFOs step
+    passSounding = 4,        // the full pass of the tick: LFOs nothing reads step only their phases
+};
+
+inline bool IsRestingPass(uint8_t pass) {
+    return pass == passResting || pass == passRestingSettled || pass == passDormant;
+}
+
 struct ControlState {
     TimedEventQueue queue;
     HeldKeyMap heldKeys;
@@ -83,11 +97,15 @@ struct ControlState {
     // that no note-on has consumed three ticks later was mispredicted.
     std::array<uint32_t, numVoices> restartMarkTick{};
     // Set by this tick's modulation pass for a voice that took the short pass
-    // of a resting voice, and per part the LFOs (bit n) whose outputs a route
-    // or a sample-and-hold LFO reads; a resting voice steps only the phases
-    // of the others.
+    // of a resting voice (RestingPass), and per part the LFOs (bit n) whose
+    // outputs a route or a sample-and-hold LFO reads; a resting voice steps
+    // only the phases of the others.
     std::array<uint8_t, numVoices> restingVoice{};
     std::array<uint8_t, numParts> lfosHeard{};
+    // Dormant voices (DormantVoices.h): what each fell dormant with, and per
+    // part the inputs of the short pass at the last tick.
+    std::array<DormantWords, numVoices> dormantWords{};
+    std::array<RestInputs, numParts> restInputs{};
     // Part each voice belonged to at the last tick; a change shows that the
     // allotment moved the voice (EndNotesOfReassignedVoices).
     std::array<int32_t, numVoices> voiceOwner{};

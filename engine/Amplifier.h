@@ -5,6 +5,8 @@
 // level >= 0.000001).
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -21,6 +23,8 @@ struct AmpPartParams {
 };
 
 AmpPartParams ReadAmpPartParams(const PartSlotArray& slots);
+
+ZENDARI_LANES_BEGIN
 
 // The clip curve at v (index units), with fixed values beyond its ends.
 inline float Overdrive(const EngineTables& t, float v) {
@@ -163,7 +167,7 @@ inline Lanes BitReduce(Lanes r, uint32_t mask) {
 // the other: the frame receives the voices' contributions in voice order.
 [[gnu::always_inline]] inline void AddInLaneOrder(StereoFrame& frame, Lanes left, Lanes right,
                                                   int lanes) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(ZENDARI_LANES_AVX2)
     // The (left, right) pair of each lane, added to the frame's pair at once.
     const __m128 l = reinterpret_cast<__m128>(left), r = reinterpret_cast<__m128>(right);
     const __m128 low = _mm_unpacklo_ps(l, r), high = _mm_unpackhi_ps(l, r);
@@ -183,18 +187,21 @@ inline Lanes BitReduce(Lanes r, uint32_t mask) {
 
 // The amplifiers of up to four voices of a part side by side: each lane
 // computes exactly what AmplifierRun computes for its voice, so the DC
-// blocker recursions of four voices overlap. Spare lanes hold zeros, read and
-// write a spare buffer of zeros and add nothing to the bus. Audio thread.
+// blocker recursions of four voices overlap. Only the real lanes add into
+// the bus, in voice order. Audio thread.
 struct AmplifierQuad {
     Lanes dc = {};
     LaneRamp drive = {}, volume = {}, pan = {};
     LaneInts quiet = {};
     Lanes loudest = {};
     LaneOutput io = {};
-    int lanes = 0;  // the real ones, 1 .. 4
+    const EngineTables* tables = nullptr;
+    StereoFrame* frames = nullptr;
+    int step = 1;
+    uint32_t bitMask = 0;
+    int lanes = laneCount;  // the real ones, 1 .. 4
 
-    // Lane `l` takes the run's state and reads and writes `source`.
-    void Set(int l, const AmplifierRun& r, float* source) {
+    void Set(int l, const AmplifierRun& r) {
         dc[l] = r.dc;
         drive.value[l] = r.drive.value;
         drive.inc[l] = r.drive.inc;
@@ -204,7 +211,11 @@ struct AmplifierQuad {
         pan.inc[l] = r.pan.inc;
         quiet[l] = r.quiet;
         loudest[l] = r.loudest;
-        io.at[l] = source;
+        io.Set(l, r.io);
+        tables = r.tables;
+        frames = r.frames;
+        step = r.step;
+        bitMask = r.bitMask;
     }
 
     void Get(int l, AmplifierRun& r) const {
@@ -216,86 +227,40 @@ struct AmplifierQuad {
         r.loudest = loudest[l];
     }
 
+    // Sample i into frames[(i + 1) * step - 1].
     template <bool overdriveOn, bool bitReducer>
-    [[gnu::always_inline]] void SampleAs(int i, StereoFrame& frame, const EngineTables& t,
-                                         uint32_t bitMask) {
-        const Lanes x = {io.at[0][i], io.at[1][i], io.at[2][i], io.at[3][i]};
+    [[gnu::always_inline]] void SampleAs(int i) {
+        const Lanes x = io[i];
         dc = 0.9995f * dc + 0.0005f * x;
         const Lanes clean = x - dc;
         Put(io, i, clean);
         Lanes out = clean;
         if constexpr (overdriveOn) {
             drive.value += drive.inc;
-            out = Overdrive(t, drive.value * clean);
+            out = Overdrive(*tables, drive.value * clean);
         }
         if constexpr (bitReducer) out = BitReduce(out, bitMask);
         volume.value += volume.inc;
         pan.value += pan.inc;
         const Lanes g = volume.value * out;
-        AddInLaneOrder(frame, g * pan.value, g * (1.0f - pan.value), lanes);
+        AddInLaneOrder(frames[(i + 1) * step - 1], g * pan.value, g * (1.0f - pan.value), lanes);
         const Lanes level = clean * volume.value;
         const Lanes e = level * level;
         loudest = MaxPs(e, loudest);  // e > loudest ? e : loudest
         quiet = e >= 0.000001f ? LaneInts{} : quiet + 1;
     }
+
+    template <typename F>
+    static void WithSampler(const AmplifierRun& r, F&& f) {
+        WithFlags(
+            [&](auto overdriveOn, auto bitReducer) {
+                f([](AmplifierQuad& q, int i) {
+                    q.SampleAs<decltype(overdriveOn)::value, decltype(bitReducer)::value>(i);
+                });
+            },
+            r.overdrive, r.bitMask != 0);
+    }
 };
-
-namespace amp_detail {
-
-// n samples of the quads, quad by quad at every sample, on local copies that
-// the compiler can keep in registers.
-template <bool overdriveOn, bool bitReducer, int... j>
-void QuadLoop(AmplifierQuad* quads, const AmplifierRun& shared, int n,
-              std::integer_sequence<int, j...>) {
-    AmplifierQuad q[] = {quads[j]...};
-    const EngineTables& t = *shared.tables;
-    const uint32_t mask = shared.bitMask;
-    for (int i = 0, f = shared.step - 1; i < n; ++i, f += shared.step)
-        (q[j].template SampleAs<overdriveOn, bitReducer>(i, shared.frames[f], t, mask), ...);
-    ((quads[j] = q[j]), ...);
-}
-
-template <int k>
-void QuadBlock(AmplifierQuad* quads, const AmplifierRun& shared, int n) {
-    constexpr auto each = std::make_integer_sequence<int, k>{};
-    if (shared.overdrive) {
-        if (shared.bitMask != 0)
-            QuadLoop<true, true>(quads, shared, n, each);
-        else
-            QuadLoop<true, false>(quads, shared, n, each);
-    } else {
-        if (shared.bitMask != 0)
-            QuadLoop<false, true>(quads, shared, n, each);
-        else
-            QuadLoop<false, false>(quads, shared, n, each);
-    }
-}
-
-}  // namespace amp_detail
-
-// Samples 0 .. n - 1 of the runs of `count` (2 .. 8) voices of one part, in
-// one or two quads. Every run ends as if it had run alone after the runs
-// before it: the bus frames sum the voices in run order, and End gives the
-// same peak because the peak is the largest of the values.
-inline void AmplifierQuadBlock(AmplifierRun* runs, int count, int n) {
-    float spare[blockFrames] = {};
-    const AmplifierRun none;
-    AmplifierQuad q[2];
-    const int quads = count > laneCount ? 2 : 1;
-    for (int j = 0; j < quads; ++j) {
-        q[j].lanes = std::min(count - laneCount * j, laneCount);
-        for (int l = 0; l < laneCount; ++l) {
-            const AmplifierRun& r = l < q[j].lanes ? runs[laneCount * j + l] : none;
-            q[j].Set(l, r, l < q[j].lanes ? r.io : spare);
-        }
-    }
-    if (quads == 2)
-        amp_detail::QuadBlock<2>(q, runs[0], n);
-    else
-        amp_detail::QuadBlock<1>(q, runs[0], n);
-    for (int j = 0; j < quads; ++j)
-        for (int l = 0; l < q[j].lanes; ++l) q[j].Get(l, runs[laneCount * j + l]);
-}
 
 inline void RenderAmplifier(VoiceAudio& va, const EngineTables& t, const AmpPartParams& p,
                             bool overdrive, StereoFrame& frame, int32_t& silence, float& peak) {
@@ -303,6 +268,8 @@ inline void RenderAmplifier(VoiceAudio& va, const EngineTables& t, const AmpPart
     r.Sample(0);
     r.End(va, silence, peak);
 }
+
+ZENDARI_LANES_END
 
 // Overdrive, volume and pan ramps toward the voice's modulated values; the
 // volume glides toward 0.00001 while the voice waits for its reset. Audio

@@ -156,6 +156,8 @@ void BlockRender(Engine& e, int16_t* out16, float* outLeft, float* outRight) {
 
     const uint32_t voiced = RenderVoices(e);
 
+    int resting[numParts];
+    int restingCount = 0;
     for (int p = 0; p < numParts; ++p) {
         if (!channel[p].active) continue;
         // No voice and a silent carried frame: the bus stays silent. If the
@@ -164,18 +166,37 @@ void BlockRender(Engine& e, int16_t* out16, float* outLeft, float* outRight) {
         const StereoFrame carried = e.bus[p][blockFrames];
         if (e.skipResting && !(voiced & (1u << p)) && carried.left == 0.0f &&
             carried.right == 0.0f && PartEffectsRest(e, p)) {
-            RestPartEffects(e, p, blockFrames);
+            resting[restingCount++] = p;
             channel[p].active = false;
             continue;
         }
         InterpolateBus(e.bus[p], StepOf(e.partSlots[p]));
     }
+    RestPartsEffects(e, resting, restingCount, blockFrames);
 
     const float masterVolume = e.globals.F(globalMasterLevel);
     const float masterPan = e.globals.F(globalMasterPanning);
     const bool mute = e.outputMute.load(std::memory_order_relaxed) != 0;
     float masterPeakL = 0.0f, masterPeakR = 0.0f;
+    // No part sounds and the reverb and chorus rest: every frame is the same
+    // silent frame, and the global effects only move on.
+    const bool silent = std::none_of(channel, channel + numParts,
+                                     [](const PartChannel& ch) { return ch.active; }) &&
+                        e.skipResting && ReverbRests(e) && ChorusRests(e);
+    if (silent) {
+        RestReverb(e, blockFrames);
+        RestChorus(e, blockFrames);
+    }
     for (int f = 0; f < blockFrames; ++f) {
+        if (silent && f > 0) {
+            if (out16) {
+                out16[2 * f] = out16[0];
+                out16[2 * f + 1] = out16[1];
+            }
+            if (outLeft) outLeft[f] = outLeft[0];
+            if (outRight) outRight[f] = outRight[0];
+            continue;
+        }
         float dryL = 0.0f, dryR = 0.0f, revL = 0.0f, revR = 0.0f, choL = 0.0f, choR = 0.0f;
         for (int p = 0; p < numParts; ++p) {
             PartChannel& ch = channel[p];
@@ -194,8 +215,10 @@ void BlockRender(Engine& e, int16_t* out16, float* outLeft, float* outRight) {
             choL += left * ch.chorusSend;
             choR += right * ch.chorusSend;
         }
-        ProcessReverb(e, revL, revR, dryL, dryR);
-        ProcessChorus(e, choL, choR, dryL, dryR);
+        if (!silent) {
+            ProcessReverb(e, revL, revR, dryL, dryR);
+            ProcessChorus(e, choL, choR, dryL, dryR);
+        }
 
         const float left = dryL * masterVolume * masterPan;
         const float right = dryR * masterVolume * (1.0f - masterPan);

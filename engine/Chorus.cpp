@@ -33,6 +33,18 @@ void ChorusTick(Engine& e) {
     c.level = e.globals.F(globalChorusLevel);
 }
 
+bool ChorusRests(const Engine& e) {
+    return !e.chorus.on || e.chorus.rest.Resting(chorusLineLength);
+}
+
+void RestChorus(Engine& e, int frames) {
+    ChorusState& c = e.chorus;
+    if (!c.on) return;
+    for (int i = 0; i < frames; ++i)
+        for (FloatRamp& d : c.delay) AdvanceRamp(d);
+    c.writePos = (c.writePos + frames) & modLineMask;
+}
+
 void ProcessChorus(Engine& e, float sendLeft, float sendRight, float& dryLeft, float& dryRight) {
     ChorusState& c = e.chorus;
     if (!c.on) return;

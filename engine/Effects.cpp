@@ -24,11 +24,16 @@ bool PartEffectsRest(const Engine& e, int part) {
            (!fx.mod.on || fx.mod.rest.Resting(modLineLength));
 }
 
-void RestPartEffects(Engine& e, int part, int frames) {
-    PartEffectState& fx = e.partEffects[part];
-    if (fx.od.on) RestOverdrive(fx.od, frames);
-    if (fx.echo.on) RestDelay(fx.echo, frames);
-    if (fx.mod.on) RestModulationEffect(fx.mod, frames);
+void RestPartsEffects(Engine& e, const int* parts, int count, int frames) {
+    ModEffectState* mods[numParts];
+    int modCount = 0;
+    for (int k = 0; k < count && k < numParts; ++k) {
+        PartEffectState& fx = e.partEffects[parts[k]];
+        if (fx.od.on) RestOverdrive(fx.od, frames);
+        if (fx.echo.on) RestDelay(fx.echo, frames);
+        if (fx.mod.on) mods[modCount++] = &fx.mod;
+    }
+    RestModulationEffects(mods, modCount, frames);
 }
 
 void ForgetEffectRests(Engine& e) {

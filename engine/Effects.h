@@ -15,15 +15,23 @@ void ProcessPartEffects(Engine& engine, int part, float& left, float& right);
 // Whether every effect of the part's chain that is on rests (EffectState.h):
 // with silent input the chain then gives silence.
 bool PartEffectsRest(const Engine& engine, int part);
-// `frames` frames of a resting chain with silent input, at once: what
-// ProcessPartEffects would do to the ramps and line positions.
-void RestPartEffects(Engine& engine, int part, int frames);
+// `frames` frames of the resting chains of `count` parts with silent input,
+// at once: what ProcessPartEffects would do to their ramps and line
+// positions.
+void RestPartsEffects(Engine& engine, const int* parts, int count, int frames);
 // Counts every effect's quiet frames from 0 again, so that none rests within
 // the next block (which is shorter than every rest length).
 void ForgetEffectRests(Engine& engine);
 
 // Global reverb and chorus on one frame: each reads its send and adds its
 // output to the dry sums.
+// Whether the reverb (the chorus) is off or rests, so that with silent sends
+// it adds nothing; RestReverb (RestChorus) moves it on by `frames` frames of
+// silent sends at once, as ProcessReverb (ProcessChorus) would.
+bool ReverbRests(const Engine& engine);
+bool ChorusRests(const Engine& engine);
+void RestReverb(Engine& engine, int frames);
+void RestChorus(Engine& engine, int frames);
 void ProcessReverb(Engine& engine, float sendLeft, float sendRight, float& dryLeft,
                    float& dryRight);
 void ProcessChorus(Engine& engine, float sendLeft, float sendRight, float& dryLeft,

@@ -104,6 +104,10 @@ struct Engine {
 
     // Voices.
     std::array<int32_t, numVoices> voiceSilence{};
+    // Set by the control tick for a resting voice whose modulation bus and
+    // envelopes have settled (ModulationMatrix.cpp); cleared whenever the
+    // voice's record is cleared (VoiceReset.h), so that it wakes.
+    std::array<uint8_t, numVoices> voiceDormant{};
     std::array<uint32_t, numVoices> noiseSeed{};
     std::array<std::array<float, waveguideLength>, numVoices> waveguideLine{};
     std::array<VoiceAudio, numVoices> voiceAudio{};
@@ -114,6 +118,10 @@ struct Engine {
     // Renders every voice sample by sample through the whole chain, the
     // reference that the block-wise voice path must match bit for bit (tests).
     bool perSampleVoices = false;
+    // Runs the voice groups eight voices per vector (AVX2, set by ZDInit where
+    // the processor has it); off runs them four per vector, the reference
+    // that the eight-lane path must match bit for bit (tests).
+    bool eightLanes = false;
     // Per voice and filter: the last coefficient targets (FilterHandoff).
     std::array<std::array<FilterTargetMemo, 2>, numVoices> filterTargets{};
     // Skips the work that cannot be heard while voices and effects rest: the

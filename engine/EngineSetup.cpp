@@ -1,6 +1,8 @@
 // ZDInit, SetSampleRate and the subsampling slots.
 #include "EngineSetup.h"
 
+#include "VoiceGroupRender.h"
+
 #include <cmath>
 
 #include "Effects.h"
@@ -89,6 +91,7 @@ void ZDInit(Engine& e, EngineTables& tables, const MidiPreferences& prefs) {
     e.sampleRate = defaultSampleRate;
     e.msPerTick = 32000.0f / defaultSampleRate;
     e.blockReciprocal = 1.0f / blockFrames;
+    e.eightLanes = ProcessorHasAvx2();
     e.timerPeriodMs = TimerPeriodForRate(defaultSampleRate);
     e.globals.Clear();
     e.globalTargets.Clear();

@@ -3,6 +3,8 @@
 // make many); building it is the slow part of engine initialisation.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <array>
 
 #include "SegmentTable.h"
@@ -62,9 +64,13 @@ void InitWaveShapes(EngineTables& t);
 void InitLfoTables(EngineTables& t);
 
 // Value of a plain 256-segment table over the 24-bit phase.
+ZENDARI_LANES_BEGIN
+
 inline float PhaseLookUp(const WaveBand& band, uint32_t phase) {
     const Segment& s = band[(phase >> 16) & 0xFF];
     return static_cast<float>(phase) * s.slope + s.offset;
 }
+
+ZENDARI_LANES_END
 
 }  // namespace zendari

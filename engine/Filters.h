@@ -5,6 +5,8 @@
 // tables once per tick (FilterHandoff); the per-sample step only multiplies.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <type_traits>
@@ -62,6 +64,8 @@ namespace filter_detail {
 constexpr float driveClamp = 4096.0f;
 constexpr float denormalGuard = 1e-16f;
 }  // namespace filter_detail
+
+ZENDARI_LANES_BEGIN
 
 // One voice's filter while a block runs: its ramps and state taken out of the
 // voice record, and where its signals are read ([i]) and written.
@@ -253,6 +257,8 @@ inline void RenderFilter(VoiceAudio& va, const EngineTables& t, const FilterPart
     FilterBlock(f, p, t, 1, peak);
     StoreFilterVoice(va, index, f);
 }
+
+ZENDARI_LANES_END
 
 // Targets for a type from the cutoff, resonance and shift control values and
 // the part's cutoff correction (slot 274).

@@ -4,6 +4,8 @@
 // frequencies span 20 Hz to 20480 Hz over 0..1 at 44.1 kHz, as the tables do.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <cstdint>
 
 #include "Engine.h"
@@ -20,6 +22,8 @@ struct FormantPartParams {
 
 FormantPartParams ReadFormantPartParams(const PartSlotArray& slots);
 
+ZENDARI_LANES_BEGIN
+
 namespace formant_detail {
 
 // One band's ramps and history while a block runs.
@@ -28,25 +32,39 @@ struct Band {
     FormantBandState st;
 };
 
-inline void Advance(FormantBandRamps& r) {
-    r.b.value += r.b.inc;
-    r.p.value += r.p.inc;
-    r.q.value += r.q.inc;
+// Notch: v = b u + (b u)[2 ago] - q (b u)[1 ago] + b q v[1 ago] - p v[2 ago],
+// for one voice (float) or lane by lane (Lanes), the ramps advanced first.
+template <typename Ramp, typename Value>
+[[gnu::always_inline]] inline Value NotchStep(Ramp& b, Ramp& p, Ramp& q, Value& in1, Value& in2,
+                                              Value& out1, Value& out2, Value u) {
+    b.value += b.inc;
+    p.value += p.inc;
+    q.value += q.inc;
+    const Value bu = b.value * u;
+    const Value v = bu + in2 - q.value * in1 + b.value * q.value * out1 - p.value * out2;
+    in2 = in1;
+    in1 = bu;
+    out2 = out1;
+    out1 = v;
+    return v;
 }
 
-// Notch: v = b u + (b u)[2 ago] - q (b u)[1 ago] + b q v[1 ago] - p v[2 ago].
+// The notches in series (notch(k, u) for band k), the depth ramp advanced
+// before the third band, the wet signal mixed with the dry input.
+template <typename Value, typename Ramp, typename Step>
+[[gnu::always_inline]] inline Value NotchSeries(Value x, Ramp& depth, Step&& notch) {
+    Value wet = notch(0, x);
+    wet = notch(1, wet);
+    depth.value += depth.inc;
+    wet = notch(2, wet);
+    const Value d = depth.value;
+    return (1.0f - d) * x + d * wet;
+}
+
 inline float Notch(Band& band, float u) {
     FormantBandRamps& r = band.r;
     FormantBandState& st = band.st;
-    Advance(r);
-    const float b = r.b.value, q = r.q.value;
-    const float bu = b * u;
-    const float v = bu + st.in2 - q * st.in1 + b * q * st.out1 - r.p.value * st.out2;
-    st.in2 = st.in1;
-    st.in1 = bu;
-    st.out2 = st.out1;
-    st.out1 = v;
-    return v;
+    return NotchStep(r.b, r.p, r.q, st.in1, st.in2, st.out1, st.out2, u);
 }
 
 }  // namespace formant_detail
@@ -57,23 +75,18 @@ inline float Notch(Band& band, float u) {
 struct NotchRun {
     formant_detail::Band band[formantBands];
     FloatRamp depth;
-    const float* in;
-    float* out;
+    const float* in = nullptr;
+    float* out = nullptr;
 
+    NotchRun() = default;
     NotchRun(const VoiceAudio& va, const float* input, float* output)
         : depth(va.formantDepth), in(input), out(output) {
         for (int k = 0; k < formantBands; ++k) band[k] = {va.formant[k], va.formantState[k]};
     }
 
     void Sample(int i) {
-        using formant_detail::Notch;
-        const float x = in[i];
-        float wet = Notch(band[0], x);
-        wet = Notch(band[1], wet);
-        depth.value += depth.inc;
-        wet = Notch(band[2], wet);
-        const float d = depth.value;
-        out[i] = (1.0f - d) * x + d * wet;
+        out[i] = formant_detail::NotchSeries(
+            in[i], depth, [this](int k, float u) { return formant_detail::Notch(band[k], u); });
     }
 
     void End(VoiceAudio& va) const {
@@ -92,9 +105,10 @@ struct ResonatorRun {
     LaneRamp b = {}, p = {}, q = {};
     Lanes in1 = {}, in2 = {}, out1 = {}, out2 = {};
     FloatRamp depth;
-    const float* in;
-    float* out;
+    const float* in = nullptr;
+    float* out = nullptr;
 
+    ResonatorRun() = default;
     ResonatorRun(const VoiceAudio& va, const float* input, float* output)
         : depth(va.formantDepth), in(input), out(output) {
         for (int k = 0; k < formantBands; ++k) {
@@ -143,6 +157,130 @@ struct ResonatorRun {
     }
 };
 
+// The formant filters of up to four voices of a part side by side, one voice
+// per lane and one set of vectors per band: each lane computes exactly what
+// NotchRun or ResonatorRun computes for its voice.
+struct FormantQuad {
+    struct Band {
+        LaneRamp b, p, q;
+        Lanes in1, in2, out1, out2;
+    };
+    Band band[formantBands] = {};
+    LaneRamp depth = {};
+    LaneInput in = {};
+    LaneOutput out = {};
+
+    void Set(int l, const NotchRun& r) {
+        for (int k = 0; k < formantBands; ++k) {
+            const FormantBandRamps& ramps = r.band[k].r;
+            const FormantBandState& st = r.band[k].st;
+            SetBand(l, k, ramps.b, ramps.p, ramps.q);
+            band[k].in1[l] = st.in1;
+            band[k].in2[l] = st.in2;
+            band[k].out1[l] = st.out1;
+            band[k].out2[l] = st.out2;
+        }
+        SetIo(l, r.depth, r.in, r.out);
+    }
+
+    void Get(int l, NotchRun& r) const {
+        for (int k = 0; k < formantBands; ++k) {
+            const Band& b = band[k];
+            r.band[k].r.b.value = b.b.value[l];
+            r.band[k].r.p.value = b.p.value[l];
+            r.band[k].r.q.value = b.q.value[l];
+            r.band[k].st = {b.out1[l], b.out2[l], b.in1[l], b.in2[l]};
+        }
+        r.depth.value = depth.value[l];
+    }
+
+    void Set(int l, const ResonatorRun& r) {
+        for (int k = 0; k < formantBands; ++k) {
+            SetBand(l, k, {r.b.value[k], r.b.inc[k]}, {r.p.value[k], r.p.inc[k]},
+                    {r.q.value[k], r.q.inc[k]});
+            band[k].in1[l] = r.in1[k];
+            band[k].in2[l] = r.in2[k];
+            band[k].out1[l] = r.out1[k];
+            band[k].out2[l] = r.out2[k];
+        }
+        SetIo(l, r.depth, r.in, r.out);
+    }
+
+    void Get(int l, ResonatorRun& r) const {
+        for (int k = 0; k < formantBands; ++k) {
+            const Band& b = band[k];
+            r.b.value[k] = b.b.value[l];
+            r.p.value[k] = b.p.value[l];
+            r.q.value[k] = b.q.value[l];
+            r.in1[k] = b.in1[l];
+            r.in2[k] = b.in2[l];
+            r.out1[k] = b.out1[l];
+            r.out2[k] = b.out2[l];
+        }
+        r.depth.value = depth.value[l];
+    }
+
+    // NotchRun::Sample lane by lane.
+    [[gnu::always_inline]] void NotchSample(int i) {
+        Put(out, i, formant_detail::NotchSeries(in[i], depth, [this](int k, Lanes u) {
+                Band& bd = band[k];
+                return formant_detail::NotchStep(bd.b, bd.p, bd.q, bd.in1, bd.in2, bd.out1,
+                                                 bd.out2, u);
+            }));
+    }
+
+    // ResonatorRun::Sample lane by lane.
+    [[gnu::always_inline]] void ResonatorSample(int i) {
+        const Lanes x = in[i];
+        Lanes v[formantBands];
+        for (int k = 0; k < formantBands; ++k) {
+            Band& bd = band[k];
+            bd.b.value += bd.b.inc;
+            bd.p.value += bd.p.inc;
+            bd.q.value += bd.q.inc;
+            const Lanes bx = bd.b.value * x;
+            v[k] = bx - bd.in2 + bd.p.value * bd.out1 - bd.q.value * bd.out2;
+            bd.in2 = bd.in1;
+            bd.in1 = bx;
+            bd.out2 = bd.out1;
+            bd.out1 = v[k];
+        }
+        Lanes wet = v[0];
+        wet += v[1];
+        depth.value += depth.inc;
+        wet += v[2];
+        const Lanes d = depth.value;
+        Put(out, i, (1.0f - d) * x + d * wet);
+    }
+
+    template <typename F>
+    static void WithSampler(const NotchRun&, F&& f) {
+        f([](FormantQuad& q, int i) { q.NotchSample(i); });
+    }
+
+    template <typename F>
+    static void WithSampler(const ResonatorRun&, F&& f) {
+        f([](FormantQuad& q, int i) { q.ResonatorSample(i); });
+    }
+
+private:
+    void SetBand(int l, int k, FloatRamp b, FloatRamp p, FloatRamp q) {
+        band[k].b.value[l] = b.value;
+        band[k].b.inc[l] = b.inc;
+        band[k].p.value[l] = p.value;
+        band[k].p.inc[l] = p.inc;
+        band[k].q.value[l] = q.value;
+        band[k].q.inc[l] = q.inc;
+    }
+
+    void SetIo(int l, FloatRamp d, const float* input, float* output) {
+        depth.value[l] = d.value;
+        depth.inc[l] = d.inc;
+        in.Set(l, input);
+        out.Set(l, output);
+    }
+};
+
 // One voice sample in the voice's signal words. Audio thread.
 inline void RenderFormant(VoiceAudio& va, const FormantPartParams& p) {
     const float* in = &va.signal[p.source];
@@ -157,6 +295,8 @@ inline void RenderFormant(VoiceAudio& va, const FormantPartParams& p) {
         r.End(va);
     }
 }
+
+ZENDARI_LANES_END
 
 // Per-tick handoff: the nine band coefficients for the part's mode (snapped
 // when the formant snap flag is set) and the depth ramp. Audio thread.

@@ -4,6 +4,8 @@
 // transfer curves (x = 2048 * signal * gain) and removes the DC it creates.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -22,6 +24,8 @@ struct MixPartParams {
 
 MixPartParams ReadMixPartParams(const PartSlotArray& slots);
 
+ZENDARI_LANES_BEGIN
+
 // Runs of the modules (see Oscillators.h): begin, Sample(i) per voice
 // sample, End.
 
@@ -31,6 +35,24 @@ struct RingmodRun {
     float* out;
 
     void Sample(int i) { out[i] = a[i] * b[i]; }
+};
+
+struct RingmodQuad {
+    LaneInput a = {}, b = {};
+    LaneOutput out = {};
+
+    void Set(int l, const RingmodRun& r) {
+        a.Set(l, r.a);
+        b.Set(l, r.b);
+        out.Set(l, r.out);
+    }
+
+    void Get(int, RingmodRun&) const {}
+
+    template <typename F>
+    static void WithSampler(const RingmodRun&, F&& f) {
+        f([](RingmodQuad& q, int i) { Put(q.out, i, q.a[i] * q.b[i]); });
+    }
 };
 
 struct MixerIo {
@@ -81,21 +103,21 @@ struct MixerRun {
 
 // The mixers of up to four voices of a part side by side: each lane computes
 // exactly what MixerRun computes for its voice, reading inputs 4 and 5 after
-// Sub 1-3 is written as it does. A spare lane writes to `spare`.
+// Sub 1-3 is written as it does.
 struct MixerQuad {
     LaneRamp g[5] = {};
     LaneInput in[5] = {};
     LaneOutput sub13 = {}, sub45 = {}, mixer = {};
 
-    void Set(int l, const MixerRun& r, float* spare) {
+    void Set(int l, const MixerRun& r) {
         for (int k = 0; k < 5; ++k) {
             g[k].value[l] = r.g[k].value;
             g[k].inc[l] = r.g[k].inc;
-            in[k].at[l] = r.io.in[k];
+            in[k].Set(l, r.io.in[k]);
         }
-        sub13.at[l] = spare ? spare : r.io.sub13;
-        sub45.at[l] = spare ? spare : r.io.sub45;
-        mixer.at[l] = spare ? spare : r.io.mixer;
+        sub13.Set(l, r.io.sub13);
+        sub45.Set(l, r.io.sub45);
+        mixer.Set(l, r.io.mixer);
     }
 
     void Get(int l, MixerRun& r) const {
@@ -122,18 +144,13 @@ struct MixerQuad {
         }
         Put(mixer, i, sum * sum < 1024.0f ? sum : Broadcast(0.0f));
     }
-};
 
-// Samples 0 .. n - 1 of the mixer runs of `count` (2 .. 8) voices of one part,
-// four voices at a time.
-inline void MixerQuadBlock(MixerRun* runs, int count, int n) {
-    RunInQuads<MixerQuad>(runs, count, [&](MixerQuad& q) {
-        if (runs[0].inputs45)
-            for (int i = 0; i < n; ++i) q.SampleAs<true>(i);
-        else
-            for (int i = 0; i < n; ++i) q.SampleAs<false>(i);
-    });
-}
+    template <typename F>
+    static void WithSampler(const MixerRun& r, F&& f) {
+        WithFlags([&](auto use45) { f([](MixerQuad& q, int i) { q.SampleAs<decltype(use45)::value>(i); }); },
+                  r.inputs45);
+    }
+};
 
 inline void RenderMixer(VoiceAudio& va, const MixPartParams& p, bool inputs45) {
     MixerIo io{};
@@ -155,12 +172,13 @@ inline int32_t SignalCurveIndex(float x) {
 }
 
 struct ShaperRun {
-    const SignalCurve* curve;
+    const SignalCurve* curve = nullptr;
     FloatRamp gain;
-    float dc;
-    const float* in;
-    float* out;
+    float dc = 0.0f;
+    const float* in = nullptr;
+    float* out = nullptr;
 
+    ShaperRun() = default;
     ShaperRun(const VoiceAudio& va, const EngineTables& t, const MixPartParams& p,
               const float* input, float* output)
         : curve(&t.shaper[p.shaper]),
@@ -183,11 +201,52 @@ struct ShaperRun {
     }
 };
 
+// The shapers of up to four voices of a part side by side: each lane
+// computes exactly what ShaperRun computes for its voice.
+struct ShaperQuad {
+    const SignalCurve* curve = nullptr;
+    LaneRamp gain = {};
+    Lanes dc = {};
+    LaneInput in = {};
+    LaneOutput out = {};
+
+    void Set(int l, const ShaperRun& r) {
+        curve = r.curve;
+        gain.value[l] = r.gain.value;
+        gain.inc[l] = r.gain.inc;
+        dc[l] = r.dc;
+        in.Set(l, r.in);
+        out.Set(l, r.out);
+    }
+
+    void Get(int l, ShaperRun& r) const {
+        r.gain.value = gain.value[l];
+        r.dc = dc[l];
+    }
+
+    [[gnu::always_inline]] void Sample(int i) {
+        constexpr float limit = 4096.0f;
+        gain.value += gain.inc;
+        const Lanes x = 2048.0f * in[i] * gain.value;
+        const LaneInts k = ClampIndex(RoundToInt(Clamp(x, -limit, limit)) + 2048, 0, 4095);
+        const Lanes y = LookUpAt(*curve, k, x);
+        dc = 0.9995f * dc + 0.0005f * y;
+        Put(out, i, y - dc);
+    }
+
+    template <typename F>
+    static void WithSampler(const ShaperRun&, F&& f) {
+        f([](ShaperQuad& q, int i) { q.Sample(i); });
+    }
+};
+
 inline void RenderShaper(VoiceAudio& va, const EngineTables& t, const MixPartParams& p) {
     ShaperRun r(va, t, p, &va.signal[p.shaperSource], &va.signal[sigShaper]);
     r.Sample(0);
     r.End(va);
 }
+
+ZENDARI_LANES_END
 
 // Mixer and shaper gain ramps toward the voice's modulated levels. Audio thread.
 void MixerShaperHandoff(Engine& engine, int voice, int part);

@@ -104,13 +104,31 @@ void ModulationEffectFrame(ModEffectState& mod, PartEffectLines& lines, float& l
 }
 
 void RestModulationEffect(ModEffectState& mod, int frames) {
-    // The ramps each type advances per frame.
-    const int delays = mod.type == modPhaser || mod.type == modFlanger ? 1 : modDelayCount;
-    for (int i = 0; i < frames; ++i) {
-        for (int k = 0; k < delays; ++k) AdvanceRamp(mod.delay[k]);
-        AdvanceRamp(mod.feedback);
+    ModEffectState* one[] = {&mod};
+    RestModulationEffects(one, 1, frames);
+}
+
+void RestModulationEffects(ModEffectState* const* mods, int count, int frames) {
+    // The ramps each type advances per frame, side by side in locals (each
+    // still takes its own increments one frame after the other).
+    constexpr int most = numParts * (modDelayCount + 1);
+    FloatRamp* ramp[most];
+    float value[most], inc[most];
+    int ramps = 0;
+    for (int m = 0; m < count && m < numParts; ++m) {
+        ModEffectState& mod = *mods[m];
+        const int delays = mod.type == modPhaser || mod.type == modFlanger ? 1 : modDelayCount;
+        for (int k = 0; k < delays; ++k) ramp[ramps++] = &mod.delay[k];
+        ramp[ramps++] = &mod.feedback;
+        mod.writePos = (mod.writePos + frames) & modLineMask;
     }
-    mod.writePos = (mod.writePos + frames) & modLineMask;
+    for (int k = 0; k < ramps; ++k) {
+        value[k] = ramp[k]->value;
+        inc[k] = ramp[k]->inc;
+    }
+    for (int i = 0; i < frames; ++i)
+        for (int k = 0; k < ramps; ++k) value[k] += inc[k];
+    for (int k = 0; k < ramps; ++k) ramp[k]->value = value[k];
 }
 
 }  // namespace zendari

@@ -19,4 +19,8 @@ void ModulationEffectFrame(ModEffectState& mod, PartEffectLines& lines, float& l
 // write position move on.
 void RestModulationEffect(ModEffectState& mod, int frames);
 
+// The same for the `count` (at most numParts) resting modulation effects of
+// several parts at once.
+void RestModulationEffects(ModEffectState* const* mods, int count, int frames);
+
 }  // namespace zendari

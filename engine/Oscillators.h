@@ -5,6 +5,9 @@
 // Phases and increments are the low 24 bits of 32-bit words (2^24 = 1 cycle).
 #pragma once
 
+#include "LaneIsa.h"
+
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -26,6 +29,8 @@ struct OscPartParams {
 };
 
 OscPartParams ReadOscPartParams(const PartSlotArray& slots);
+
+ZENDARI_LANES_BEGIN
 
 // Pulse-width modulation: the band read at the offset phase minus the band
 // read at the phase, a pulse whose width is the offset.
@@ -93,13 +98,12 @@ struct Osc1Run {
 // sync.
 struct Osc1Quad {
     LaneUInts inc = {}, incStep = {}, pulse = {}, pulseStep = {}, phase = {};
-    LaneUInts lastWrap = {noSync, noSync, noSync, noSync};
+    LaneUInts lastWrap = BroadcastTo<LaneUInts>(noSync);
     const Segment* band[laneCount] = {};
     LaneOutput out = {};
-    uint32_t* sync[laneCount] = {};
+    LaneSyncOut sync = {};
 
-    // Lane `l` takes the run's state and writes to `output` and `syncOut`.
-    void Set(int l, const Osc1Run& r, float* output, uint32_t* syncOut) {
+    void Set(int l, const Osc1Run& r) {
         inc[l] = r.inc.value;
         incStep[l] = r.inc.inc;
         pulse[l] = r.pulse.value;
@@ -107,8 +111,8 @@ struct Osc1Quad {
         phase[l] = r.phase;
         lastWrap[l] = r.lastWrap;
         band[l] = r.band->data();
-        out.at[l] = output;
-        sync[l] = syncOut;
+        out.Set(l, r.out);
+        sync.Set(l, r.sync);
     }
 
     void Get(int l, Osc1Run& r) const {
@@ -124,8 +128,7 @@ struct Osc1Quad {
         const LaneUInts next = (phase + inc) & phaseMask;
         if constexpr (synced) {
             const auto wrapped = next < phase;  // the synced followers restart
-            const LaneUInts at = wrapped ? next : LaneUInts{noSync, noSync, noSync, noSync};
-            for (int l = 0; l < laneCount; ++l) sync[l][i] = at[l];
+            Put(sync, i, wrapped ? next : BroadcastTo<LaneUInts>(noSync));
             lastWrap = wrapped ? next : lastWrap;
         }
         phase = next;
@@ -136,56 +139,18 @@ struct Osc1Quad {
         }
         Put(out, i, v);
     }
-};
 
-namespace osc_detail {
-
-template <bool wm, bool synced, int... j>
-void Osc1QuadLoop(Osc1Quad* quads, int n, std::integer_sequence<int, j...>) {
-    Osc1Quad q[] = {quads[j]...};  // in registers for the loop
-    for (int i = 0; i < n; ++i) (q[j].template SampleAs<wm, synced>(i), ...);
-    ((quads[j] = q[j]), ...);
-}
-
-template <int k>
-void Osc1QuadBlock(Osc1Quad* quads, bool wm, bool synced, int n) {
-    constexpr auto each = std::make_integer_sequence<int, k>{};
-    if (synced) {
-        if (wm)
-            Osc1QuadLoop<true, true>(quads, n, each);
-        else
-            Osc1QuadLoop<false, true>(quads, n, each);
-    } else {
-        if (wm)
-            Osc1QuadLoop<true, false>(quads, n, each);
-        else
-            Osc1QuadLoop<false, false>(quads, n, each);
+    template <typename F>
+    static void WithSampler(const Osc1Run& r, F&& f) {
+        WithFlags(
+            [&](auto wm, auto synced) {
+                f([](Osc1Quad& q, int i) {
+                    q.SampleAs<decltype(wm)::value, decltype(synced)::value>(i);
+                });
+            },
+            r.wm, r.sync != nullptr);
     }
-}
-
-}  // namespace osc_detail
-
-// Samples 0 .. n - 1 of the OSC1 runs of `count` (2 .. 8) voices of one part,
-// in one or two quads. Spare lanes copy voice 0 and write to spare buffers.
-inline void Osc1QuadBlock(Osc1Run* runs, int count, int n) {
-    float spare[blockFrames];
-    uint32_t spareSync[blockFrames];
-    Osc1Quad q[2];
-    const int quads = count > laneCount ? 2 : 1;
-    const bool synced = runs[0].sync != nullptr;
-    for (int j = 0; j < quads; ++j)
-        for (int l = 0; l < laneCount; ++l) {
-            const int v = laneCount * j + l;
-            const bool real = v < count;
-            q[j].Set(l, runs[real ? v : 0], real ? runs[v].out : spare,
-                     real && synced ? runs[v].sync : spareSync);
-        }
-    if (quads == 2)
-        osc_detail::Osc1QuadBlock<2>(q, runs[0].wm, synced, n);
-    else
-        osc_detail::Osc1QuadBlock<1>(q, runs[0].wm, synced, n);
-    for (int v = 0; v < count; ++v) q[v / laneCount].Get(v % laneCount, runs[v]);
-}
+};
 
 // OSC2 (k = 1) or OSC3 (k = 2). The phase runs on all 32 bits (only the low
 // 24 are read). `fm` null: no FM source (no offset, the depth ramp stays);
@@ -193,16 +158,17 @@ inline void Osc1QuadBlock(Osc1Run* runs, int count, int n) {
 // FM offset is the source times the depth, rounded; the pulse reading
 // ignores it.
 struct FollowerRun {
-    int k;
+    int k = 1;
     IntRamp inc, pulse;
     FloatRamp depth;
-    uint32_t phase;
-    const WaveBand* band;
-    bool wm;
-    const float* fm;
-    const uint32_t* sync;
-    float* out;
+    uint32_t phase = 0;
+    const WaveBand* band = nullptr;
+    bool wm = false;
+    const float* fm = nullptr;
+    const uint32_t* sync = nullptr;
+    float* out = nullptr;
 
+    FollowerRun() = default;
     FollowerRun(const VoiceAudio& va, int index, const EngineTables& t, bool pulseWidth,
                 const float* fmIn, const uint32_t* syncIn, float* output)
         : k(index),
@@ -241,6 +207,71 @@ struct FollowerRun {
     }
 };
 
+// OSC2 or OSC3 of up to four voices of a part side by side: each lane
+// computes exactly what FollowerRun computes for its voice.
+struct FollowerQuad {
+    LaneUInts inc = {}, incStep = {}, pulse = {}, pulseStep = {}, phase = {};
+    LaneRamp depth = {};
+    const Segment* band[laneCount] = {};
+    LaneInput fm = {};
+    LaneSyncIn sync = {};
+    LaneOutput out = {};
+
+    void Set(int l, const FollowerRun& r) {
+        inc[l] = r.inc.value;
+        incStep[l] = r.inc.inc;
+        pulse[l] = r.pulse.value;
+        pulseStep[l] = r.pulse.inc;
+        depth.value[l] = r.depth.value;
+        depth.inc[l] = r.depth.inc;
+        phase[l] = r.phase;
+        band[l] = r.band->data();
+        fm.Set(l, r.fm);
+        sync.Set(l, r.sync);
+        out.Set(l, r.out);
+    }
+
+    void Get(int l, FollowerRun& r) const {
+        r.inc.value = inc[l];
+        r.pulse.value = pulse[l];
+        r.depth.value = depth.value[l];
+        r.phase = phase[l];
+    }
+
+    template <bool modulated, bool synced, bool wm>
+    [[gnu::always_inline]] void SampleAs(int i) {
+        if constexpr (synced) {
+            const LaneUInts s = sync[i];
+            phase = s != noSync ? s : phase;
+        }
+        inc += incStep;
+        phase += inc;
+        LaneUInts offset = {};
+        if constexpr (modulated) {
+            offset = reinterpret_cast<LaneUInts>(RoundToInt(fm[i] * depth.value));
+            depth.value += depth.inc;
+        }
+        Lanes v = PhaseLookUp(band, (phase + offset) & phaseMask);
+        if constexpr (wm) {
+            pulse += pulseStep;
+            v = PhaseLookUp(band, (phase + pulse) & phaseMask) - v;
+        }
+        Put(out, i, v);
+    }
+
+    template <typename F>
+    static void WithSampler(const FollowerRun& r, F&& f) {
+        WithFlags(
+            [&](auto modulated, auto synced, auto wm) {
+                f([](FollowerQuad& q, int i) {
+                    q.SampleAs<decltype(modulated)::value, decltype(synced)::value,
+                               decltype(wm)::value>(i);
+                });
+            },
+            r.fm != nullptr, r.sync != nullptr, r.wm);
+    }
+};
+
 // Six pulse counters at 1/1 ... 1/6 of OSC1's period, each high (0.333) once
 // it passes its threshold; the offset term removes most of their mean. The
 // counters run side by side in two vectors (0..3 and 4, 5 with two idle
@@ -251,9 +282,10 @@ struct FollowerRun {
 struct SubHarmonicRun {
     static constexpr int counters = 6;
     LaneInts counter[2] = {}, threshold[2] = {}, period[2] = {};
-    float offset;
-    float* out;
+    float offset = 0.0f;
+    float* out = nullptr;
 
+    SubHarmonicRun() = default;
     SubHarmonicRun(const VoiceAudio& va, float* output) : offset(va.subOffset), out(output) {
         for (int m = 0; m < 2 * laneCount; ++m) {
             const int h = m / laneCount, l = m % laneCount;
@@ -292,6 +324,50 @@ struct SubHarmonicRun {
     }
 };
 
+// The sub-harmonic generators of up to four voices of a part side by side,
+// one voice per lane and one vector per counter: each lane computes exactly
+// what SubHarmonicRun computes for its voice.
+struct SubHarmonicQuad {
+    static constexpr int counters = SubHarmonicRun::counters;
+    LaneInts counter[counters] = {}, threshold[counters] = {}, period[counters] = {};
+    Lanes offset = {};
+    LaneOutput out = {};
+
+    void Set(int l, const SubHarmonicRun& r) {
+        for (int m = 0; m < counters; ++m) {
+            counter[m][l] = r.counter[m / laneCount][m % laneCount];
+            threshold[m][l] = r.threshold[m / laneCount][m % laneCount];
+            period[m][l] = r.period[m / laneCount][m % laneCount];
+        }
+        offset[l] = r.offset;
+        out.Set(l, r.out);
+    }
+
+    void Get(int l, SubHarmonicRun& r) const {
+        for (int m = 0; m < counters; ++m) r.counter[m / laneCount][m % laneCount] = counter[m][l];
+    }
+
+    [[gnu::always_inline]] void Sample(int i) {
+        LaneInts high = {};
+        for (int m = 0; m < counters; ++m) {
+            LaneInts& c = counter[m];
+            c += 1;
+            const LaneInts above = c > threshold[m];
+            c = c & ~(above & (c > period[m]));
+            high -= above;  // a set mask is -1
+        }
+        const auto& sum = SubHarmonicRun::highSum;
+        Lanes h = {};
+        for (int l = 0; l < laneCount; ++l) h[l] = sum[static_cast<std::size_t>(high[l])];
+        Put(out, i, h + offset - 1.0f);
+    }
+
+    template <typename F>
+    static void WithSampler(const SubHarmonicRun&, F&& f) {
+        f([](SubHarmonicQuad& q, int i) { q.Sample(i); });
+    }
+};
+
 // The six oscillators side by side in two vectors of four lanes (0..3 and
 // 4, 5 with two idle lanes); the weighted values are summed in oscillator
 // order.
@@ -317,9 +393,11 @@ struct MultiOscRun {
     }
 
     void Sample(int i) {
-        static constexpr Lanes weight[2] = {{1.0f, 0.91f, 0.87f, 1.05f},
-                                            {0.95f, 0.97f, 0.0f, 0.0f}};
-        const LaneUInts mask = {phaseMask, phaseMask, phaseMask, phaseMask};
+        static constexpr float weights[oscillators] = {1.0f, 0.91f, 0.87f, 1.05f, 0.95f, 0.97f};
+        Lanes weight[2] = {};
+        for (int m = 0; m < 2 * laneCount; ++m)
+            weight[m / laneCount][m % laneCount] = m < oscillators ? weights[m] : 0.0f;
+        const LaneUInts mask = BroadcastTo<LaneUInts>(phaseMask);
         pulse.value += pulse.inc;
         Lanes weighted[2];
         for (int h = 0; h < 2; ++h) {
@@ -355,8 +433,7 @@ struct MultiOscQuad {
     const Segment* band[oscillators][laneCount] = {};
     LaneOutput out = {};
 
-    // A spare lane writes to `spare`.
-    void Set(int l, const MultiOscRun& r, float* spare) {
+    void Set(int l, const MultiOscRun& r) {
         pulse[l] = r.pulse.value;
         pulseStep[l] = r.pulse.inc;
         for (int m = 0; m < oscillators; ++m) {
@@ -366,7 +443,7 @@ struct MultiOscQuad {
             phase[m][l] = r.phase[h][k];
             band[m][l] = r.band[h][k];
         }
-        out.at[l] = spare ? spare : r.out;
+        out.Set(l, r.out);
     }
 
     void Get(int l, MultiOscRun& r) const {
@@ -392,37 +469,12 @@ struct MultiOscQuad {
         }
         Put(out, i, 0.333f * sum);
     }
-};
 
-// Samples 0 .. n - 1 of the MultiOsc runs of `count` (2 .. 8) voices of one
-// part, four voices at a time.
-inline void MultiOscQuadBlock(MultiOscRun* runs, int count, int n) {
-    RunInQuads<MultiOscQuad>(runs, count, [&](MultiOscQuad& q) {
-        if (runs[0].wm)
-            for (int i = 0; i < n; ++i) q.SampleAs<true>(i);
-        else
-            for (int i = 0; i < n; ++i) q.SampleAs<false>(i);
-    });
-}
-
-// White noise and the null signal (white scaled by 2^-31); never skipped.
-struct NoiseRun {
-    uint32_t x;
-    float* white;
-    float* null;
-
-    NoiseRun(uint32_t seed, float* whiteOut, float* nullOut)
-        : x(seed), white(whiteOut), null(nullOut) {}
-
-    void Sample(int i) {
-        constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
-        x *= 69069u;
-        const float w = static_cast<float>(static_cast<int32_t>(x)) * scale;
-        white[i] = w;
-        null[i] = w * scale;
+    template <typename F>
+    static void WithSampler(const MultiOscRun& r, F&& f) {
+        WithFlags([&](auto wm) { f([](MultiOscQuad& q, int i) { q.SampleAs<decltype(wm)::value>(i); }); },
+                  r.wm);
     }
-
-    void End(uint32_t& seed) const { seed = x; }
 };
 
 // The generator's multiplier raised to the n-th power (mod 2^32), n <= 32:
@@ -433,19 +485,65 @@ constexpr uint32_t NoiseStepsFactor(int n) {
     return f;
 }
 
-// n samples of white noise and the null signal that nothing reads: the seed
-// goes n steps on and only the last sample is written (the value the
-// signals keep after the block), as n Sample calls would leave them.
-inline void SkipNoise(uint32_t& seed, float* white, float* null, int n) {
+// White noise and the null signal (white scaled by 2^-31); never skipped.
+struct NoiseRun {
+    static constexpr float scale = 1.0f / 2147483648.0f;  // 2^-31
+    uint32_t x = 0;
+    float* white = nullptr;
+    float* null = nullptr;
+
+    NoiseRun() = default;
+    NoiseRun(uint32_t seed, float* whiteOut, float* nullOut)
+        : x(seed), white(whiteOut), null(nullOut) {}
+
+    void Sample(int i) {
+        x *= 69069u;
+        const float w = static_cast<float>(static_cast<int32_t>(x)) * scale;
+        white[i] = w;
+        null[i] = w * scale;
+    }
+
+    void End(uint32_t& seed) const { seed = x; }
+};
+
+// White noise and the null signal of up to four voices side by side.
+struct NoiseQuad {
+    LaneUInts x = {};
+    LaneOutput white = {}, null = {};
+
+    void Set(int l, const NoiseRun& r) {
+        x[l] = r.x;
+        white.Set(l, r.white);
+        null.Set(l, r.null);
+    }
+
+    void Get(int l, NoiseRun& r) const { r.x = x[l]; }
+
+    [[gnu::always_inline]] void Sample(int i) {
+        x *= 69069u;
+        const Lanes w = __builtin_convertvector(reinterpret_cast<LaneInts>(x), Lanes) * NoiseRun::scale;
+        Put(white, i, w);
+        Put(null, i, w * NoiseRun::scale);
+    }
+
+    template <typename F>
+    static void WithSampler(const NoiseRun&, F&& f) {
+        f([](NoiseQuad& q, int i) { q.Sample(i); });
+    }
+};
+
+// n samples of white noise that nothing reads: the seed goes n steps on
+// and the last sample's white noise is returned (the value the signal keeps
+// after the block; the null signal keeps it times 2^-31), as n Sample calls
+// would leave them.
+inline float SkipNoise(uint32_t& seed, int n) {
     static constexpr auto factor = [] {
         std::array<uint32_t, blockFrames + 1> t{};
         for (int k = 0; k <= blockFrames; ++k) t[static_cast<std::size_t>(k)] = NoiseStepsFactor(k);
         return t;
     }();
-    if (n <= 0 || n > blockFrames) return;
-    NoiseRun r(seed * factor[static_cast<std::size_t>(n - 1)], white, null);
-    r.Sample(n - 1);
-    r.End(seed);
+    seed *= factor[static_cast<std::size_t>(std::clamp(n, 0, blockFrames))];
+    return static_cast<float>(static_cast<int32_t>(seed)) * NoiseRun::scale;
 }
 
 inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
@@ -456,13 +554,18 @@ inline void RenderNoise(VoiceAudio& va, uint32_t& seed) {
 
 // Pink noise: six one-pole filters of the white noise whose states are shared
 // by every voice of the engine (so voices must pass through in order).
+// `stride`: the distance between samples in the signals (a voice group keeps
+// them lane-interleaved).
 struct PinkRun {
-    float state[6];
-    const float* white;
-    float* pink;
+    float state[6] = {};
+    const float* white = nullptr;
+    float* pink = nullptr;
+    int stride = 1;
 
-    PinkRun(const std::array<float, 6>& shared, const float* whiteIn, float* pinkOut)
-        : white(whiteIn), pink(pinkOut) {
+    PinkRun() = default;
+    PinkRun(const std::array<float, 6>& shared, const float* whiteIn, float* pinkOut,
+            int sampleStride = 1)
+        : white(whiteIn), pink(pinkOut), stride(sampleStride) {
         for (int k = 0; k < 6; ++k) state[k] = shared[k];
     }
 
@@ -470,19 +573,21 @@ struct PinkRun {
         static constexpr float a[6] = {0.997f, 0.985f, 0.95f, 0.85f, 0.62f, 0.25f};
         static constexpr float b[6] = {0.029591f, 0.032534f, 0.048056f,
                                        0.090579f, 0.10899f,  0.255784f};
-        const float w = white[i];
+        const float w = white[i * stride];
         float sum = 0.0f;
         for (int k = 0; k < 6; ++k) {
             state[k] = state[k] * a[k] + w * b[k];
             sum += state[k];
         }
-        pink[i] = sum;
+        pink[i * stride] = sum;
     }
 
     void End(std::array<float, 6>& shared) const {
         for (int k = 0; k < 6; ++k) shared[k] = state[k];
     }
 };
+
+ZENDARI_LANES_END
 
 // Audio handoff of the sources for one voice of `part`. Audio thread.
 void OscillatorHandoff(Engine& engine, int voice, int part);

@@ -101,6 +101,17 @@ void SetupReverb(Engine& e) {
     rv.dampB.store(damping / 2.0f, relaxed);
 }
 
+bool ReverbRests(const Engine& e) {
+    return e.globals.I(globalReverbOn) == 0 || e.reverb.rest.Resting(reverbLineLength);
+}
+
+void RestReverb(Engine& e, int frames) {
+    if (e.globals.I(globalReverbOn) == 0) return;
+    ReverbState& rv = e.reverb;
+    rv.readPos = (rv.readPos + frames) & reverbMask;
+    rv.allpassPos = (rv.allpassPos + frames) & allpassMask;
+}
+
 void ProcessReverb(Engine& e, float sendLeft, float sendRight, float& dryLeft, float& dryRight) {
     if (e.globals.I(globalReverbOn) == 0) return;
     ReverbState& rv = e.reverb;

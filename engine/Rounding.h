@@ -3,6 +3,8 @@
 // default rounding mode; elsewhere std::lrint does the same.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -11,6 +13,8 @@
 #endif
 
 namespace zendari {
+
+ZENDARI_LANES_BEGIN
 
 inline int32_t RoundToInt(float x) {
 #if defined(__SSE__) || defined(__x86_64__)
@@ -25,5 +29,7 @@ inline int32_t RoundToInt(double x) { return static_cast<int32_t>(std::lrint(x))
 inline int32_t ClampIndex(int32_t i, int32_t lo, int32_t hi) {
     return i < lo ? lo : (i > hi ? hi : i);
 }
+
+ZENDARI_LANES_END
 
 }  // namespace zendari

@@ -5,6 +5,8 @@
 // clamp, one multiply and one add.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <cstdint>
 
 #include "Rounding.h"
@@ -41,6 +43,8 @@ void BuildFlat(SegmentTable<N>& t, TableFunction f, const void* context, int x0,
     BuildSegmentTable(f, context, t.seg, N, x0, h);
 }
 
+ZENDARI_LANES_BEGIN
+
 // Segment index for abscissa x: rounded to the nearest integer (ties to even),
 // minus x0, clamped to the table.
 // The abscissa is limited to just beyond the table first, so that inputs
@@ -64,6 +68,8 @@ inline float LookUpAt(const SegmentTable<N>& t, int32_t index, float x) {
     const Segment& s = t.seg[index];
     return x * s.slope + s.offset;
 }
+
+ZENDARI_LANES_END
 
 // One-pole smoothing coefficient that closes 80 % of a gap in t seconds of
 // control ticks of msPerTick milliseconds.

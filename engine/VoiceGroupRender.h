@@ -1,8 +1,7 @@
 // Block-wise rendering of up to eight voices of one part: every module runs
-// over the whole block of a voice (32 / step voice samples) with its state in
-// locals and its signals in per-voice block buffers; the filters run the
-// group's voices side by side so that their feedback recursions overlap.
-// Only for parts whose plan allows it (VoiceBlockPlan.h). Audio thread.
+// over the whole block (32 / step voice samples) for four or eight voices per
+// vector, in the order of the part's plan (VoiceBlockPlan.h; the code is in
+// VoiceGroupBlock.h). Audio thread.
 #pragma once
 
 #include "VoiceBlockPlan.h"
@@ -10,7 +9,7 @@
 
 namespace zendari {
 
-constexpr int maxGroupVoices = maxLoopVoices;
+constexpr int maxGroupVoices = groupLanes;
 
 struct VoiceGroup {
     int voice[maxGroupVoices] = {};
@@ -20,5 +19,14 @@ struct VoiceGroup {
 // Renders the group's voices (in voice order, all of `part`) into its bus.
 void RenderVoiceGroup(Engine& engine, const VoiceGroup& group, const PartRenderParams& part,
                       const VoiceBlockPlan& plan, VoicePeaks& peaks, PartBus& bus);
+
+// The same eight voices per vector (VoiceGroupRenderAvx2.cpp); only where
+// ProcessorHasAvx2().
+void RenderVoiceGroupAvx2(Engine& engine, const VoiceGroup& group, const PartRenderParams& part,
+                          const VoiceBlockPlan& plan, VoicePeaks& peaks, PartBus& bus);
+
+// Whether this build has the eight-lane voice groups and the processor runs
+// them.
+bool ProcessorHasAvx2();
 
 }  // namespace zendari

@@ -6,6 +6,8 @@
 // plain array of 32-bit words, floats unless a field says otherwise.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -126,6 +128,8 @@ struct VoiceAudio {
 };
 static_assert(sizeof(VoiceAudio) <= voiceAudioWords * 4, "VoiceAudio exceeds its 228 words");
 
+ZENDARI_LANES_BEGIN
+
 // Where each signal of a voice is read and written while its modules run:
 // the signal words of its record (sample by sample) or block buffers.
 using SignalPointers = std::array<float*, signalWords>;
@@ -137,11 +141,13 @@ inline SignalPointers SignalWordsOf(VoiceAudio& va) {
 }
 
 // Where a voice's modules find its signals over n voice samples: sample i of
-// signal s at at[s][i] (the voice's signal words with n = 1, or block
-// buffers), and OSC1's wrapped phases for the synced followers.
+// signal s at at[s][i * stride] (the voice's signal words with n = 1, or a
+// voice group's lane-interleaved signals), and OSC1's wrapped phases for the
+// synced followers.
 struct VoiceSignals {
     SignalPointers at;
     uint32_t* sync;
+    int stride = 1;
 };
 
 // The signals of one module: `delayed` marks the signals it reads one sample
@@ -150,9 +156,11 @@ struct ModuleSignals {
     const VoiceSignals& v;
     uint32_t delayed = 0;
 
-    float* In(int32_t s) const { return (delayed >> s) & 1u ? v.at[s] - 1 : v.at[s]; }
+    float* In(int32_t s) const { return (delayed >> s) & 1u ? v.at[s] - v.stride : v.at[s]; }
     float* Out(int32_t s) const { return v.at[s]; }
 };
+
+ZENDARI_LANES_END
 
 // VoiceControl word addresses (the modulation bus).
 namespace vc {

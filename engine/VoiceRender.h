@@ -9,11 +9,11 @@
 // sample on the voice's signal words (the reference chain). Audio thread.
 #pragma once
 
+#include "LaneIsa.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <type_traits>
-#include <variant>
 
 #include "Amplifier.h"
 #include "Engine.h"
@@ -45,6 +45,8 @@ struct VoicePeaks {
     float filter1 = 0.0f, filter2 = 0.0f, amp = 0.0f;
 };
 
+ZENDARI_LANES_BEGIN
+
 // The per-voice context that is not part of the voice record.
 struct VoiceRenderContext {
     VoiceAudio& va;
@@ -66,6 +68,40 @@ inline Osc1Run BeginOsc1(VoiceRenderContext& c, const ModuleSignals& s) {
 
 inline MultiOscRun BeginMultiOsc(VoiceRenderContext& c, const ModuleSignals& s) {
     return MultiOscRun(c.va, c.tables, c.part.osc, s.Out(sigMultiOsc));
+}
+
+// OSC2 (k = 1) or OSC3 (k = 2) of the voice; it takes OSC1's wraps only
+// while OSC1 runs.
+inline FollowerRun BeginFollower(VoiceRenderContext& c, const ModuleSignals& s, int k) {
+    const OscPartParams& o = c.part.osc;
+    const int32_t source = k == 1 ? o.osc2FmSource : o.osc3FmSource;
+    const bool synced = ModuleRuns(modOsc1, c.part.skip) && (k == 1 ? o.osc2Sync : o.osc3Sync);
+    return FollowerRun(c.va, k, c.tables, k == 1 && o.osc2Wm,
+                       source == sigNull ? nullptr : s.In(source), synced ? s.v.sync : nullptr,
+                       s.Out(k == 1 ? sigOsc2 : sigOsc3));
+}
+
+inline SubHarmonicRun BeginSubHarmonic(VoiceRenderContext& c, const ModuleSignals& s) {
+    return SubHarmonicRun(c.va, s.Out(sigOsc1Sub));
+}
+
+inline WaveguideRun BeginWaveguide(VoiceRenderContext& c, const ModuleSignals& s) {
+    const WaveguidePartParams& w = c.part.waveguide;
+    return WaveguideRun(c.va, c.waveguideLine, s.In(w.source), s.In(w.feedbackSource),
+                        s.Out(sigWDelay));
+}
+
+inline ShaperRun BeginShaper(VoiceRenderContext& c, const ModuleSignals& s) {
+    const MixPartParams& m = c.part.mix;
+    return ShaperRun(c.va, c.tables, m, s.In(m.shaperSource), s.Out(sigShaper));
+}
+
+inline NotchRun BeginNotch(VoiceRenderContext& c, const ModuleSignals& s) {
+    return NotchRun(c.va, s.In(c.part.formant.source), s.Out(sigFormant));
+}
+
+inline ResonatorRun BeginResonator(VoiceRenderContext& c, const ModuleSignals& s) {
+    return ResonatorRun(c.va, s.In(c.part.formant.source), s.Out(sigFormant));
 }
 
 // The mixer run of the voice.
@@ -98,26 +134,20 @@ inline AmplifierRun BeginAmplifier(VoiceRenderContext& c, const ModuleSignals& s
 template <typename F>
 inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s,
                             StereoFrame* frames, int step, F&& f) {
-    const VoiceAudio& va = c.va;
     const PartRenderParams& p = c.part;
-    const OscPartParams& o = p.osc;
-    const bool osc1 = ModuleRuns(modOsc1, p.skip);
-    auto fm = [&s](int32_t source) { return source == sigNull ? nullptr : s.In(source); };
     auto run = [&f](auto r) { f(r); };
     switch (m) {
         case modOsc1:
             run(BeginOsc1(c, s));
             break;
         case modOsc2:
-            run(FollowerRun(va, 1, c.tables, o.osc2Wm, fm(o.osc2FmSource),
-                            osc1 && o.osc2Sync ? s.v.sync : nullptr, s.Out(sigOsc2)));
+            run(BeginFollower(c, s, 1));
             break;
         case modOsc3:
-            run(FollowerRun(va, 2, c.tables, false, fm(o.osc3FmSource),
-                            osc1 && o.osc3Sync ? s.v.sync : nullptr, s.Out(sigOsc3)));
+            run(BeginFollower(c, s, 2));
             break;
         case modSubHarmonic:
-            run(SubHarmonicRun(va, s.Out(sigOsc1Sub)));
+            run(BeginSubHarmonic(c, s));
             break;
         case modMultiOsc:
             run(BeginMultiOsc(c, s));
@@ -135,25 +165,24 @@ inline void WithBegunModule(int m, VoiceRenderContext& c, const ModuleSignals& s
             run(BeginMixer(c, s));
             break;
         case modWaveguide:
-            run(WaveguideRun(va, c.waveguideLine, s.In(p.waveguide.source),
-                             s.In(p.waveguide.feedbackSource), s.Out(sigWDelay)));
+            run(BeginWaveguide(c, s));
             break;
         case modShaper:
-            run(ShaperRun(va, c.tables, p.mix, s.In(p.mix.shaperSource), s.Out(sigShaper)));
+            run(BeginShaper(c, s));
             break;
         case modFilter1:
         case modFilter2: {
             const int index = m - modFilter1;
             const FilterPartParams& fp = p.filter[index];
-            run(FilterRun{FilterVoiceOf(va, index, fp, s), index, &fp, &c.tables,
+            run(FilterRun{FilterVoiceOf(c.va, index, fp, s), index, &fp, &c.tables,
                           index == 0 ? c.peaks.filter1 : c.peaks.filter2});
             break;
         }
         case modFormant:
             if (p.formant.reject)
-                run(NotchRun(va, s.In(p.formant.source), s.Out(sigFormant)));
+                run(BeginNotch(c, s));
             else
-                run(ResonatorRun(va, s.In(p.formant.source), s.Out(sigFormant)));
+                run(BeginResonator(c, s));
             break;
         case modAmplifier:
             run(BeginAmplifier(c, s, frames, step));
@@ -210,65 +239,6 @@ inline void RenderModuleBlock(int m, VoiceRenderContext& c, const ModuleSignals&
     });
 }
 
-// The runs of one voice's modules while they run interleaved sample by
-// sample: one slot per module.
-using ModuleRun = std::variant<std::monostate, Osc1Run, FollowerRun, SubHarmonicRun, MultiOscRun,
-                               RingmodRun, NoiseRun, PinkRun, MixerRun, WaveguideRun, ShaperRun,
-                               FilterRun, NotchRun, ResonatorRun, AmplifierRun>;
-
-struct VoiceRuns {
-    ModuleRun run[chainModuleCount];
-};
-
-inline void BeginModule(int m, VoiceRenderContext& c, const ModuleSignals& s, StereoFrame* frames,
-                        int step, VoiceRuns& r) {
-    WithBegunModule(m, c, s, frames, step, [&](auto& run) { r.run[m] = run; });
-}
-
-// One module of a loop step for every voice of a group: its runs, all of one
-// type, and the sampler of that type, which runs sample i of each in turn.
-constexpr int maxLoopVoices = 8;
-
-struct LoopModule {
-    void* runs[maxLoopVoices] = {};
-    void (*sample)(void* const* runs, int count, int i) = nullptr;
-};
-
-template <typename Run>
-void SampleRuns(void* const* runs, int count, int i) {
-    for (int l = 0; l < count; ++l) static_cast<Run*>(runs[l])->Sample(i);
-}
-
-inline void SampleNothing(void* const*, int, int) {}
-
-// Module m of `count` voices' runs (begun by BeginModule, so all of the same
-// type).
-inline LoopModule LoopModuleOf(int m, VoiceRuns* runs, int count) {
-    LoopModule lm;
-    std::visit(
-        [&](auto& first) {
-            using Run = std::decay_t<decltype(first)>;
-            if constexpr (std::is_same_v<Run, std::monostate>) {
-                lm.sample = SampleNothing;
-            } else {
-                lm.sample = SampleRuns<Run>;
-                for (int l = 0; l < count && l < maxLoopVoices; ++l)
-                    lm.runs[l] = std::get_if<Run>(&runs[l].run[m]);
-            }
-        },
-        runs[0].run[m]);
-    return lm;
-}
-
-inline void EndModule(int m, VoiceRenderContext& c, VoiceRuns& r) {
-    std::visit(
-        [&c](auto& run) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(run)>, std::monostate>)
-                EndRun(c, run);
-        },
-        r.run[m]);
-}
-
 // One voice sample through the whole chain, every module on the voice's
 // signal words: the sample-by-sample reference.
 inline void RenderVoiceSample(VoiceRenderContext& c, StereoFrame& frame) {
@@ -278,5 +248,7 @@ inline void RenderVoiceSample(VoiceRenderContext& c, StereoFrame& frame) {
     for (int m = 0; m < chainModuleCount; ++m)
         if (ModuleRuns(m, c.part.skip)) RenderModuleBlock(m, c, s, &frame, 1, 1);
 }
+
+ZENDARI_LANES_END
 
 }  // namespace zendari

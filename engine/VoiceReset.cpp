@@ -28,6 +28,7 @@ void ClearVoiceAudio(Engine& e, int voice) {
     const int32_t request = va.resetRequest;
     va = VoiceAudio{};
     va.resetRequest = request;
+    e.voiceDormant[voice] = 0;
 }
 
 void TakePartVoices(Engine& e, int part) {

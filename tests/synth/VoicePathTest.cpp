@@ -5,7 +5,7 @@
 // the same output and leave the same voice state, bit for bit. The patches
 // cover plain chains, every module, feedback through earlier modules, hard
 // sync, noise read before it is made, subsampling, two parts sharing the
-// pink noise, and parts of one to nine voices.
+// pink noise, and parts of one to seventeen voices.
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -16,6 +16,7 @@
 #include "InstrumentFixture.h"
 #include "ParameterCatalogue.h"
 #include "SlotIds.h"
+#include "VoiceGroupRender.h"
 #include "VoiceSignals.h"
 
 namespace zendari {
@@ -169,11 +170,14 @@ void Append(std::vector<std::byte>& out, const T& value) {
 constexpr int chunkFrames = 256;
 constexpr int chunks = 40;
 
-Performance Perform(const Case& c, bool perSample) {
+// `eightLanes`: the voice groups eight voices per vector (where the
+// processor can), else four.
+Performance Perform(const Case& c, bool perSample, bool eightLanes = ProcessorHasAvx2()) {
     Instrument in = CreateInstrument(44100, 0, &test::SharedTables());
     Synth& s = *in.synth;
     SoundData& d = *in.data;
     s.engine.perSampleVoices = perSample;
+    s.engine.eightLanes = eightLanes;
     const int parts = c.part1 ? 2 : 1;
     for (int p = 0; p < parts; ++p) {
         Set(d, p, slotAmpVolume, 100);  // keep the sum below the soft clipper's ceiling
@@ -211,8 +215,8 @@ Performance Perform(const Case& c, bool perSample) {
     return r;
 }
 
-TEST(VoicePathTest, BlocksRenderExactlyWhatTheSampleBySampleChainRenders) {
-    const Case cases[] = {
+std::vector<Case> Cases() {
+    return {
         {"saw through lowpass", ResonantSawThroughLowpass, {}, 6, {}},
         {"full chain beside feedback loops, sharing pink noise", FullChain, FeedbackLoops, 5, {}},
         {"feedback loops", FeedbackLoops, {}, 3, ChangeFilterTypes},
@@ -232,8 +236,12 @@ TEST(VoicePathTest, BlocksRenderExactlyWhatTheSampleBySampleChainRenders) {
          ResonantSawThroughLowpass},
         {"one voice", FullChain, {}, 1, {}},
         {"nine voices of a part", FullChain, {}, 9, {}},
+        {"seventeen voices of a part, in two groups", FeedbackLoops, {}, 17, ChangeFilterTypes},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(VoicePathTest, BlocksRenderExactlyWhatTheSampleBySampleChainRenders) {
+    for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         const Performance reference = Perform(c, true);
         const Performance blocks = Perform(c, false);
@@ -241,6 +249,19 @@ TEST(VoicePathTest, BlocksRenderExactlyWhatTheSampleBySampleChainRenders) {
         EXPECT_EQ(blocks.left, reference.left);
         EXPECT_EQ(blocks.right, reference.right);
         EXPECT_TRUE(blocks.voiceState == reference.voiceState) << "voice state differs";
+    }
+}
+
+TEST(VoicePathTest, EightLanesRenderExactlyWhatFourLanesRender) {
+    if (!ProcessorHasAvx2()) GTEST_SKIP() << "this processor runs four lanes only";
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const Performance four = Perform(c, false, false);
+        const Performance eight = Perform(c, false, true);
+        EXPECT_GT(four.peak, 0.01f);
+        EXPECT_EQ(eight.left, four.left);
+        EXPECT_EQ(eight.right, four.right);
+        EXPECT_TRUE(eight.voiceState == four.voiceState) << "voice state differs";
     }
 }
 
