@@ -1,7 +1,9 @@
 // What the plug-in framework (DPF) builds for Zendari: an instrument with
 // MIDI input and a stereo output, host parameters, a whole-instrument state,
 // the factory programs as host presets, the host's time position and a
-// reported latency. Read by DPF's format wrappers (LV2, VST3, CLAP).
+// reported latency, and an editor: an external window embedded into the
+// host's (the editor process, ZendariEditor.cpp), which the user may resize.
+// Read by DPF's format wrappers (LV2, VST3, CLAP).
 #pragma once
 
 #define DISTRHO_PLUGIN_BRAND "Zendari"
@@ -11,7 +13,11 @@
 #define DISTRHO_PLUGIN_BRAND_ID Zndr
 #define DISTRHO_PLUGIN_UNIQUE_ID Zndr
 
-#define DISTRHO_PLUGIN_HAS_UI 0
+#define DISTRHO_PLUGIN_HAS_UI 1
+#define DISTRHO_PLUGIN_HAS_EXTERNAL_UI 1
+#define DISTRHO_PLUGIN_HAS_EMBED_UI 1
+#define DISTRHO_UI_USER_RESIZABLE 1
+#define DISTRHO_UI_URI DISTRHO_PLUGIN_URI "#editor"
 #define DISTRHO_PLUGIN_IS_RT_SAFE 1
 #define DISTRHO_PLUGIN_IS_SYNTH 1
 #define DISTRHO_PLUGIN_NUM_INPUTS 0

@@ -1,0 +1,107 @@
+// The plug-in's editor as the framework (DPF) sees it: an external window
+// whose contents are the `zendari` program in its editor mode, a process of
+// its own embedded into the host's window. What the user moves there comes
+// back as host parameter changes (setParameterValue: the host records them
+// and hands them to the plug-in's audio side through its own queues); what
+// the host sets, and what moved inside the instrument and was reported to
+// the host, goes to the editor. Nothing of Qt is loaded into the host. The
+// host's user-interface thread.
+#include "DistrhoUI.hpp"
+
+#include <dlfcn.h>
+
+#include <vector>
+
+#include "EditorProcess.h"
+
+START_NAMESPACE_DISTRHO
+
+namespace {
+
+using namespace zendari;
+
+constexpr uint defaultWidth = 800;
+constexpr uint defaultHeight = 600;
+// How long the host waits for the editor's window when it embeds it.
+constexpr int windowWaitMilliseconds = 10000;
+
+std::filesystem::path ThisModule() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&ThisModule), &info) == 0 || !info.dli_fname) return {};
+    return info.dli_fname;
+}
+
+class ZendariEditor : public UI {
+public:
+    ZendariEditor() : UI(defaultWidth, defaultHeight) {
+        const std::filesystem::path program = EditorProgramFor(ThisModule());
+        if (program.empty()) {
+            d_stderr("Zendari: the editor program (zendari) was not found beside the plug-in");
+            return;
+        }
+        if (!StartEditorProcess(editor_, program, getParentWindowHandle(), getScaleFactor())) {
+            d_stderr("Zendari: the editor program %s could not be started", program.c_str());
+            return;
+        }
+        std::vector<EditorMessage> early;
+        window_ = WaitForEditorWindow(editor_, windowWaitMilliseconds, early);
+        Handle(early);
+    }
+
+    ~ZendariEditor() override { StopEditorProcess(editor_); }
+
+    uintptr_t getNativeWindowHandle() const noexcept override {
+        return static_cast<uintptr_t>(window_);
+    }
+
+    bool isRunning() const override { return EditorProcessRunning(editor_); }
+
+protected:
+    void parameterChanged(uint32_t id, float value) override {
+        SendToEditor(editor_, EditorSetLine(id, value));
+    }
+
+    // The host's preset choice comes as the parameters it changed; the
+    // whole instrument's state belongs to the plug-in alone.
+    void programLoaded(uint32_t) override {}
+    void stateChanged(const char*, const char*) override {}
+
+    void uiIdle() override {
+        std::vector<EditorMessage> received;
+        ExchangeWithEditor(editor_, received);
+        Handle(received);
+    }
+
+private:
+    void Handle(const std::vector<EditorMessage>& messages) {
+        for (const EditorMessage& m : messages) {
+            switch (m.kind) {
+                case EditorMessage::Kind::set:
+                    // Told to the host as the user's edit: a gesture of one step.
+                    editParameter(m.id, true);
+                    setParameterValue(m.id, static_cast<float>(m.value));
+                    editParameter(m.id, false);
+                    break;
+                case EditorMessage::Kind::size:
+                    setSize(static_cast<uint>(m.width), static_cast<uint>(m.height));
+                    break;
+                case EditorMessage::Kind::window:
+                    window_ = m.window;
+                    break;
+            }
+        }
+    }
+
+    mutable EditorProcess editor_;
+    uint64_t window_ = 0;
+
+    DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZendariEditor)
+};
+
+}  // namespace
+
+UI* createUI() {
+    return new ZendariEditor();
+}
+
+END_NAMESPACE_DISTRHO
