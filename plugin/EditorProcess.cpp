@@ -69,7 +69,9 @@ bool Receive(EditorProcess& e, std::vector<EditorMessage>& received) {
 std::filesystem::path EditorProgramFor(const std::filesystem::path& module) {
     // lib/lv2/zendari.lv2/ and lib/clap/ of an install tree; bin/zendari_plugin.lv2/
     // and plugins/clap/ of the build tree.
-    std::filesystem::path folder = module.parent_path();
+    // Hosts name modules through symbolic links and ".." alike.
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::weakly_canonical(module, ec).parent_path();
     for (int up = 0; up < 3 && !folder.empty(); ++up) {
         folder = folder.parent_path();
         for (const char* place : {"bin/zendari", "ui/zendari"})

@@ -116,8 +116,13 @@ void CEditorLink::Apply(const EditorMessage& m) {
         changes_->stop();
         SendChanges();
     }
-    ApplyHostValueTo(data_, parameters_[m.id], m.value);
-    known_[m.id] = HostValueIn(data_, parameters_[m.id]);
+    const HostParameter& h = parameters_[m.id];
+    ApplyHostValueTo(data_, h, m.value);
+    // Applied once more by the control itself, which shows the value's text.
+    const bool shown = h.space == spaceGlobal || (h.space != spaceMorphAxis && h.part == data_.editedPart);
+    if (shown && ControlFor(data_, h.space, h.index))
+        RefreshControl(data_, h.space, h.index);
+    known_[m.id] = HostValueIn(data_, h);
     Report(QStringLiteral("shown %1 %2").arg(m.id).arg(known_[m.id]));
 }
 

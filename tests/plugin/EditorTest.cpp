@@ -1,0 +1,326 @@
+// The plug-in's editor in real hosts on an Xvfb display of the test's own:
+// the LV2 UI module loaded by a small host of the test (a window of its own
+// as the editor's parent, the UI's port writes recorded as a host records
+// them) and by jalv.gtk3 on a JACK server of the test's own. The editor's
+// window must sit inside the host's, show the pages, move its slider for a
+// host value, send the slider the user moves back as the parameter's new
+// value, and leave no process behind however the editor or the host ends.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <lv2/options/options.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "FileSupport.h"
+#include "HostParameters.h"
+#include "JackTestSupport.h"
+#include "Lv2Host.h"
+#include "PluginTestSupport.h"
+// Last: Xlib's macros (Bool, None, Status) would break the headers above.
+#include "EditorTestSupport.h"
+
+namespace zendari::test {
+namespace {
+
+constexpr const char* editorUri = "https://zendari.org/plugins/zendari#editor";
+constexpr const char* speedSymbol = "sound298";  // the 8D page's Speed slider
+constexpr auto editorWait = std::chrono::milliseconds(20000);
+
+int ParameterId(const std::string& symbol) {
+    const std::vector<HostParameter> list = HostParameterList();
+    for (std::size_t id = 0; id < list.size(); ++id)
+        if (list[id].symbol == symbol) return static_cast<int>(id);
+    return -1;
+}
+
+uint32_t PortIndex(const std::string& symbol) {
+    static const Lv2World world;
+    const LilvPlugin* plugin = world.Plugin(zendariUri);
+    LilvNode* node = lilv_new_string(world.world(), symbol.c_str());
+    const LilvPort* port = plugin ? lilv_plugin_get_port_by_symbol(plugin, node) : nullptr;
+    lilv_node_free(node);
+    return port ? lilv_port_get_index(plugin, port) : UINT32_MAX;
+}
+
+// The editor writes what it shows and where its controls are into this
+// file (the same for every editor the test opens).
+std::string UseReportFile() {
+    const std::string path = TempPath("editor-report-" + std::to_string(getpid()) + ".txt");
+    std::remove(path.c_str());
+    setenv("ZENDARI_EDITOR_REPORT", path.c_str(), 1);
+    return path;
+}
+
+// Only the editor's UI module, loaded as an LV2 host loads it: the parent
+// window, URID map, options and idle interface as features, port values
+// handed in with port_event and the UI's writes kept as the host's values.
+class Lv2EditorHost {
+public:
+    explicit Lv2EditorHost(Window parent) {
+        module_ = dlopen((LV2Bundle() + "/zendari_plugin_ui.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module_) return;
+        const auto entry =
+            reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(module_, "lv2ui_descriptor"));
+        for (uint32_t i = 0; entry && (descriptor_ = entry(i)) != nullptr; ++i)
+            if (std::string(descriptor_->URI) == editorUri) break;
+        if (!descriptor_) return;
+        map_ = {this, [](LV2_URID_Map_Handle h, const char* uri) {
+                    auto& ids = static_cast<Lv2EditorHost*>(h)->urids_;
+                    return ids.emplace(uri, static_cast<LV2_URID>(ids.size() + 1)).first->second;
+                }};
+        options_[0] = {LV2_OPTIONS_INSTANCE, 0, map_.map(this, LV2_PARAMETERS__sampleRate),
+                       sizeof rate_, map_.map(this, LV2_ATOM__Float), &rate_};
+        options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
+        features_ = {{LV2_URID__map, &map_},
+                     {LV2_UI__parent, reinterpret_cast<void*>(parent)},
+                     {LV2_UI__idleInterface, nullptr},
+                     {LV2_OPTIONS__options, options_}};
+        std::vector<const LV2_Feature*> list;
+        for (const LV2_Feature& f : features_) list.push_back(&f);
+        list.push_back(nullptr);
+        handle_ = descriptor_->instantiate(descriptor_, zendariUri, LV2Bundle().c_str(), Write, this,
+                                           &widget_, list.data());
+        if (handle_ && descriptor_->extension_data)
+            idle_ = static_cast<const LV2UI_Idle_Interface*>(
+                descriptor_->extension_data(LV2_UI__idleInterface));
+    }
+    ~Lv2EditorHost() {
+        if (handle_) descriptor_->cleanup(handle_);
+        if (module_) dlclose(module_);
+    }
+    Lv2EditorHost(const Lv2EditorHost&) = delete;
+    Lv2EditorHost& operator=(const Lv2EditorHost&) = delete;
+
+    bool Open() const { return handle_ != nullptr && idle_ != nullptr; }
+    Window Widget() const { return reinterpret_cast<Window>(widget_); }
+    void Idle() {
+        if (Open()) idle_->idle(handle_);
+    }
+    void SetPort(uint32_t port, float value) {
+        descriptor_->port_event(handle_, port, sizeof value, 0, &value);
+    }
+    // The host's value of a port the UI wrote, if it wrote it.
+    std::optional<float> Written(uint32_t port) const {
+        const auto at = written_.find(port);
+        if (at == written_.end()) return std::nullopt;
+        return at->second;
+    }
+    // Waits for `condition`, running the UI's idle as a host does meanwhile.
+    bool IdleUntil(const std::function<bool()>& condition) {
+        return WaitFor(
+            [&] {
+                Idle();
+                return condition();
+            },
+            editorWait);
+    }
+
+private:
+    static std::string LV2Bundle() { return std::string(ZENDARI_LV2_BUNDLE); }
+    static void Write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol,
+                      const void* buffer) {
+        if (protocol != 0 || size != sizeof(float)) return;
+        static_cast<Lv2EditorHost*>(controller)->written_[port] = *static_cast<const float*>(buffer);
+    }
+
+    void* module_ = nullptr;
+    const LV2UI_Descriptor* descriptor_ = nullptr;
+    LV2UI_Handle handle_ = nullptr;
+    LV2UI_Widget widget_ = nullptr;
+    const LV2UI_Idle_Interface* idle_ = nullptr;
+    std::map<std::string, LV2_URID> urids_;
+    LV2_URID_Map map_{};
+    float rate_ = 48000.0f;
+    LV2_Options_Option options_[2]{};
+    std::vector<LV2_Feature> features_;
+    std::map<uint32_t, float> written_;
+};
+
+class EditorInHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseNoUserDataFolder();
+        ASSERT_NE(x_.display(), nullptr) << "Xvfb did not start (scripts/setup.sh installs it)";
+        report_ = UseReportFile();
+        speedId_ = ParameterId(speedSymbol);
+        speedPort_ = PortIndex(speedSymbol);
+        ASSERT_GE(speedId_, 0);
+        ASSERT_NE(speedPort_, UINT32_MAX);
+    }
+    void TearDown() override { unsetenv("ZENDARI_EDITOR_REPORT"); }
+    EditorReport Report() const { return ReadEditorReport(report_); }
+
+    XvfbDisplay x_;
+    std::string report_;
+    int speedId_ = -1;
+    uint32_t speedPort_ = 0;
+};
+
+TEST_F(EditorInHost, ShowsThePagesInsideTheHostsWindowAndBindsBothWays) {
+    Display* d = x_.display();
+    const Window parent = HostWindow(d, 820, 640);
+    auto host = std::make_unique<Lv2EditorHost>(parent);
+    ASSERT_TRUE(host->Open());
+    const std::vector<pid_t> editors = ChildrenWith(getpid(), "--plugin-editor");
+    ASSERT_EQ(editors.size(), 1u);
+    ASSERT_NE(host->Widget(), 0u);
+    EXPECT_TRUE(IsInside(d, host->Widget(), parent));
+
+    // The 8D page shows, its Speed slider placed on the screen.
+    ASSERT_TRUE(host->IdleUntil([&] { return Report().places.count(speedId_) > 0; }));
+    const ControlPlace slider = Report().places.at(speedId_);
+    Picture first;
+    EXPECT_TRUE(host->IdleUntil([&] {
+        first = TakePicture(d, 0, 0, 820, 640);
+        return first.DistinctColours() > 50u;
+    })) << "the editor's window looks empty";
+    first.Save(TempPath("editor-in-host.ppm"));
+
+    // The host sets the value: the slider moves to it.
+    host->SetPort(speedPort_, 40.0f);
+    ASSERT_TRUE(host->IdleUntil([&] {
+        const EditorReport r = Report();
+        return r.shown.count(speedId_) && r.shown.at(speedId_) == 40.0;
+    }));
+    ASSERT_TRUE(host->IdleUntil([&] {
+        return TakePicture(d, 0, 0, 820, 640)
+                   .Differences(first, slider.x, slider.y, slider.width, slider.height) > 0;
+    })) << "the slider did not move on the screen";
+    EXPECT_FALSE(host->Written(speedPort_)) << "the host's own value came back as an edit";
+
+    // The user turns the wheel over the slider: the host gets the new value.
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(slider.x + slider.width / 2),
+                         std::to_string(slider.y + slider.height / 2), "click", "5", "click", "5"}));
+    ASSERT_TRUE(host->IdleUntil([&] { return host->Written(speedPort_).has_value(); }));
+    const float edited = *host->Written(speedPort_);
+    EXPECT_NE(edited, 40.0f);
+    EXPECT_GE(edited, 0.0f);
+    EXPECT_LE(edited, 128.0f);
+    EXPECT_EQ(edited, std::round(edited)) << "a slider's host value is a whole step";
+
+    // Closing the editor ends and reaps its process at once.
+    host.reset();
+    EXPECT_TRUE(ProcessGone(editors[0]));
+}
+
+// Two instances' editors in one host, closed first-opened-first and the other
+// way round: the one left keeps working, and nothing stays behind.
+TEST_F(EditorInHost, TwoEditorsClosedInEitherOrderLeaveNoProcess) {
+    Display* d = x_.display();
+    for (const bool firstOpenedFirst : {true, false}) {
+        SCOPED_TRACE(firstOpenedFirst ? "first opened closes first" : "last opened closes first");
+        std::array<std::unique_ptr<Lv2EditorHost>, 2> hosts;
+        std::array<pid_t, 2> pids{};
+        for (int i = 0; i < 2; ++i) {
+            const std::vector<pid_t> before = ChildrenWith(getpid(), "--plugin-editor");
+            hosts[i] = std::make_unique<Lv2EditorHost>(HostWindow(d, 820, 640));
+            ASSERT_TRUE(hosts[i]->Open());
+            const std::vector<pid_t> after = ChildrenWith(getpid(), "--plugin-editor");
+            ASSERT_EQ(after.size(), before.size() + 1);
+            for (pid_t p : after)
+                if (std::find(before.begin(), before.end(), p) == before.end()) pids[i] = p;
+        }
+        const int closing = firstOpenedFirst ? 0 : 1;
+        const int staying = 1 - closing;
+        hosts[closing].reset();
+        EXPECT_TRUE(ProcessGone(pids[closing]));
+        EXPECT_FALSE(ProcessGone(pids[staying]));
+        const float value = firstOpenedFirst ? 17.0f : 23.0f;
+        hosts[staying]->SetPort(speedPort_, value);
+        EXPECT_TRUE(hosts[staying]->IdleUntil([&] {
+            const EditorReport r = Report();
+            return r.shown.count(speedId_) && r.shown.at(speedId_) == value;
+        })) << "the editor left open stopped answering";
+        hosts[staying].reset();
+        EXPECT_TRUE(ProcessGone(pids[staying]));
+    }
+    EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty());
+}
+
+// Whether the process has ended: gone, or a zombie its new parent has not
+// reaped yet.
+bool ProcessEnded(pid_t pid) {
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    if (stat.empty()) return true;
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+// jalv.gtk3 shows LV2 X11 editors through suil inside its own window. The
+// editor must appear there with the host's value, and go when jalv is closed
+// (SIGTERM: jalv closes the editor) or dies (SIGKILL: the editor notices
+// its socket closing).
+class EditorInJalvOnJack : public EditorInHost {};
+
+TEST_F(EditorInJalvOnJack, EmbedsTheEditorAndLeavesNothingBehindItsEnd) {
+    Display* d = x_.display();
+    const std::string serverName = "zendari-editor-" + std::to_string(getpid());
+    JackServer server(serverName);
+    ASSERT_TRUE(server.Start(48000));
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "jalv closed" : "jalv killed");
+        std::remove(report_.c_str());
+        ChildProcess jalv({"jalv.gtk3", "-x", "--jack-name", "zendari-editor", "-c",
+                           std::string(speedSymbol) + "=40", zendariUri},
+                          {"JACK_DEFAULT_SERVER=" + serverName, "JACK_NO_AUDIO_RESERVATION=1"},
+                          TempPath("jalv-editor.out"), TempPath("jalv-editor.err"));
+        ASSERT_TRUE(jalv.Started());
+        std::vector<pid_t> editors;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                editors = ChildrenWith(jalv.Pid(), "--plugin-editor");
+                return !editors.empty();
+            },
+            editorWait))
+            << jalv.Err();
+        std::vector<Window> zendari;
+        std::vector<Window> jalvWindows;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                zendari.clear();
+                jalvWindows.clear();
+                FindByClass(d, DefaultRootWindow(d), "Zendari", zendari);
+                FindByClass(d, DefaultRootWindow(d), "Jalv.gtk3", jalvWindows);
+                for (Window z : zendari)
+                    for (Window j : jalvWindows)
+                        if (IsInside(d, z, j)) return true;
+                return false;
+            },
+            editorWait))
+            << "the editor's window is not inside jalv's";
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const EditorReport r = Report();
+                return r.shown.count(speedId_) && r.shown.at(speedId_) == 40.0 &&
+                       r.places.count(speedId_);
+            },
+            editorWait))
+            << "jalv's value did not reach the editor";
+        Picture picture;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                picture = TakePicture(d, 0, 0, 820, 660);
+                return picture.DistinctColours() > 50u;
+            },
+            editorWait))
+            << "jalv's window looks empty";
+        if (signal == SIGTERM) picture.Save(TempPath("editor-in-jalv.ppm"));
+
+        kill(jalv.Pid(), signal);
+        jalv.Wait(std::chrono::milliseconds(10000));
+        EXPECT_TRUE(WaitFor([&] { return ProcessEnded(editors[0]); }, std::chrono::milliseconds(5000)))
+            << "the editor outlived jalv";
+    }
+}
+
+}  // namespace
+}  // namespace zendari::test
