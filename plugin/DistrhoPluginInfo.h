@@ -17,6 +17,10 @@
 #define DISTRHO_PLUGIN_HAS_EXTERNAL_UI 1
 #define DISTRHO_PLUGIN_HAS_EMBED_UI 1
 #define DISTRHO_UI_USER_RESIZABLE 1
+// The size hosts are told before the editor opens (without it DPF would open
+// a throw-away editor, and with it a process, just to ask).
+#define DISTRHO_UI_DEFAULT_WIDTH 800
+#define DISTRHO_UI_DEFAULT_HEIGHT 600
 #define DISTRHO_UI_URI DISTRHO_PLUGIN_URI "#editor"
 #define DISTRHO_PLUGIN_IS_RT_SAFE 1
 #define DISTRHO_PLUGIN_IS_SYNTH 1

@@ -20,8 +20,6 @@ namespace {
 
 using namespace zendari;
 
-constexpr uint defaultWidth = 800;
-constexpr uint defaultHeight = 600;
 // How long the host waits for the editor's window when it embeds it.
 constexpr int windowWaitMilliseconds = 10000;
 
@@ -33,7 +31,7 @@ std::filesystem::path ThisModule() {
 
 class ZendariEditor : public UI {
 public:
-    ZendariEditor() : UI(defaultWidth, defaultHeight) {
+    ZendariEditor() : UI(DISTRHO_UI_DEFAULT_WIDTH, DISTRHO_UI_DEFAULT_HEIGHT) {
         const std::filesystem::path program = EditorProgramFor(ThisModule());
         if (program.empty()) {
             d_stderr("Zendari: the editor program (zendari) was not found beside the plug-in");

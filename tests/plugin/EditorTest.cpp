@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "ClapHost.h"
 #include "FileSupport.h"
 #include "HostParameters.h"
 #include "JackTestSupport.h"
@@ -244,6 +245,68 @@ TEST_F(EditorInHost, TwoEditorsClosedInEitherOrderLeaveNoProcess) {
         EXPECT_TRUE(ProcessGone(pids[staying]));
     }
     EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty());
+}
+
+// The CLAP module's editor: created for X11, embedded with set_parent,
+// idled through the host's timer; a host value sent in a process block
+// reaches it, and the user's edit comes back as a parameter event.
+TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
+    Display* d = x_.display();
+    ClapHost host(BuildTreeClapModule(), 48000.0, 256);
+    const auto* gui =
+        static_cast<const clap_plugin_gui_t*>(host.Plugin()->get_extension(host.Plugin(), CLAP_EXT_GUI));
+    ASSERT_NE(gui, nullptr);
+    ASSERT_TRUE(gui->is_api_supported(host.Plugin(), CLAP_WINDOW_API_X11, false));
+    ASSERT_TRUE(gui->create(host.Plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty()) << "started before it had a window";
+    const Window parent = HostWindow(d, 820, 640);
+    clap_window_t window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent;
+    ASSERT_TRUE(gui->set_parent(host.Plugin(), &window));
+    ASSERT_TRUE(gui->show(host.Plugin()));
+    const std::vector<pid_t> editors = ChildrenWith(getpid(), "--plugin-editor");
+    ASSERT_EQ(editors.size(), 1u);
+    ASSERT_GT(host.Timers(), 0u) << "no timer for the editor's idle";
+    const auto idleUntil = [&](const std::function<bool()>& condition) {
+        std::vector<float> left(256), right(256);
+        return WaitFor(
+            [&] {
+                host.Process(256, {}, left.data(), right.data());
+                host.RunTimers();
+                return condition();
+            },
+            editorWait);
+    };
+    ASSERT_TRUE(idleUntil([&] { return Report().places.count(speedId_) > 0; }));
+    std::vector<Window> zendari;
+    FindByClass(d, parent, "Zendari", zendari);
+    EXPECT_FALSE(zendari.empty()) << "the editor's window is not inside the host's";
+
+    std::vector<float> left(256), right(256);
+    host.Process(256, {ClapParam(0, static_cast<clap_id>(speedId_), 40.0)}, left.data(), right.data());
+    ASSERT_TRUE(idleUntil([&] {
+        const EditorReport r = Report();
+        return r.shown.count(speedId_) && r.shown.at(speedId_) == 40.0;
+    })) << "the host's value did not reach the editor";
+
+    const ControlPlace slider = Report().places.at(speedId_);
+    const std::size_t before = host.Sent().size();
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(slider.x + slider.width / 2),
+                         std::to_string(slider.y + slider.height / 2), "click", "5"}));
+    std::optional<double> edited;
+    ASSERT_TRUE(idleUntil([&] {
+        for (std::size_t i = before; i < host.Sent().size(); ++i)
+            if (host.Sent()[i].first == static_cast<clap_id>(speedId_)) edited = host.Sent()[i].second;
+        return edited.has_value();
+    })) << "the edit did not reach the host";
+    EXPECT_NE(*edited, 40.0);
+    EXPECT_EQ(host.Value(static_cast<clap_id>(speedId_)), *edited) << "the plug-in has another value";
+
+    gui->hide(host.Plugin());
+    gui->destroy(host.Plugin());
+    EXPECT_TRUE(ProcessGone(editors[0]));
+    EXPECT_EQ(host.Timers(), 0u);
 }
 
 // Whether the process has ended: gone, or a zombie its new parent has not
