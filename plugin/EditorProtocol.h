@@ -3,7 +3,8 @@
 //   "set ID VALUE"  either way: host parameter ID has the host value VALUE
 //                   (from the editor: the user moved it; to the editor: the
 //                   host, a controller or a program change did);
-//   "size W H"      editor to plug-in: the editor's size in pixels;
+//   "size W H"      either way: the editor's size in pixels (from the editor:
+//                   the size it wants; to it: the size the host gave it);
 //   "window XID"    editor to plug-in: its X11 window, once it is embedded.
 // Unknown or malformed lines are ignored by both sides, so either may be
 // newer than the other. Any thread (plain functions, no state of their own).

@@ -64,6 +64,17 @@ protected:
     void programLoaded(uint32_t) override {}
     void stateChanged(const char*, const char*) override {}
 
+    // The host resized the editor (CLAP set_size, VST3): the editor follows.
+    // Its own size, once told to the host, comes back here too and is not
+    // sent again.
+    void sizeChanged(uint width, uint height) override {
+        UI::sizeChanged(width, height);
+        if (width == shownWidth_ && height == shownHeight_) return;
+        shownWidth_ = width;
+        shownHeight_ = height;
+        SendToEditor(editor_, EditorSizeLine(static_cast<int>(width), static_cast<int>(height)));
+    }
+
     void uiIdle() override {
         std::vector<EditorMessage> received;
         ExchangeWithEditor(editor_, received);
@@ -81,7 +92,9 @@ private:
                     editParameter(m.id, false);
                     break;
                 case EditorMessage::Kind::size:
-                    setSize(static_cast<uint>(m.width), static_cast<uint>(m.height));
+                    shownWidth_ = static_cast<uint>(m.width);
+                    shownHeight_ = static_cast<uint>(m.height);
+                    setSize(shownWidth_, shownHeight_);
                     break;
                 case EditorMessage::Kind::window:
                     window_ = m.window;
@@ -92,6 +105,8 @@ private:
 
     mutable EditorProcess editor_;
     uint64_t window_ = 0;
+    uint shownWidth_ = 0;  // the editor's size as it last told or was told
+    uint shownHeight_ = 0;
 
     DISTRHO_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZendariEditor)
 };

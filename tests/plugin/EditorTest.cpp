@@ -303,6 +303,13 @@ TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
     EXPECT_NE(*edited, 40.0);
     EXPECT_EQ(host.Value(static_cast<clap_id>(speedId_)), *edited) << "the plug-in has another value";
 
+    // The host gives the editor another size: its window follows.
+    ASSERT_TRUE(gui->set_size(host.Plugin(), 900, 700));
+    EXPECT_TRUE(idleUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(d, zendari.front(), &a) && a.width == 900 && a.height == 700;
+    })) << "the editor's window kept its size";
+
     gui->hide(host.Plugin());
     gui->destroy(host.Plugin());
     EXPECT_TRUE(ProcessGone(editors[0]));

@@ -109,6 +109,10 @@ void CEditorLink::Receive() {
 }
 
 void CEditorLink::Apply(const EditorMessage& m) {
+    if (m.kind == EditorMessage::Kind::size) {
+        window_.resize(m.width, m.height);
+        return;
+    }
     if (m.kind != EditorMessage::Kind::set || m.id >= parameters_.size()) return;
     // What the user changed here and has not yet been sent goes first, so
     // that the host's value is the last word.
