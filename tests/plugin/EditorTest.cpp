@@ -115,14 +115,17 @@ public:
         if (at == written_.end()) return std::nullopt;
         return at->second;
     }
+    // How many ports the UI has written.
+    std::size_t WrittenCount() const { return written_.size(); }
     // Waits for `condition`, running the UI's idle as a host does meanwhile.
-    bool IdleUntil(const std::function<bool()>& condition) {
+    bool IdleUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds limit = editorWait) {
         return WaitFor(
             [&] {
                 Idle();
                 return condition();
             },
-            editorWait);
+            limit);
     }
 
 private:
@@ -207,6 +210,19 @@ TEST_F(EditorInHost, ShowsThePagesInsideTheHostsWindowAndBindsBothWays) {
     EXPECT_GE(edited, 0.0f);
     EXPECT_LE(edited, 128.0f);
     EXPECT_EQ(edited, std::round(edited)) << "a slider's host value is a whole step";
+
+    // The user picks the next program in the toolbar's selector: the part's
+    // sound parameters that differ reach the host.
+    const EditorReport places = Report();
+    ASSERT_TRUE(places.widgets.count("ctl34001"));
+    const ControlPlace selector = places.widgets.at("ctl34001");
+    const std::size_t writtenBefore = host->WrittenCount();
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(selector.x + selector.width / 2),
+                         std::to_string(selector.y + selector.height / 2), "click", "1"}));
+    host->IdleUntil([] { return false; }, std::chrono::milliseconds(300));  // the list opens
+    ASSERT_TRUE(Xdotool({"key", "Down", "Return"}));
+    EXPECT_TRUE(host->IdleUntil([&] { return host->WrittenCount() >= writtenBefore + 5; }))
+        << "the program's values did not reach the host: " << host->WrittenCount() - writtenBefore;
 
     // Closing the editor ends and reaps its process at once.
     host.reset();

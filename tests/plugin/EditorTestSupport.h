@@ -2,7 +2,7 @@
 // display number chosen by the server), windows and pictures of it through
 // Xlib, the editor processes found by their parent in /proc, and the report
 // file the editor writes when ZENDARI_EDITOR_REPORT names one ("shown ID
-// VALUE", "at ID X Y W H").
+// VALUE", "at ID X Y W H", "widget NAME X Y W H").
 #pragma once
 
 #include <X11/Xlib.h>
@@ -201,6 +201,7 @@ struct ControlPlace {
 struct EditorReport {
     std::map<int, double> shown;
     std::map<int, ControlPlace> places;
+    std::map<std::string, ControlPlace> widgets;  // by object name
 };
 
 inline EditorReport ReadEditorReport(const std::string& path) {
@@ -210,8 +211,15 @@ inline EditorReport ReadEditorReport(const std::string& path) {
     while (std::getline(lines, line)) {
         std::istringstream words(line);
         std::string verb;
+        words >> verb;
+        if (verb == "widget") {
+            std::string name;
+            ControlPlace& p = r.widgets[(words >> name, name)];
+            words >> p.x >> p.y >> p.width >> p.height;
+            continue;
+        }
         int id = 0;
-        words >> verb >> id;
+        words >> id;
         if (verb == "shown") {
             words >> r.shown[id];
         } else if (verb == "at") {

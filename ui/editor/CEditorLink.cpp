@@ -19,6 +19,7 @@
 #include "ParameterControlBase.h"
 #include "PluginValues.h"
 #include "SoundData.h"
+#include "UiEvents.h"
 
 namespace zendari {
 
@@ -26,9 +27,16 @@ namespace {
 
 // Input ends in a burst of posted control events; the look for changes waits
 // for them to settle.
+// The toolbar's program selector, placed in the report too.
+constexpr const char* programSelectorName = "ctl34001";
 constexpr int settleMilliseconds = 10;
 
-bool IsInput(QEvent::Type type) {
+// The user's input, and what it leaves posted for later: a program
+// synchronisation, a control's position from outside.
+bool MayChange(QEvent::Type type) {
+    if (type == static_cast<QEvent::Type>(UiMessage::programSync) ||
+        type == static_cast<QEvent::Type>(UiMessage::externalValue))
+        return true;
     switch (type) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -84,7 +92,7 @@ void CEditorLink::Show(uint64_t parent) {
 }
 
 bool CEditorLink::eventFilter(QObject* watched, QEvent* event) {
-    if (IsInput(event->type()) && !changes_->isActive()) changes_->start();
+    if (MayChange(event->type()) && !changes_->isActive()) changes_->start();
     return QObject::eventFilter(watched, event);
 }
 
@@ -169,6 +177,19 @@ void CEditorLink::ReportPlaces() {
                    .arg(w.width())
                    .arg(w.height()));
     }
+    ReportWidget(QString::fromLatin1(programSelectorName));
+}
+
+void CEditorLink::ReportWidget(const QString& name) {
+    const auto* w = window_.findChild<QWidget*>(name);
+    if (!w || !w->isVisible()) return;
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    Report(QStringLiteral("widget %1 %2 %3 %4 %5")
+               .arg(name)
+               .arg(at.x())
+               .arg(at.y())
+               .arg(w->width())
+               .arg(w->height()));
 }
 
 void CEditorLink::Report(const QString& line) {

@@ -33,7 +33,8 @@ public:
     // `socket` is the plug-in's end, taken over (closed with the link).
     // With ZENDARI_EDITOR_REPORT naming a file, the link writes into it what
     // it shows ("shown ID VALUE") and where the shown page's controls are
-    // ("at ID X Y W H", screen pixels): what the tests look at.
+    // ("at ID X Y W H", screen pixels; "widget NAME X Y W H" for the
+    // program selector): what the tests look at.
     CEditorLink(int socket, SoundData& data, QWidget& window);
     ~CEditorLink() override;
     CEditorLink(const CEditorLink&) = delete;
@@ -54,6 +55,7 @@ private:
     void SendChanges();
     void Send(const std::string& line);
     void ReportPlaces();
+    void ReportWidget(const QString& name);
     void Report(const QString& line);
 
     int socket_;
