@@ -27,12 +27,9 @@ export JACK_DEFAULT_SERVER="zendari-editor-idle-$$"
 export JACK_NO_AUDIO_RESERVATION=1
 export XDG_DATA_HOME="$(mktemp -d)"  # the factory data, never the user's
 log="$(mktemp -d)"
-pids=()
+source bench/started_processes.sh
 cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
+    stop_started
     rm -rf "$XDG_DATA_HOME" "$log"
 }
 trap cleanup EXIT

@@ -265,7 +265,8 @@ TEST_F(EditorInHost, TwoEditorsClosedInEitherOrderLeaveNoProcess) {
 
 // The CLAP module's editor: created for X11, embedded with set_parent,
 // idled through the host's timer; a host value sent in a process block
-// reaches it, and the user's edit comes back as a parameter event.
+// reaches it, the user's edit comes back as a parameter event, and the
+// host's size is followed. Then floating: a window of its own.
 TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
     Display* d = x_.display();
     ClapHost host(BuildTreeClapModule(), 48000.0, 256);
@@ -330,6 +331,28 @@ TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
     gui->destroy(host.Plugin());
     EXPECT_TRUE(ProcessGone(editors[0]));
     EXPECT_EQ(host.Timers(), 0u);
+
+    // Floating, where a host asks for it: a window of its own.
+    ASSERT_TRUE(gui->create(host.Plugin(), CLAP_WINDOW_API_X11, true));
+    ASSERT_TRUE(gui->show(host.Plugin()));
+    const std::vector<pid_t> floating = ChildrenWith(getpid(), "--plugin-editor");
+    ASSERT_EQ(floating.size(), 1u);
+    EXPECT_EQ(ReadText("/proc/" + std::to_string(floating[0]) + "/cmdline").find("--parent-window"),
+              std::string::npos);
+    EXPECT_TRUE(idleUntil([&] {
+        std::vector<Window> own;
+        FindByClass(d, DefaultRootWindow(d), "Zendari", own);
+        for (Window w : own) {
+            XWindowAttributes a{};
+            if (ParentOf(d, w) == DefaultRootWindow(d) && XGetWindowAttributes(d, w, &a) &&
+                a.map_state == IsViewable)
+                return true;
+        }
+        return false;
+    })) << "no window of its own shown";
+    gui->hide(host.Plugin());
+    gui->destroy(host.Plugin());
+    EXPECT_TRUE(ProcessGone(floating[0]));
 }
 
 // Whether the process has ended: gone, or a zombie its new parent has not
