@@ -22,6 +22,10 @@
 #define DISTRHO_UI_DEFAULT_WIDTH 800
 #define DISTRHO_UI_DEFAULT_HEIGHT 600
 #define DISTRHO_UI_URI DISTRHO_PLUGIN_URI "#editor"
+// The editor reads the instance's values itself (LV2 instance access; CLAP
+// and VST3 share the process): what moved inside the instrument reaches it
+// whether or not the host passes such changes on.
+#define DISTRHO_PLUGIN_WANT_DIRECT_ACCESS 1
 #define DISTRHO_PLUGIN_IS_RT_SAFE 1
 #define DISTRHO_PLUGIN_IS_SYNTH 1
 #define DISTRHO_PLUGIN_NUM_INPUTS 0

@@ -3,16 +3,23 @@
 // its own embedded into the host's window. What the user moves there comes
 // back as host parameter changes (setParameterValue: the host records them
 // and hands them to the plug-in's audio side through its own queues); what
-// the host sets, and what moved inside the instrument and was reported to
-// the host, goes to the editor. Nothing of Qt is loaded into the host. The
-// host's user-interface thread.
+// the host sets goes to the editor. Nothing of Qt is loaded into the host.
+// The host's user-interface thread.
+//
+// Values that move inside the instrument (a MIDI controller, a program
+// change, the 8D morph) are read from the instance itself at each idle (its
+// host values, atomics any thread may read), so they reach the editor in any
+// host.
+#include "DistrhoPlugin.hpp"
 #include "DistrhoUI.hpp"
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <vector>
 
 #include "EditorProcess.h"
+#include "HostParameters.h"
 
 START_NAMESPACE_DISTRHO
 
@@ -29,9 +36,29 @@ std::filesystem::path ThisModule() {
     return info.dli_fname;
 }
 
+// The instance's value of a parameter as its host would read it: the
+// plug-in's own getParameterValue (protected in Plugin, reached through a
+// member pointer named from a class derived from it; never instantiated).
+struct InstanceValues : Plugin {
+    static float Read(const Plugin& plugin, uint32_t id) {
+        return (plugin.*(&InstanceValues::getParameterValue))(id);
+    }
+};
+
+// A value from the editor or the host reaches the instance only when the
+// host hands it over (LV2: in its next block); until then (or this long) the
+// instance's old value is not sent to the editor.
+constexpr auto editHandOver = std::chrono::milliseconds(500);
+
 class ZendariEditor : public UI {
 public:
-    ZendariEditor() : UI(DISTRHO_UI_DEFAULT_WIDTH, DISTRHO_UI_DEFAULT_HEIGHT) {
+    ZendariEditor()
+        : UI(DISTRHO_UI_DEFAULT_WIDTH, DISTRHO_UI_DEFAULT_HEIGHT),
+          instance_(static_cast<const Plugin*>(getPluginInstancePointer())),
+          told_(HostParameterList().size(), 0.0f),
+          waiting_(told_.size()) {
+        for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
+            told_[id] = InstanceValues::Read(*instance_, id);
         const std::filesystem::path program = EditorProgramFor(ThisModule());
         if (program.empty()) {
             d_stderr("Zendari: the editor program (zendari) was not found beside the plug-in");
@@ -41,6 +68,9 @@ public:
             d_stderr("Zendari: the editor program %s could not be started", program.c_str());
             return;
         }
+        // The editor starts in step with the instance, whatever the host sends.
+        for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
+            SendToEditor(editor_, EditorSetLine(id, told_[id]));
         std::vector<EditorMessage> early;
         window_ = WaitForEditorWindow(editor_, windowWaitMilliseconds, early);
         Handle(early);
@@ -56,6 +86,10 @@ public:
 
 protected:
     void parameterChanged(uint32_t id, float value) override {
+        if (id < told_.size()) {
+            told_[id] = value;
+            waiting_[id] = std::chrono::steady_clock::now();
+        }
         SendToEditor(editor_, EditorSetLine(id, value));
     }
 
@@ -79,13 +113,34 @@ protected:
         std::vector<EditorMessage> received;
         ExchangeWithEditor(editor_, received);
         Handle(received);
+        SendMovedValues();
     }
 
 private:
+    void SendMovedValues() {
+        if (!instance_) return;
+        const auto now = std::chrono::steady_clock::now();
+        for (uint32_t id = 0; id < told_.size(); ++id) {
+            const float value = InstanceValues::Read(*instance_, id);
+            if (value == told_[id]) {
+                waiting_[id] = {};
+                continue;
+            }
+            if (waiting_[id] != std::chrono::steady_clock::time_point{} && now < waiting_[id] + editHandOver)
+                continue;
+            waiting_[id] = {};
+            told_[id] = value;
+            SendToEditor(editor_, EditorSetLine(id, value));
+        }
+    }
+
     void Handle(const std::vector<EditorMessage>& messages) {
         for (const EditorMessage& m : messages) {
             switch (m.kind) {
                 case EditorMessage::Kind::set:
+                    if (m.id >= told_.size()) break;
+                    told_[m.id] = static_cast<float>(m.value);
+                    waiting_[m.id] = std::chrono::steady_clock::now();
                     // Told to the host as the user's edit: a gesture of one step.
                     editParameter(m.id, true);
                     setParameterValue(m.id, static_cast<float>(m.value));
@@ -103,6 +158,10 @@ private:
         }
     }
 
+    const Plugin* instance_;  // the instance this editor belongs to
+    std::vector<float> told_;  // per parameter: the value the editor has
+    // Per parameter: when the editor or host last set it (zero: not waiting).
+    std::vector<std::chrono::steady_clock::time_point> waiting_;
     mutable EditorProcess editor_;
     uint64_t window_ = 0;
     uint shownWidth_ = 0;  // the editor's size as it last told or was told

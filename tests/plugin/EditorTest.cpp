@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <lv2/data-access/data-access.h>
+#include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
@@ -43,8 +45,13 @@ int ParameterId(const std::string& symbol) {
     return -1;
 }
 
-uint32_t PortIndex(const std::string& symbol) {
+const Lv2World& World() {
     static const Lv2World world;
+    return world;
+}
+
+uint32_t PortIndex(const std::string& symbol) {
+    const Lv2World& world = World();
     const LilvPlugin* plugin = world.Plugin(zendariUri);
     LilvNode* node = lilv_new_string(world.world(), symbol.c_str());
     const LilvPort* port = plugin ? lilv_plugin_get_port_by_symbol(plugin, node) : nullptr;
@@ -61,13 +68,22 @@ std::string UseReportFile() {
     return path;
 }
 
-// Only the editor's UI module, loaded as an LV2 host loads it: the parent
-// window, URID map, options and idle interface as features, port values
-// handed in with port_event and the UI's writes kept as the host's values.
+std::string PortSymbol(uint32_t index) {
+    const LilvPlugin* plugin = World().Plugin(zendariUri);
+    const LilvPort* port = plugin ? lilv_plugin_get_port_by_index(plugin, index) : nullptr;
+    return port ? lilv_node_as_string(lilv_port_get_symbol(plugin, port)) : std::string();
+}
+
+// An LV2 host with the plug-in (the lilv host of the plug-in tests) and its
+// editor, loaded from the plug-in's module as a host loads an LV2 UI: the
+// parent window, URID map, options, idle interface and instance access as
+// features. A value the host sets goes to the plug-in's port and to the UI
+// (port_event); the UI's writes are kept as the host's values and go to the
+// plug-in's port; every idle runs one block and then the UI's idle.
 class Lv2EditorHost {
 public:
-    explicit Lv2EditorHost(Window parent) {
-        module_ = dlopen((LV2Bundle() + "/zendari_plugin_ui.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    Lv2EditorHost(Window parent, Lv2Host& dsp) : dsp_(dsp) {
+        module_ = dlopen((LV2Bundle() + "/zendari_plugin_dsp.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module_) return;
         const auto entry =
             reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(module_, "lv2ui_descriptor"));
@@ -81,10 +97,13 @@ public:
         options_[0] = {LV2_OPTIONS_INSTANCE, 0, map_.map(this, LV2_PARAMETERS__sampleRate),
                        sizeof rate_, map_.map(this, LV2_ATOM__Float), &rate_};
         options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
+        dataAccess_.data_access = lilv_instance_get_descriptor(dsp_.Instance())->extension_data;
         features_ = {{LV2_URID__map, &map_},
                      {LV2_UI__parent, reinterpret_cast<void*>(parent)},
                      {LV2_UI__idleInterface, nullptr},
-                     {LV2_OPTIONS__options, options_}};
+                     {LV2_OPTIONS__options, options_},
+                     {LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(dsp_.Instance())},
+                     {LV2_DATA_ACCESS_URI, &dataAccess_}};
         std::vector<const LV2_Feature*> list;
         for (const LV2_Feature& f : features_) list.push_back(&f);
         list.push_back(nullptr);
@@ -104,9 +123,15 @@ public:
     bool Open() const { return handle_ != nullptr && idle_ != nullptr; }
     Window Widget() const { return reinterpret_cast<Window>(widget_); }
     void Idle() {
+        Run({});
         if (Open()) idle_->idle(handle_);
     }
+    void Run(const std::vector<TimedMidi>& events) {
+        std::vector<float> left(256), right(256);
+        dsp_.Run(256, events, left.data(), right.data());
+    }
     void SetPort(uint32_t port, float value) {
+        dsp_.SetControl(PortSymbol(port), value);
         descriptor_->port_event(handle_, port, sizeof value, 0, &value);
     }
     // The host's value of a port the UI wrote, if it wrote it.
@@ -133,9 +158,14 @@ private:
     static void Write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol,
                       const void* buffer) {
         if (protocol != 0 || size != sizeof(float)) return;
-        static_cast<Lv2EditorHost*>(controller)->written_[port] = *static_cast<const float*>(buffer);
+        auto* host = static_cast<Lv2EditorHost*>(controller);
+        const float value = *static_cast<const float*>(buffer);
+        host->written_[port] = value;
+        host->dsp_.SetControl(PortSymbol(port), value);
     }
 
+    Lv2Host& dsp_;
+    LV2_Extension_Data_Feature dataAccess_{};
     void* module_ = nullptr;
     const LV2UI_Descriptor* descriptor_ = nullptr;
     LV2UI_Handle handle_ = nullptr;
@@ -172,7 +202,8 @@ protected:
 TEST_F(EditorInHost, ShowsThePagesInsideTheHostsWindowAndBindsBothWays) {
     Display* d = x_.display();
     const Window parent = HostWindow(d, 820, 640);
-    auto host = std::make_unique<Lv2EditorHost>(parent);
+    Lv2Host dsp(World(), 48000.0, 256);
+    auto host = std::make_unique<Lv2EditorHost>(parent, dsp);
     ASSERT_TRUE(host->Open());
     const std::vector<pid_t> editors = ChildrenWith(getpid(), "--plugin-editor");
     ASSERT_EQ(editors.size(), 1u);
@@ -200,6 +231,14 @@ TEST_F(EditorInHost, ShowsThePagesInsideTheHostsWindowAndBindsBothWays) {
                    .Differences(first, slider.x, slider.y, slider.width, slider.height) > 0;
     })) << "the slider did not move on the screen";
     EXPECT_FALSE(host->Written(speedPort_)) << "the host's own value came back as an edit";
+
+    // A MIDI program change played into the plug-in: the values it moved
+    // inside the instrument reach the editor, told by no host.
+    const auto shownLines = [&] { return CountOf(ReadText(report_), "shown "); };
+    const int shownBefore = shownLines();
+    host->Run({ProgramChange(0, 4)});
+    EXPECT_TRUE(host->IdleUntil([&] { return shownLines() >= shownBefore + 5; }))
+        << "the program change did not reach the editor: " << shownLines() - shownBefore;
 
     // The user turns the wheel over the slider: the host gets the new value.
     ASSERT_TRUE(Xdotool({"mousemove", std::to_string(slider.x + slider.width / 2),
@@ -235,11 +274,13 @@ TEST_F(EditorInHost, TwoEditorsClosedInEitherOrderLeaveNoProcess) {
     Display* d = x_.display();
     for (const bool firstOpenedFirst : {true, false}) {
         SCOPED_TRACE(firstOpenedFirst ? "first opened closes first" : "last opened closes first");
+        std::array<std::unique_ptr<Lv2Host>, 2> dsps;
         std::array<std::unique_ptr<Lv2EditorHost>, 2> hosts;
         std::array<pid_t, 2> pids{};
         for (int i = 0; i < 2; ++i) {
             const std::vector<pid_t> before = ChildrenWith(getpid(), "--plugin-editor");
-            hosts[i] = std::make_unique<Lv2EditorHost>(HostWindow(d, 820, 640));
+            dsps[i] = std::make_unique<Lv2Host>(World(), 48000.0, 256);
+            hosts[i] = std::make_unique<Lv2EditorHost>(HostWindow(d, 820, 640), *dsps[i]);
             ASSERT_TRUE(hosts[i]->Open());
             const std::vector<pid_t> after = ChildrenWith(getpid(), "--plugin-editor");
             ASSERT_EQ(after.size(), before.size() + 1);

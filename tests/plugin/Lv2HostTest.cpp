@@ -60,7 +60,7 @@ TEST(Lv2Bundle, Lv2infoAndSerdiAcceptIt) {
             RunCommand("serdi -i turtle -o ntriples '" + entry.path().string() + "' > /dev/null 2>&1");
         EXPECT_EQ(serdi.status, 0) << entry.path();
     }
-    EXPECT_EQ(files, 4) << "manifest, plug-in, presets and editor";
+    EXPECT_EQ(files, 3) << "manifest, plug-in and presets";
 }
 
 TEST(Lv2Host, PlaysInTuneAndOnTimeAtEveryRateWhateverTheBlockSizes) {

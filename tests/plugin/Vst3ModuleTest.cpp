@@ -1,6 +1,5 @@
 // The VST3 bundle that DPF builds beside the others: its module loads,
-// enters, and its factory offers "Zendari" as an audio module and its
-// editor's side as the controller class.
+// enters, and its factory offers one class, "Zendari", an audio module.
 // (No VST3 host runs in the tests; this is the module as a host finds it.)
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -30,13 +29,11 @@ TEST(Vst3Module, ItsFactoryOffersTheInstrument) {
         v3_plugin_factory factory;
     };
     const Table* table = *reinterpret_cast<Table**>(object);
-    ASSERT_EQ(table->factory.num_classes(object), 2);
+    ASSERT_EQ(table->factory.num_classes(object), 1);
     v3_class_info info{};
     ASSERT_EQ(table->factory.get_class_info(object, 0, &info), V3_OK);
     EXPECT_STREQ(info.name, "Zendari");
     EXPECT_STREQ(info.category, "Audio Module Class");
-    ASSERT_EQ(table->factory.get_class_info(object, 1, &info), V3_OK);
-    EXPECT_STREQ(info.category, "Component Controller Class");
     table->unknown.unref(object);
     EXPECT_TRUE(leave());
     dlclose(module);
