@@ -190,13 +190,24 @@ protected:
         ASSERT_GE(speedId_, 0);
         ASSERT_NE(speedPort_, UINT32_MAX);
     }
-    void TearDown() override { unsetenv("ZENDARI_EDITOR_REPORT"); }
+    // The pictures stay for a person to look at only when something failed.
+    void TearDown() override {
+        unsetenv("ZENDARI_EDITOR_REPORT");
+        std::remove(report_.c_str());
+        if (!HasFailure())
+            for (const std::string& picture : pictures_) std::remove(picture.c_str());
+    }
+    void Save(const Picture& picture, const std::string& name) {
+        pictures_.push_back(TempPath(name));
+        picture.Save(pictures_.back());
+    }
     EditorReport Report() const { return ReadEditorReport(report_); }
 
     XvfbDisplay x_;
     std::string report_;
     int speedId_ = -1;
     uint32_t speedPort_ = 0;
+    std::vector<std::string> pictures_;
 };
 
 TEST_F(EditorInHost, ShowsThePagesInsideTheHostsWindowAndBindsBothWays) {
@@ -218,7 +229,7 @@ TEST_F(EditorInHost, ShowsThePagesInsideTheHostsWindowAndBindsBothWays) {
         first = TakePicture(d, 0, 0, 820, 640);
         return first.DistinctColours() > 50u;
     })) << "the editor's window looks empty";
-    first.Save(TempPath("editor-in-host.ppm"));
+    Save(first, "editor-in-host.ppm");
 
     // The host sets the value: the slider moves to it.
     host->SetPort(speedPort_, 40.0f);
@@ -419,10 +430,12 @@ TEST_F(EditorInJalvOnJack, EmbedsTheEditorAndLeavesNothingBehindItsEnd) {
     for (const int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal == SIGTERM ? "jalv closed" : "jalv killed");
         std::remove(report_.c_str());
+        const std::string out = TempPath("jalv-editor.out");
+        const std::string err = TempPath("jalv-editor.err");
         ChildProcess jalv({"jalv.gtk3", "-x", "--jack-name", "zendari-editor", "-c",
                            std::string(speedSymbol) + "=40", zendariUri},
                           {"JACK_DEFAULT_SERVER=" + serverName, "JACK_NO_AUDIO_RESERVATION=1"},
-                          TempPath("jalv-editor.out"), TempPath("jalv-editor.err"));
+                          out, err);
         ASSERT_TRUE(jalv.Started());
         std::vector<pid_t> editors;
         ASSERT_TRUE(WaitFor(
@@ -463,12 +476,14 @@ TEST_F(EditorInJalvOnJack, EmbedsTheEditorAndLeavesNothingBehindItsEnd) {
             },
             editorWait))
             << "jalv's window looks empty";
-        if (signal == SIGTERM) picture.Save(TempPath("editor-in-jalv.ppm"));
+        if (signal == SIGTERM) Save(picture, "editor-in-jalv.ppm");
 
         kill(jalv.Pid(), signal);
         jalv.Wait(std::chrono::milliseconds(10000));
         EXPECT_TRUE(WaitFor([&] { return ProcessEnded(editors[0]); }, std::chrono::milliseconds(5000)))
             << "the editor outlived jalv";
+        std::remove(out.c_str());
+        std::remove(err.c_str());
     }
 }
 
