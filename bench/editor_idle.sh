@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 seconds="${2:-20}"
 bundle="$build/bin/zendari_plugin.lv2"
-[ -f "$bundle/zendari_plugin_ui.so" ] || { echo "missing $bundle (cmake --build --preset release)" >&2; exit 1; }
+[ -f "$bundle/zendari_plugin_dsp.so" ] || { echo "missing $bundle (cmake --build --preset release)" >&2; exit 1; }
 build="$(cd "$build" && pwd)"
 uri="https://zendari.org/plugins/zendari"
 export LV2_PATH="$build/bin"

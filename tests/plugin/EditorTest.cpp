@@ -82,7 +82,8 @@ std::string PortSymbol(uint32_t index) {
 // plug-in's port; every idle runs one block and then the UI's idle.
 class Lv2EditorHost {
 public:
-    Lv2EditorHost(Window parent, Lv2Host& dsp) : dsp_(dsp) {
+    // `scale`: the host's ui:scaleFactor option (0: none given).
+    Lv2EditorHost(Window parent, Lv2Host& dsp, float scale = 0.0f) : dsp_(dsp), scale_(scale) {
         module_ = dlopen((LV2Bundle() + "/zendari_plugin_dsp.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module_) return;
         const auto entry =
@@ -96,7 +97,9 @@ public:
                 }};
         options_[0] = {LV2_OPTIONS_INSTANCE, 0, map_.map(this, LV2_PARAMETERS__sampleRate),
                        sizeof rate_, map_.map(this, LV2_ATOM__Float), &rate_};
-        options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
+        options_[1] = {LV2_OPTIONS_INSTANCE, 0, map_.map(this, LV2_UI__scaleFactor), sizeof scale_,
+                       map_.map(this, LV2_ATOM__Float), &scale_};
+        options_[scale_ > 0.0f ? 2 : 1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
         dataAccess_.data_access = lilv_instance_get_descriptor(dsp_.Instance())->extension_data;
         features_ = {{LV2_URID__map, &map_},
                      {LV2_UI__parent, reinterpret_cast<void*>(parent)},
@@ -174,7 +177,8 @@ private:
     std::map<std::string, LV2_URID> urids_;
     LV2_URID_Map map_{};
     float rate_ = 48000.0f;
-    LV2_Options_Option options_[2]{};
+    float scale_;
+    LV2_Options_Option options_[3]{};
     std::vector<LV2_Feature> features_;
     std::map<uint32_t, float> written_;
 };
@@ -405,6 +409,24 @@ TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
     gui->hide(host.Plugin());
     gui->destroy(host.Plugin());
     EXPECT_TRUE(ProcessGone(floating[0]));
+}
+
+// The host's scale factor (LV2 ui:scaleFactor) scales the editor, and the
+// host is told the scaled size.
+TEST_F(EditorInHost, TheHostsScaleFactorScalesTheEditor) {
+    Display* d = x_.display();
+    Lv2Host dsp(World(), 48000.0, 256);
+    for (const float scale : {1.0f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        Lv2EditorHost host(HostWindow(d, 1300, 1000), dsp, scale);
+        ASSERT_TRUE(host.Open());
+        XWindowAttributes a{};
+        ASSERT_TRUE(host.IdleUntil([&] {
+            return XGetWindowAttributes(d, host.Widget(), &a) && a.map_state == IsViewable;
+        }));
+        EXPECT_NEAR(a.width, 800 * scale, 2);
+        EXPECT_NEAR(a.height, 600 * scale, 2);
+    }
 }
 
 // Whether the process has ended: gone, or a zombie its new parent has not

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cerrno>
+#include <cmath>
 
 #include "ControlRegistry.h"
 #include "ParameterControlBase.h"
@@ -86,7 +87,10 @@ void CEditorLink::Show(uint64_t parent) {
         window_.move(0, 0);
     }
     window_.show();
-    Send(EditorSizeLine(window_.width(), window_.height()));
+    // In the host's pixels: scaled (QT_SCALE_FACTOR), the window is larger.
+    const double ratio = window_.devicePixelRatioF();
+    Send(EditorSizeLine(static_cast<int>(std::lround(window_.width() * ratio)),
+                        static_cast<int>(std::lround(window_.height() * ratio))));
     Send(EditorWindowLine(static_cast<uint64_t>(window_.winId())));
     QTimer::singleShot(0, this, [this] { ReportPlaces(); });
 }
@@ -118,7 +122,10 @@ void CEditorLink::Receive() {
 
 void CEditorLink::Apply(const EditorMessage& m) {
     if (m.kind == EditorMessage::Kind::size) {
-        window_.resize(m.width, m.height);
+        // The host's pixels; the window's size is in scaled ones.
+        const double ratio = window_.devicePixelRatioF();
+        window_.resize(static_cast<int>(std::lround(m.width / ratio)),
+                       static_cast<int>(std::lround(m.height / ratio)));
         return;
     }
     if (m.kind != EditorMessage::Kind::set || m.id >= parameters_.size()) return;
