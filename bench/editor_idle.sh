@@ -41,7 +41,7 @@ export DISPLAY=":$display"
 
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$log/jackd" 2>&1 &
 pids+=($!)
-jack_wait -w -t 10 >/dev/null || { echo "jackd did not start:" >&2; cat "$log/jackd" >&2; exit 1; }
+jack_wait -w -t 10 >/dev/null 2>&1 || { echo "jackd did not start:" >&2; cat "$log/jackd" >&2; exit 1; }
 
 ticks() {  # user + system clock ticks of process $1
     awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
