@@ -23,6 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto retryInterval = std::chrono::milliseconds(500);
+constexpr auto quietLimit = std::chrono::seconds(2);
+constexpr auto probeInterval = std::chrono::seconds(1);
 constexpr std::array<const char*, 2> outputPortNames = {"out_1", "out_2"};
 constexpr const char* midiInputPortName = "midi_in";
 constexpr const char* midiOutputPortName = "midi_out";
@@ -96,6 +98,7 @@ void OnLatency(jack_latency_callback_mode_t mode, void* arg) {
 int Process(jack_nframes_t frames, void* arg) {
     JackOutput& o = *static_cast<JackOutput*>(arg);
     const RealtimeScopeGuard guard(o.scope);
+    o.cycles.fetch_add(1, std::memory_order_relaxed);
     JackClientHandles& h = *o.handles;
     auto* left = static_cast<float*>(jack_port_get_buffer(h.outputs[0], frames));
     auto* right = static_cast<float*>(jack_port_get_buffer(h.outputs[1], frames));
@@ -168,6 +171,21 @@ bool FollowRate(JackOutput& o, std::string& error) {
     return true;
 }
 
+// No cycle for a while, and the server's socket, there when the client
+// started, has no listener: the server went away and its shutdown notice
+// never reached the client.
+bool ServerWentSilently(JackOutput& o, Clock::time_point now) {
+    const uint32_t cycles = o.cycles.load(std::memory_order_relaxed);
+    if (cycles != o.seenCycles) {
+        o.seenCycles = cycles;
+        o.quietSince = now;
+        return false;
+    }
+    if (!o.socketWatched || now - o.quietSince < quietLimit || now < o.nextProbe) return false;
+    o.nextProbe = now + probeInterval;
+    return !JackServerListens(JackServerName());
+}
+
 }  // namespace
 
 JackOutput::JackOutput() : handles(std::make_unique<JackClientHandles>()) {}
@@ -209,6 +227,9 @@ JackStartOutcome StartJackOutput(JackOutput& o) {
     h.startFrame = jack_frame_time(h.client);
     h.startMs = o.midi ? std::max(0.0, MidiClockMs(o.midi->clock, Clock::now())) : 0.0;
     o.serverLost.store(false, std::memory_order_relaxed);
+    o.socketWatched = JackServerSocketExists(JackServerName());
+    o.seenCycles = o.cycles.load(std::memory_order_relaxed);
+    o.quietSince = Clock::now();
     jack_set_process_callback(h.client, Process, &o);
     jack_set_latency_callback(h.client, OnLatency, &o);
     jack_on_info_shutdown(h.client, OnShutdown, &o);
@@ -229,6 +250,9 @@ void StopJackOutput(JackOutput& o) {
 
 JackPollOutcome PollJackOutput(JackOutput& o) {
     const Clock::time_point now = Clock::now();
+    if (o.handles->client && !o.serverLost.load(std::memory_order_acquire) &&
+        ServerWentSilently(o, now))
+        o.serverLost.store(true, std::memory_order_release);
     if (o.handles->client && o.serverLost.load(std::memory_order_acquire)) {
         CloseClient(o);
         o.waiting = true;

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,10 +44,17 @@ struct JackOutput {
     const RealtimeScope* scope = nullptr;
     std::unique_ptr<JackClientHandles> handles;
     std::atomic<bool> serverLost{false};  // set by JACK's shutdown notice
+    std::atomic<uint32_t> cycles{0};      // process callbacks run
     // User-interface thread: waiting for a server to (re)appear.
     bool waiting = false;
     bool failureReported = false;
     std::chrono::steady_clock::time_point nextAttempt{};
+    // User-interface thread: the callbacks last seen, since when none came,
+    // and whether the server's socket can be asked when they stop coming.
+    uint32_t seenCycles = 0;
+    std::chrono::steady_clock::time_point quietSince{};
+    std::chrono::steady_clock::time_point nextProbe{};
+    bool socketWatched = false;
 };
 
 enum class JackStart { started, noServer, failed };
@@ -74,7 +82,10 @@ struct JackPollOutcome {
 
 // User-interface thread, a few times a second while the JACK path is chosen:
 // notices a lost server (reported once), and tries every half second to start
-// again; `waiting` set by the caller makes it wait for a first server too.
+// again; `waiting` set by the caller makes it wait for a first server too. A
+// server is lost when JACK says so, and also when no cycle has come for two
+// seconds and nothing listens on the server's socket any more (a server gone
+// without its notice reaching the client); a stalled server is not lost.
 JackPollOutcome PollJackOutput(JackOutput& jack);
 
 // User-interface thread: the sample rate and buffer size the server runs at

@@ -300,6 +300,7 @@ void HandleMidiInputMessage(MidiInputTiming& t, double deltaSeconds, const uint8
 void DrainMidiInputs(MidiDevices& m, Synth& synth) {
     DrainInlet(m.deviceInlet, synth);
     DrainInlet(m.virtualInlet, synth);
+    DrainInlet(m.keyboardInlet, synth);
 }
 
 }  // namespace zendari

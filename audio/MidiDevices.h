@@ -66,6 +66,9 @@ struct MidiDevices {
     MidiClock clock;
     MidiInlet deviceInlet;
     MidiInlet virtualInlet;
+    // The window's on-screen keyboard: the user-interface thread posts into
+    // it, on the inputs' time line.
+    MidiInlet keyboardInlet;
     MidiInputTiming deviceTiming;
     MidiInputTiming virtualTiming;
     std::unique_ptr<MidiPortHandles> ports;
@@ -107,7 +110,8 @@ std::vector<std::string> OwnMidiInputNames(const MidiDevices& midi);
 void HandleMidiInputMessage(MidiInputTiming& timing, double deltaSeconds, const uint8_t* bytes,
                             std::size_t size);
 
-// Audio thread: moves the inputs' waiting messages into the event queue.
+// Audio thread: moves the inputs' waiting messages (the on-screen
+// keyboard's too) into the event queue.
 void DrainMidiInputs(MidiDevices& midi, Synth& synth);
 
 }  // namespace zendari

@@ -53,11 +53,18 @@ void ServiceVoiceRequests(Synth& s) {
         if ((bits & requestRelease) != 0)
             for (int v = 0; v < numVoices; ++v)
                 if (e.voicePart.I(v) == p) ReleaseVoice(s, v);
-        // Last, so that a kill posted together with other requests wins.
+        // Last, so that a kill posted together with other requests wins; a
+        // take after it leaves nothing of the killed voices.
         if ((bits & requestKill) != 0) KillPartVoices(s, p);
+        if ((bits & requestTake) != 0) TakePartVoices(e, p);
         if ((bits & requestClearEffects) != 0) ClearPartEffects(e, p);
     }
     ExpireRestartMarks(s);
+}
+
+bool WithdrawVoiceRequest(Engine& e, int part, uint32_t bits) {
+    const uint32_t before = e.voiceRequests[part].fetch_and(~bits, std::memory_order_acq_rel);
+    return (before & bits) == bits;
 }
 
 }  // namespace zendari

@@ -13,6 +13,11 @@ namespace zendari {
 // Any thread.
 void PostVoiceRequest(Engine& engine, int part, uint32_t requestBits);
 
+// Any thread: takes `requestBits` of `part` back while the audio thread has
+// not served them; true when they were all still waiting (so the caller may
+// carry them out itself, no audio thread running).
+bool WithdrawVoiceRequest(Engine& engine, int part, uint32_t requestBits);
+
 // Audio thread, at the start of every control tick. Also ends the held notes
 // of voices that the allotment moved (EndNotesOfReassignedVoices) and
 // withdraws the look-ahead restart marks that no note-on consumed

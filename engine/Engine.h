@@ -65,6 +65,7 @@ enum VoiceRequest : uint32_t {
     requestCoefficients = 1u << 12,  // snap all coefficients at the next handoff
     requestRelease = 1u << 13,       // release as a key release does (pedal honoured): "Panic"
     requestClearEffects = 1u << 14,  // the part lost all its voices: clear its effects and bus
+    requestTake = 1u << 15,          // no owner, records cleared, envelopes off (program apply)
 };
 
 // Samples per sequencer unit (1/96 of a quarter note) at the internal

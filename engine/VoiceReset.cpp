@@ -30,6 +30,20 @@ void ClearVoiceAudio(Engine& e, int voice) {
     va.resetRequest = request;
 }
 
+void TakePartVoices(Engine& e, int part) {
+    constexpr int egCount = 4;
+    for (int v = 0; v < numVoices; ++v) {
+        if (e.voicePart.I(v) != part) continue;
+        e.voicePart.SetI(v, -1);
+        ClearVoiceAudio(e, v);
+        ClearWaveguideLine(e, v);
+        e.voiceControl[v] = VoiceControl{};
+        for (int n = 0; n < egCount; ++n)
+            e.voiceControl[v].SetI(vc::egState + vc::egWordStride * n, egOff);
+        e.voiceSilence[v] = silenceLimit;
+    }
+}
+
 namespace {
 constexpr float restartValue = 1e-12f;
 }

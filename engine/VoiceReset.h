@@ -15,6 +15,11 @@ void ClearVoiceStates(Engine& engine, int voice);
 void RestartNoise(Engine& engine, int voice);
 // Clears the whole VoiceAudio record except the voice-reset request flag.
 void ClearVoiceAudio(Engine& engine, int voice);
+// Takes every voice of `part` away for a whole-program apply: no owner, its
+// audio record and waveguide line cleared, its control record at rest with
+// every envelope off, counted as silent, so it is not rendered until a note
+// starts it again.
+void TakePartVoices(Engine& engine, int part);
 
 // After a filter type change: the filter's state words, first-section output,
 // feedback value and output, and the shaper's DC-blocker state restart from

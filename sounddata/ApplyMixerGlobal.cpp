@@ -1,7 +1,8 @@
 // The part mixer (sends, level, pan, channel and key range, mute, voices,
 // solo) and the global settings (master, reverb and chorus). Gains go into
 // the smoothed targets; the voice count re-runs the allotment; reverb
-// settings recompute the reverb. Never suppressed.
+// settings recompute the reverb. Never suppressed; the texts alone are also
+// to be had without writing anything.
 #include <algorithm>
 #include <cmath>
 
@@ -74,6 +75,13 @@ void MoveSlider(SoundData& data, int index, int value) {
         ApplyGlobalParam(data, index, position);
 }
 
+void PresetText(const SoundData& data, int g, EffectKind kind, TextBuffer& t) {
+    if (data.effectBank)
+        t.Set(PresetName(*data.effectBank, kind, g));
+    else
+        t.Set(EntryName(ValueListEntries(ValueListId::effectPresets), g));
+}
+
 // Preset 0 ("Project") restores the project's stored settings, preset n the
 // values of preset n of the effect bank.
 void ApplyPreset(SoundData& data, int index, int g, EffectKind kind) {
@@ -87,26 +95,23 @@ void ApplyPreset(SoundData& data, int index, int g, EffectKind kind) {
         for (std::size_t k = 0; k < values.size(); ++k)
             MoveSlider(data, first + static_cast<int>(k), values[k]);
     }
-    if (data.effectBank)
-        data.text.Set(PresetName(*data.effectBank, kind, g));
-    else
-        data.text.Set(EntryName(ValueListEntries(ValueListId::effectPresets), g));
+    PresetText(data, g, kind, data.text);
 }
 
-void ApplyReverbSetting(SoundData& data, int index, int g) {
-    Engine& e = data.synth->engine;
+// The engine's values are written only with `write`; the text always.
+void ReverbSetting(Engine& e, int index, int g, bool write, TextBuffer& t) {
     const double x = SliderX(g);
-    TextBuffer& t = data.text;
     switch (index) {
         case globalReverbPredelay: {
             const int samples = static_cast<int>(4410.0 * x + 1.0);
-            e.globals.SetI(index, samples);
+            if (write) e.globals.SetI(index, samples);
             Format(t, " %4.3f s", double(samples) / e.sampleRate);
             break;
         }
         case globalReverbTime: {
             const double seconds = 0.05 * std::exp2(SliderValue(g) / 10.0);
-            e.globals.SetF(index, static_cast<float>(g == 0 ? endlessReverbSeconds : seconds));
+            if (write)
+                e.globals.SetF(index, static_cast<float>(g == 0 ? endlessReverbSeconds : seconds));
             if (g == 0)
                 t.Set("endless");
             else
@@ -114,37 +119,35 @@ void ApplyReverbSetting(SoundData& data, int index, int g) {
             break;
         }
         case globalReverbSize:
-            e.globals.SetF(index, static_cast<float>(99.0 * (x + valueEpsilon) + 1.0));
+            if (write) e.globals.SetF(index, static_cast<float>(99.0 * (x + valueEpsilon) + 1.0));
             Format(t, " %4.1f m", 99.0 * x + 1.0);
             break;
         default:  // structure, diffusion, damping
-            e.globals.SetF(index, static_cast<float>(x + valueEpsilon));
+            if (write) e.globals.SetF(index, static_cast<float>(x + valueEpsilon));
             Format(t, " %3.2f", x);
             break;
     }
-    SetupReverb(e);
+    if (write) SetupReverb(e);
 }
 
-void ApplyChorusSetting(SoundData& data, int index, int g) {
-    Engine& e = data.synth->engine;
+void ChorusSetting(Engine& e, int index, int g, bool write, TextBuffer& t) {
     const double x = SliderX(g);
     const double xe = x + valueEpsilon;
-    TextBuffer& t = data.text;
     switch (index) {
         case globalChorusSpeed:
-            e.globals.SetF(index, static_cast<float>(0.8 * xe));
+            if (write) e.globals.SetF(index, static_cast<float>(0.8 * xe));
             return ModSpeedText(t, x);
         case globalChorusSpread:
-            e.globals.SetF(index, static_cast<float>(0.1 * xe));
+            if (write) e.globals.SetF(index, static_cast<float>(0.1 * xe));
             return Format(t, " %3.2f", x);
         case globalChorusDelay:
-            e.globalTargets.SetF(index, static_cast<float>(x * x));
+            if (write) e.globalTargets.SetF(index, static_cast<float>(x * x));
             return ModDelayText(t, x, e.sampleRate);
         case globalChorusDepth:
-            e.globalTargets.SetF(index, static_cast<float>(xe * xe * xe));
+            if (write) e.globalTargets.SetF(index, static_cast<float>(xe * xe * xe));
             return Format(t, " %3.2f", x);
         default:  // feedback
-            e.globals.SetF(index, static_cast<float>(0.99 * x + valueEpsilon));
+            if (write) e.globals.SetF(index, static_cast<float>(0.99 * x + valueEpsilon));
             return Format(t, " %3.2f", 0.99 * x);
     }
 }
@@ -242,9 +245,65 @@ std::string_view ApplyGlobalParam(SoundData& data, int index, int position) {
             break;
         default:
             if (index >= reverbPresetFirst && index <= reverbPresetLast)
-                ApplyReverbSetting(data, index, position);
+                ReverbSetting(e, index, position, true, t);
             else if (index >= chorusPresetFirst && index <= chorusPresetLast)
-                ApplyChorusSetting(data, index, position);
+                ChorusSetting(e, index, position, true, t);
+            break;
+    }
+    return t.View();
+}
+
+std::string_view MixerParamText(SoundData& data, int column, int part, int position) {
+    if (part < 0) part = data.editedPart;
+    TextBuffer& t = data.text;
+    if (part >= numParts || !ValidPosition(position)) return t.View();
+    switch (column) {
+        case mixVolume:
+            LevelText(t, PartLevel(position));
+            break;
+        case mixChannel:
+        case mixKeyLow:
+        case mixKeyHigh: {
+            PartMix mix = data.synth->engine.partMix[part];
+            mix.SetI(column, position);
+            ChannelText(mix, t);
+            break;
+        }
+        case mixVoices:
+            Format(t, "%d", position);
+            break;
+        default:
+            t.Clear();
+            break;
+    }
+    return t.View();
+}
+
+std::string_view GlobalParamText(SoundData& data, int index, int position) {
+    TextBuffer& t = data.text;
+    if (!ValidPosition(position)) return t.View();
+    Engine& e = data.synth->engine;
+    switch (index) {
+        case globalMasterLevel:
+            LevelText(t, PartLevel(position));
+            break;
+        case globalReverbLevel:
+        case globalChorusLevel:
+            Format(t, "   %5.3f", SliderX(position));
+            break;
+        case globalReverbPreset:
+            PresetText(data, position, EffectKind::reverb, t);
+            break;
+        case globalChorusPreset:
+            PresetText(data, position, EffectKind::chorus, t);
+            break;
+        default:
+            if (index >= reverbPresetFirst && index <= reverbPresetLast)
+                ReverbSetting(e, index, position, false, t);
+            else if (index >= chorusPresetFirst && index <= chorusPresetLast)
+                ChorusSetting(e, index, position, false, t);
+            else
+                t.Clear();
             break;
     }
     return t.View();

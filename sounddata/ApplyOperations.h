@@ -28,6 +28,13 @@ std::string_view ApplyGlobalParam(SoundData& data, int index, int position);
 std::string_view ApplyParam(SoundData& data, int part, int space, int index, double position,
                             bool wantText);
 
+// The text a position would show, writing nothing into the engine or the
+// data (what a typed value is compared with): any space as ApplyParam.
+std::string_view ParameterTextAt(SoundData& data, int part, int space, int index, int position);
+// The same for the part mixer and the global settings alone.
+std::string_view MixerParamText(SoundData& data, int column, int part, int position);
+std::string_view GlobalParamText(SoundData& data, int index, int position);
+
 // Applies the whole current program of `part`: stops its notes and waits
 // 10 ms, takes its voices away, applies every byte (511 down to 0, then the
 // ratio switches' sliders again), lets the working slots take their targets

@@ -15,7 +15,8 @@ namespace zendari {
 namespace {
 
 constexpr int stopWaitMs = 10;
-constexpr int egCount = 4;
+constexpr int takeWaitStepMs = 1;
+constexpr int takeWaitSteps = 10;
 
 // Applied again after the full pass: the ratio switches were applied after
 // their coarse and fine sliders, whose values depend on the mode.
@@ -23,22 +24,25 @@ constexpr int ratioDependent[] = {slotOsc1Ratio, slotOsc1Coarse, slotOsc1Fine,
                                   slotOsc2Ratio, slotOsc2Coarse, slotOsc2Fine,
                                   slotOsc3Ratio, slotOsc3Coarse, slotOsc3Fine};
 
-// Takes the part's voices away: no owner, the part inactive with no voices,
-// the voices' records cleared with their envelopes off, not rendered until a
-// note starts them; the part's morph positions restart.
-void TakeVoices(Engine& e, int part) {
+bool Pending(const Engine& e, int part, uint32_t request) {
+    return (e.voiceRequests[part].load(std::memory_order_acquire) & request) != 0;
+}
+
+// Takes the part's voices away: the part inactive with no voices, and its
+// voices without owner, cleared, not rendered until a note starts them
+// (TakePartVoices); the part's morph positions restart. The voice records
+// are the audio thread's, so it takes them at its next tick while this
+// thread waits; when no audio thread served the kill before, none runs, and
+// this thread takes them itself.
+void TakeVoices(SoundData& data, int part) {
+    Engine& e = data.synth->engine;
+    const bool audioRuns = !Pending(e, part, requestKill);
     e.partMix[part].SetI(mixVoices, 0);
     e.activePart.SetI(part, -1);
-    for (int v = 0; v < numVoices; ++v) {
-        if (e.voicePart.I(v) != part) continue;
-        e.voicePart.SetI(v, -1);
-        ClearVoiceAudio(e, v);
-        ClearWaveguideLine(e, v);
-        e.voiceControl[v] = VoiceControl{};
-        for (int n = 0; n < egCount; ++n)
-            e.voiceControl[v].SetI(vc::egState + vc::egWordStride * n, egOff);
-        e.voiceSilence[v] = silenceLimit;
-    }
+    PostVoiceRequest(e, part, requestTake);
+    for (int step = 0; audioRuns && step < takeWaitSteps && Pending(e, part, requestTake); ++step)
+        WaitForAudio(data, takeWaitStepMs);
+    if (WithdrawVoiceRequest(e, part, requestTake)) TakePartVoices(e, part);
     for (int axis = 0; axis < morphAxisCount; ++axis)
         e.partSlots[part].SetF(slotMorphCurrent + axis, 0.0f);
 }
@@ -52,7 +56,7 @@ void ApplyProgram(SoundData& data, int part) {
     WaitForAudio(data, stopWaitMs);
 
     const int voices = e.partMix[part].I(mixVoices);
-    TakeVoices(e, part);
+    TakeVoices(data, part);
 
     // While the program is applied, the modulation pairs are read from the
     // program itself, not from controls that may still show the old one.

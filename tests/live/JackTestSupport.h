@@ -12,9 +12,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileSupport.h"
@@ -38,18 +40,14 @@ public:
     explicit JackServer(std::string name) : name_(std::move(name)) {}
     ~JackServer() { Stop(); }
 
+    // JACK keeps a registry of eight servers in shared memory, and a server
+    // that was killed keeps its entry; when it is full of such entries, they
+    // are given back and the start tried again.
     bool Start(int rate, int period = jackTestPeriod) {
-        rate_ = rate;
-        jack_set_error_function(QuietJack);
-        jack_set_info_function(QuietJack);
-        process_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_,
-                                     "-d", "dummy", "-r", std::to_string(rate), "-p",
-                                     std::to_string(period)},
-            std::vector<std::string>{"JACK_NO_AUDIO_RESERVATION=1"}, TempPath(name_ + ".out"),
-            TempPath(name_ + ".err"));
-        return process_->Started() &&
-               WaitFor([this] { return Answers(); }, std::chrono::milliseconds(15000));
+        if (Launch(rate, period)) return true;
+        if (Log().find("Too many servers already active") == std::string::npos) return false;
+        ReclaimKilledServers();
+        return Launch(rate, period);
     }
 
     void Stop() {
@@ -72,11 +70,51 @@ public:
 
     const std::string& Name() const { return name_; }
     int Rate() const { return rate_; }
+    pid_t Pid() const { return process_ ? process_->Pid() : -1; }
     std::string Log() const { return process_ ? process_->Err() + process_->Out() : ""; }
 
 private:
+    bool Launch(int rate, int period) {
+        rate_ = rate;
+        jack_set_error_function(QuietJack);
+        jack_set_info_function(QuietJack);
+        process_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_,
+                                     "-d", "dummy", "-r", std::to_string(rate), "-p",
+                                     std::to_string(period)},
+            std::vector<std::string>{"JACK_NO_AUDIO_RESERVATION=1"}, TempPath(name_ + ".out"),
+            TempPath(name_ + ".err"));
+        return process_->Started() &&
+               WaitFor([this] { return Answers() || !process_->Running(); },
+                       std::chrono::milliseconds(15000)) &&
+               Answers();
+    }
+
+    // A server of the same name as a killed one takes its registry entry
+    // over, and gives it back when it stops. A name whose server still runs
+    // is refused by jackd at once.
+    static void ReclaimKilledServers() {
+        constexpr std::string_view prefix = "jack_";
+        std::string suffix;
+        suffix += '_';
+        suffix += std::to_string(getuid());
+        suffix += "_0";
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
+            const std::string file = entry.path().filename().string();
+            std::string_view name = file;
+            if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+                !name.ends_with(suffix))
+                continue;
+            name.remove_prefix(prefix.size());
+            name.remove_suffix(suffix.size());
+            JackServer reclaimer{std::string(name)};
+            if (reclaimer.Launch(48000, jackTestPeriod)) reclaimer.Stop();
+        }
+    }
+
     static jack_options_t OpenOptions() {
-        return static_cast<jack_options_t>(JackNoStartServer | JackServerName);
+        return static_cast<jack_options_t>(JackNoStartServer | ::JackServerName);
     }
     std::string name_;
     int rate_ = 0;

@@ -10,12 +10,15 @@
 // conversion's latency.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <thread>
 
 #include "AudioStartup.h"
+#include "JackSupport.h"
 #include "Instrument.h"
 #include "JackTestSupport.h"
 #include "MidiFileReader.h"
@@ -317,6 +320,20 @@ TEST_F(LiveOnJack, PlaysAMidiFileInTimeAndInTuneOnAServerAt96kHz) {
     EXPECT_EQ(live.Stop(), 0) << live.Err();
 }
 
+// The callback path of a synthesizer of its own on the named server.
+struct JackPathOnServer {
+    explicit JackPathOnServer(const std::string& serverName) {
+        setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
+        SetAsioDriverName(*audio, JackDriverName());
+        audio->fallBackToStream = false;
+        started = StartAsio(*audio);
+    }
+    std::unique_ptr<Synth> synth = test::MakeSynth();
+    std::unique_ptr<DebugTrace> trace = std::make_unique<DebugTrace>();
+    std::unique_ptr<AudioSystem> audio = std::make_unique<AudioSystem>(*synth, *trace);
+    bool started = false;
+};
+
 // The ports of the path on a server at 96 kHz report the conversion's
 // latency: from the MIDI input to the outputs (capture) and back
 // (playback), neither connected to anything with a latency of its own.
@@ -324,13 +341,10 @@ TEST(JackOutput, AServerAt96kHzPlaysAt48kHzAndItsPortsReportTheConversionLatency
     const std::string serverName = "zendari-lat-" + std::to_string(getpid());
     test::JackServer server(serverName);
     ASSERT_TRUE(server.Start(96000)) << server.Log();
-    setenv("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
-    auto synth = test::MakeSynth();
-    auto trace = std::make_unique<DebugTrace>();
-    auto audio = std::make_unique<AudioSystem>(*synth, *trace);
-    SetAsioDriverName(*audio, JackDriverName());
-    audio->fallBackToStream = false;
-    ASSERT_TRUE(StartAsio(*audio));
+    JackPathOnServer path(serverName);
+    ASSERT_TRUE(path.started);
+    Synth* synth = path.synth.get();
+    AudioSystem* audio = path.audio.get();
     for (const AudioMessage& m : TakeAudioMessages(*audio))
         ADD_FAILURE() << m.caption << ": " << m.text << ": " << m.detail;
     EXPECT_EQ(synth->engine.sampleRate, 48000);
@@ -365,6 +379,45 @@ TEST(JackOutput, AServerAt96kHzPlaysAt48kHzAndItsPortsReportTheConversionLatency
     EXPECT_EQ(back.max, jack_nframes_t(latency));
     jack_client_close(probe);
     StopAsio(*audio);
+    unsetenv("JACK_DEFAULT_SERVER");
+}
+
+// A stalled server still listens on its socket; a killed one leaves the
+// socket file with no listener, and the path reports the server lost.
+TEST(JackOutput, AKilledServerIsLostAndAStalledOneIsNot) {
+    const std::string serverName = "zendari-kill-" + std::to_string(getpid());
+    test::JackServer server(serverName);
+    ASSERT_TRUE(server.Start(48000)) << server.Log();
+    JackPathOnServer path(serverName);
+    ASSERT_TRUE(path.started);
+    AudioSystem* audio = path.audio.get();
+    EXPECT_TRUE(JackServerSocketExists(serverName));
+    EXPECT_TRUE(JackServerListens(serverName));
+
+    ASSERT_EQ(kill(server.Pid(), SIGSTOP), 0);
+    EXPECT_TRUE(JackServerListens(serverName)) << "a stalled server is still there";
+    const auto stallEnd = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < stallEnd) {
+        EXPECT_EQ(PollJackOutput(audio->jack).event, JackEvent::none);
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(kill(server.Pid(), SIGCONT), 0);
+
+    ASSERT_EQ(kill(server.Pid(), SIGKILL), 0);
+    EXPECT_TRUE(test::WaitFor([&] { return !JackServerListens(serverName); }, 5s));
+    JackEvent event = JackEvent::none;
+    EXPECT_TRUE(test::WaitFor(
+        [&] {
+            event = PollJackOutput(audio->jack).event;
+            return event != JackEvent::none;
+        },
+        10s));
+    EXPECT_EQ(event, JackEvent::serverLost);
+    // A killed server leaves its entry in JACK's registry of servers, which
+    // holds eight: a server of the same name that starts and stops cleanly
+    // gives it back.
+    EXPECT_TRUE(server.Start(48000)) << server.Log();
+    server.Stop();
     unsetenv("JACK_DEFAULT_SERVER");
 }
 

@@ -285,22 +285,35 @@ TEST(CommandLine, OptionsAndErrors) {
 }
 
 // The real program: a screenshot of each size, then the normal exit writes
-// the settings into the private configuration folder.
+// the settings into the private configuration folder. At scale 2 on a
+// 1920 x 1080 screen the window keeps within the screen's 540 logical
+// pixels (less room for a title bar).
 TEST(Program, ScreenshotOfATabThenTheNormalExit) {
     QTemporaryDir dir;
+    const QString screen1080 = dir.filePath(QStringLiteral("screen1080.json"));
+    {
+        QFile config(screen1080);
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"screens": [{"name": "main", "x": 0, "y": 0, "width": 1920,
+                         "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     const struct {
         const char* scale;
+        bool fullHdScreen;
         QStringList extra;
         QSize pixels;
-    } runs[] = {{"1", {}, {800, 600}},
-                {"2", {}, {1600, 1200}},
-                {"1", {QStringLiteral("--size"), QStringLiteral("1600x1200")}, {1600, 1200}}};
+    } runs[] = {
+        {"1", false, {}, {800, 600}},
+        {"2", true, {}, {1600, 2 * (540 - 36)}},
+        {"1", false, {QStringLiteral("--size"), QStringLiteral("1600x1200")}, {1600, 1200}}};
     int n = 0;
     for (const auto& run : runs) {
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(run.scale));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   run.fullHdScreen ? QStringLiteral("offscreen:configfile=") + screen1080
+                                    : QStringLiteral("offscreen"));
         const QString picture = dir.filePath(QStringLiteral("shot%1.png").arg(n++));
         QProcess program;
         program.setProcessEnvironment(env);
@@ -319,6 +332,7 @@ TEST(Program, ScreenshotOfATabThenTheNormalExit) {
     EXPECT_EQ(written.value(QStringLiteral("Settings/DirectXDelay")).toInt(), 8);
 
     QProcess bad;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     bad.setProcessEnvironment(env);
     bad.start(QStringLiteral(ZENDARI_PROGRAM), {QStringLiteral("--tab"), QStringLiteral("12")});
     ASSERT_TRUE(bad.waitForFinished(30000));

@@ -156,7 +156,10 @@ TEST_F(ContextHelpTest, TabsMenusAndThePagesThemselvesDescribeThemselves) {
     EXPECT_TRUE(tab.lines.join(' ').contains(QStringLiteral("twelve parts")));
 
     QMenuBar* bar = frame->menuBar();
-    QAction* midi = bar->actions().at(4);
+    QAction* midi = nullptr;
+    for (QAction* item : bar->actions())
+        if (item->text() == QStringLiteral("&MIDI")) midi = item;
+    ASSERT_NE(midi, nullptr);
     const ControlHelp menu = DescribeSpot(*bar, bar->actionGeometry(midi).center(), nullptr);
     EXPECT_EQ(menu.name.toStdString(), "MIDI menu");
     EXPECT_TRUE(menu.lines.join(' ').contains(QStringLiteral("Panic")));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -171,12 +172,13 @@ TEST_F(LiveCommands, RecordingStartsFromTheFileDialogAndTellsWhenTheFileCannotBe
     EXPECT_FALSE(stop->isChecked());
     // The checked item chosen again changes nothing: no second file dialog.
     bool dialogOpened = false;
-    WhenModalOpens([&](QWidget& modal) {
+    const QPointer<QTimer> watch = WhenModalOpens([&](QWidget& modal) {
         dialogOpened = true;
         modal.close();
     });
     record->trigger();
     EXPECT_FALSE(dialogOpened);
+    delete watch;
     EXPECT_TRUE(IsRecording(services->recorder) && record->isChecked());
     stop->trigger();
     EXPECT_FALSE(IsRecording(services->recorder));

@@ -207,6 +207,8 @@ TEST_F(MainFrameTest, CommandsWaitForTheirWorkPanicReleasesEveryPart) {
     QApplication::sendEvent(panicButton, &enter);
     EXPECT_EQ(frame->statusBar()->currentMessage(),
               QStringLiteral("MIDI Panic switch : all notes off"));
+    EXPECT_EQ(panicButton->toolTip(),
+              QStringLiteral("Panic: every sounding note of every part stops at once (Alt+F12)"));
     EXPECT_EQ(frame->ToolBar().BankSelector().toolTip(), QStringLiteral("Select sound bank"));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("New project - Zendari"));
 }

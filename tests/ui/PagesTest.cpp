@@ -3,6 +3,7 @@
 // the tabs, the meter image rule, and the live displays that the monitor
 // thread asks for through a posted event.
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <cmath>
 #include <set>
@@ -74,9 +75,10 @@ TEST_F(PagesTest, TenTabsInOrderWithTheSongBeforeThePartMixer) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(tabs.tabText(i), titles[i]);
     EXPECT_EQ(tabs.currentIndex(), 0) << "the 8D page shows first";
     frame->View().SelectTab(8);
-    EXPECT_EQ(tabs.currentWidget()->objectName(), QStringLiteral("page187"));
+    EXPECT_EQ(tabs.currentWidget(), &frame->View().PageArea(8));
+    EXPECT_EQ(frame->View().PageArea(8).widget()->objectName(), QStringLiteral("page187"));
     frame->View().SelectTab(9);
-    EXPECT_EQ(tabs.currentWidget()->objectName(), QStringLiteral("page120"));
+    EXPECT_EQ(frame->View().PageArea(9).widget()->objectName(), QStringLiteral("page120"));
 }
 
 TEST_F(PagesTest, TabMovesThroughAGroupRowByRow) {

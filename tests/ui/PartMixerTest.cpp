@@ -226,7 +226,7 @@ TEST_F(PartMixerTest, ChannelMenuSetsTheChannelAndTheSplitLoadsAndClears) {
     bytes[mixChannel] = 4;
     bytes[mixKeyLow] = 47;
     bytes[mixKeyHigh] = 67;
-    frame->View().RefreshPages();
+    field->LoadFromRecords();
     EXPECT_EQ(field->text(), QStringLiteral("5:C3\n - G4"));
     EXPECT_EQ(E().partMix[2].I(mixKeyLow), 47);
     EXPECT_EQ(E().partMix[2].I(mixKeyHigh), 67);
@@ -271,7 +271,7 @@ TEST_F(PartMixerTest, CancelLeavesTheSplitAsItWas) {
         SCOPED_TRACE(cancelAt);
         data->mixerSettings[2][mixKeyLow] = 10;
         data->mixerSettings[2][mixKeyHigh] = 20;
-        frame->View().RefreshPages();
+        field->LoadFromRecords();
         // One key for the first dialog; the second, if it comes, gets none.
         KeyboardAndAudio keyboard(*synth, 2,
                                   cancelAt == 1 ? std::vector<int>{} : std::vector<int>{60});

@@ -4,6 +4,7 @@
 // for the part being edited, a choice in the selectors loads the program
 // into the part being edited, and the part buttons name their programs.
 #include <QComboBox>
+#include <QSlider>
 
 #include "BankFile.h"
 #include "CControlToolBar.h"
@@ -140,6 +141,31 @@ TEST_F(ProgramSelectors, AChoiceInTheSelectorsLoadsTheProgramIntoThePartBeingEdi
     EXPECT_EQ(Store().bankNumber[0], 0);
     EXPECT_EQ(Banks().currentIndex(), 0);
     EXPECT_TRUE(Told(QStringLiteral("ZDBank005.zdb")));
+}
+
+// A program belongs to its part: loading one, from the selectors or by
+// MIDI, leaves the part mixer and the global settings as the user set them.
+TEST_F(ProgramSelectors, AProgramLoadedLeavesThePartMixerAndTheGlobalSettingsAlone) {
+    constexpr int levelColumn = 2;       // "Part Level 12", the last one bound
+    constexpr int reverbTimeIndex = 12;  // "Reverb Time"
+    auto* level = dynamic_cast<QSlider*>(WidgetAt(spaceMixer, levelColumn));
+    auto* reverbTime = dynamic_cast<QSlider*>(WidgetAt(spaceGlobal, reverbTimeIndex));
+    ASSERT_TRUE(level && reverbTime);
+    level->setValue(level->value() + 20);
+    reverbTime->setValue(reverbTime->value() + 20);
+    const int levelSet = level->value();
+    const int timeSet = reverbTime->value();
+    const float volumeTarget = E().mixTargets[11].F(mixTargetVolume);
+
+    Programs().setCurrentIndex(3);
+    emit Programs().activated(3);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(Store().programNumber[0], 3);
+    ProgramChange(0, 3, 7);
+    ASSERT_EQ(Store().programNumber[0], 7);
+    EXPECT_EQ(level->value(), levelSet);
+    EXPECT_EQ(reverbTime->value(), timeSet);
+    EXPECT_EQ(E().mixTargets[11].F(mixTargetVolume), volumeTarget);
 }
 
 }  // namespace

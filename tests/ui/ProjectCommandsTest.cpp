@@ -81,7 +81,8 @@ TEST_F(ProjectCommands, SaveAsNewOpenRecentAndAFailedOpenOnRealFiles) {
         ControlIn<QPushButton>(dialog, 1).click();
     });
     Press(Qt::Key_I);
-    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("first - Zendari   Night drive"));
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("*first - Zendari   Night drive"))
+        << "the information is an unsaved change";
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].text, QStringLiteral("Web page not found"));
     told.clear();

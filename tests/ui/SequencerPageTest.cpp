@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 #include <thread>
 
@@ -191,7 +192,7 @@ TEST_F(SequencerPageTest, EveryControlHasItsKindRangeNameAndBinding) {
 // longest texts of the step fields and the key function whole.
 TEST_F(SequencerPageTest, FitsTheInitialWindowWithItsLongestTexts) {
     EXPECT_EQ(frame->size(), QSize(800, 600));
-    QWidget& page = *frame->View().Tabs().widget(sequencerTab);
+    QWidget& page = *frame->View().PageArea(sequencerTab).widget();
     EXPECT_LE(page.minimumSizeHint().width(), page.width());
     EXPECT_LE(page.minimumSizeHint().height(), page.height());
     const auto fits = [](const QWidget* field, const QString& text, int margins) {

@@ -73,20 +73,22 @@ inline void ChooseInNextMenu(int command, bool* shown = nullptr) {
 
 // When the next modal dialog opens (a command's exec()), runs `act` on it
 // inside the dialog's own event loop; `act` ends the dialog. Gives up after
-// five seconds, so a dialog that never opens cannot leave it waiting.
-inline void WhenModalOpens(std::function<void(QWidget&)> act) {
+// five seconds, so a dialog that never opens cannot leave it waiting. The
+// watch is returned: a test that expects no dialog deletes it, so that it
+// cannot act on a later test's dialog.
+inline QTimer* WhenModalOpens(std::function<void(QWidget&)> act) {
     auto* timer = new QTimer;
-    auto* limit = new QElapsedTimer;
+    auto limit = std::make_shared<QElapsedTimer>();
     limit->start();
     QObject::connect(timer, &QTimer::timeout, [timer, limit, act] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal && limit->elapsed() < 5000) return;
         timer->stop();
         timer->deleteLater();
-        delete limit;
         if (modal) act(*modal);
     });
     timer->start(10);
+    return timer;
 }
 
 // The control with id `id` (objectName "ctl<id>") of kind W in a dialog;

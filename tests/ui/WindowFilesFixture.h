@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -32,6 +34,24 @@ inline void ClearUserSettings() {
                     SettingsApplication());
     store.clear();
     store.sync();
+}
+
+// When the next modal dialog is a question box, presses `answer`; `asked`
+// tells whether one opened.
+inline void AnswerNextQuestion(QMessageBox::StandardButton answer, bool* asked = nullptr) {
+    if (asked) *asked = false;
+    WhenModalOpens([answer, asked](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        if (!box) {
+            modal.close();
+            return;
+        }
+        if (asked) *asked = true;
+        if (QAbstractButton* button = box->button(answer))
+            button->click();
+        else
+            box->reject();
+    });
 }
 
 class WindowFilesTest : public ::testing::Test {
@@ -67,9 +87,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&app->MainFrame()));
         QCoreApplication::sendPostedEvents();
     }
-    // Closes the window and exits as the program does.
+    // Closes the window and exits as the program does; unsaved changes a
+    // test made are let go.
     void Quit() {
         if (!app) return;
+        if (app->MainFrame().isVisible() && app->FileCommands().Projects().HasUnsavedChanges())
+            AnswerNextQuestion(QMessageBox::Discard);
         app->MainFrame().close();
         app->ExitInstance();
         app.reset();

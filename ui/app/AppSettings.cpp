@@ -65,6 +65,7 @@ AppSettings ReadSettings(QSettings& store) {
     s.directXDelay =
         std::clamp(ReadInt(store, "DirectXDelay", s.directXDelay), 0, maxWriteAheadFrames);
     s.asioDevice = ReadText(store, "ASIODevice");
+    s.keyboardShown = ReadInt(store, "Keyboard shown", 1) != 0;
     store.endGroup();
 
     store.beginGroup(QStringLiteral("Recent File List"));
@@ -88,6 +89,7 @@ void WriteSettings(QSettings& store, const AppSettings& s) {
     WriteText(store, "DSoundDeviceOut", s.dsoundDeviceOut);
     WriteText(store, "ASIODevice", s.asioDevice);
     WriteInt(store, "DirectXDelay", s.directXDelay);
+    WriteInt(store, "Keyboard shown", s.keyboardShown ? 1 : 0);
     store.endGroup();
 
     store.beginGroup(QStringLiteral("Recent File List"));

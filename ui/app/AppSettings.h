@@ -1,9 +1,10 @@
 // The user's settings kept between runs: device names, MIDI output enable,
-// controllers A to D, pitch-bend range, stream write-ahead, and the recent
-// projects. Read through QSettings (organisation and application "Zendari",
-// group "Settings") at start-up and written back at exit; a missing or
-// unreadable value takes its default, a number outside its range the nearest
-// end of it. User-interface thread.
+// controllers A to D, pitch-bend range, stream write-ahead, the recent
+// projects, and whether the window shows its keyboard. Read through
+// QSettings (organisation and application "Zendari", group "Settings") at
+// start-up and written back at exit; a missing or unreadable value takes its
+// default, a number outside its range the nearest end of it.
+// User-interface thread.
 #pragma once
 
 #include <QStringList>
@@ -29,6 +30,7 @@ struct AppSettings {
     int32_t directXDelay = 8;  // write-ahead in frames
     std::string asioDevice;
     QStringList recentProjects;  // most recent first, at most 4
+    bool keyboardShown = true;   // the on-screen keyboard below the pages
 
     bool operator==(const AppSettings&) const = default;
 };
@@ -40,7 +42,8 @@ QString SettingsApplication();
 AppSettings ReadSettings(QSettings& store);
 // Writes in the order the program has always written them: the MIDI names,
 // output enable, controllers, pitch-bend range, stream device, ASIO driver,
-// write-ahead; then the recent projects.
+// write-ahead, the window's keyboard ("Keyboard shown"); then the recent
+// projects.
 void WriteSettings(QSettings& store, const AppSettings& settings);
 
 }  // namespace zendari

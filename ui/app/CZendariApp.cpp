@@ -16,6 +16,7 @@
 #include "CAboutDialog.h"
 #include "CControllerAssignmentDialog.h"
 #include "CEditorLink.h"
+#include "CKeyboardStrip.h"
 #include "CMainFrame.h"
 #include "CPreferencesDialog.h"
 #include "CProjectInfoDialog.h"
@@ -158,6 +159,7 @@ void CZendariApp::CreateMainFrame() {
     if (options_.tab >= 0) frame_->View().SelectTab(options_.tab);
     if (options_.windowSize.isValid()) frame_->resize(options_.windowSize);
     frame_->AttachServices(*services_, settings_);
+    frame_->View().KeyboardStrip().setHidden(!settings_.keyboardShown);
     fileCommands_ = std::make_unique<CFileCommands>(*frame_, instrument_, services_.get());
     fileCommands_->OpenFirstProject(options_.projectPath);
 }
@@ -263,6 +265,7 @@ void CZendariApp::ExitInstance() {
     if (frame_) {
         frame_->StopLiveServices();
         settings_.recentProjects = frame_->RecentProjects();
+        settings_.keyboardShown = !frame_->View().KeyboardStrip().isHidden();
     }
     if (const std::string error = CloseInstrumentFiles(instrument_); !error.empty())
         TellAtExit({QStringLiteral("Controller map error"),

@@ -6,8 +6,10 @@
 #include "CMainFrame.h"
 #include "CMorphPage.h"
 #include "CZendariView.h"
+#include "EditCommands.h"
 #include "EffectPresetCommands.h"
 #include "Instrument.h"
+#include "KeyboardCommands.h"
 #include "MainMenu.h"
 #include "PatternCommands.h"
 
@@ -19,8 +21,9 @@ CFileCommands::CFileCommands(CMainFrame& frame, Instrument& instrument, AppServi
       data_(*instrument.data),
       services_(services),
       hooks_(frame.View(), data_),
+      history_(frame.Edits(), frame.View(), *instrument.programs),
       selectors_(frame, frame.ToolBar(), frame.View(), *instrument.programs),
-      projects_(frame, frame.View(), *instrument.programs, selectors_),
+      projects_(frame, frame.View(), *instrument.programs, selectors_, history_),
       learn_(instrument.files->controllerMap, data_) {
     InstrumentFiles& files = *instrument_.files;
     hooks_.SetRefillSelectors([this] { selectors_.ShowSelectors(); });
@@ -33,6 +36,10 @@ CFileCommands::CFileCommands(CMainFrame& frame, Instrument& instrument, AppServi
     frame_.View().SetControllerMap(&files.controllerMap);
     frame_.ConnectCommand(command::controllerAssignment, [this] { AssignmentDialog()->exec(); });
     ConnectPatternCommands(frame_, data_);
+    history_.SetPartSwitch([this](int part) { frame_.SelectPart(part); });
+    ConnectEditCommands(frame_, history_);
+    ConnectKeyboardCommands(frame_, frame_.View().KeyboardStrip(),
+                            services_ ? &services_->audio->midi : nullptr);
     ConnectEffectPresets(frame_, frame_.View(), data_, files.effectBank, files.dataFolder);
     selectors_.ShowSelectors();
 }

@@ -1,6 +1,7 @@
 // The window meets the files: the program store takes the view's pages as
-// its editor (the defaults captured from them), the toolbar's selectors and
-// the part switching follow the store, the project and program commands,
+// its editor (the defaults captured from them), the edit history with the
+// "&Edit" menu's undo and redo, the toolbar's selectors and the part
+// switching follow the store, the project and program commands,
 // the pattern commands, the effect presets, MIDI learn and forget in the
 // controls' menus, "Controller assignment..." and the controller moves
 // drained by the live-display pass. Made once the main window exists; the
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+#include "EditHistory.h"
 #include "FrameProgramSync.h"
 #include "ParameterMenuBridge.h"
 #include "ProjectCommands.h"
@@ -35,6 +37,7 @@ public:
     void OpenFirstProject(const QString& path);
 
     CProjectCommands& Projects() { return projects_; }
+    CEditHistory& History() { return history_; }
     CFrameProgramSync& Selectors() { return selectors_; }
     std::unique_ptr<CControllerAssignmentDialog> AssignmentDialog() const;
 
@@ -46,6 +49,7 @@ private:
     SoundData& data_;
     AppServices* services_;
     CViewEditorHooks hooks_;
+    CEditHistory history_;
     CFrameProgramSync selectors_;
     CProjectCommands projects_;
     CParameterMenuBridge learn_;

@@ -3,10 +3,12 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QStyleOptionFrame>
 #include <cmath>
 
 #include "CMorphParameterDialog.h"
 #include "ContextMenus.h"
+#include "ElidedText.h"
 #include "MorphAssign.h"
 #include "MorphProgram.h"
 #include "ParameterCatalogue.h"
@@ -29,8 +31,11 @@ CMorphLabelField::CMorphLabelField(const ControlContext& context, int axis, QWid
     Bind({QString::fromStdString(NameOf(spaceMorphAxis, index)), spaceMorphAxis, index, -1,
           MaxPosition(spaceMorphAxis, index), DefaultPosition(spaceMorphAxis, index)},
          nullptr);
-    connect(this, &QLineEdit::textEdited, this,
-            [this](const QString& text) { SetAxisLabelText(Data(), axis_, ToStoredText(text)); });
+    // Typing a label is one undo step, however many keys it takes.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const EditScope edit(Context().edits, UserEditStart(State(), true));
+        SetAxisLabelText(Data(), axis_, ToStoredText(text));
+    });
     ShowLabel();
 }
 
@@ -53,6 +58,23 @@ void CMorphLabelField::OnContextCommand(int command, const ContextTarget&) {
     if (command != command::morphParameterList) return;
     CMorphParameterDialog dialog(axis_, ParameterList(Data(), axis_), window());
     dialog.exec();
+}
+
+QString CMorphLabelField::ToolTipNote() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return TextFits(*this, text(), LineEditTextRect(*this, option, false)) ? QString() : text();
+}
+
+void CMorphLabelField::paintEvent(QPaintEvent* event) {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect rect = LineEditTextRect(*this, option, false);
+    if (hasFocus() || TextFits(*this, text(), rect)) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    PaintElidedLineEdit(*this, option, rect);
 }
 
 bool CMorphLabelField::event(QEvent* event) {

@@ -4,7 +4,9 @@
 // "Show 8D Parameterlist...", which opens the "8D Parameter" dialog of its
 // axis. As a parameter control its position is the axis target in the
 // external scale, 0..127; a value from outside moves the target directly
-// (the registry's rule for space 10). User-interface thread.
+// (the registry's rule for space 10). A label too long for the field is
+// cut with "..." while it is not being edited, and shown whole in the
+// tooltip. User-interface thread.
 #pragma once
 
 #include <QLineEdit>
@@ -24,10 +26,12 @@ public:
     int Position() const override;
     void SetPosition(int position) override;
     void OnContextCommand(int command, const ContextTarget& target) override;
+    QString ToolTipNote() const override;
 
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int axis_;

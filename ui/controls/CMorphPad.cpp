@@ -172,18 +172,24 @@ void CMorphPad::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    update();
+    Moved();
 }
 
 void CMorphPad::mouseMoveEvent(QMouseEvent* event) {
+    if (!data_.morph.pad.dragging) return;
     PadMove(data_, ToReference(event->position()));
-    update();
+    Moved();
 }
 
 void CMorphPad::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     PadRelease(data_, ToReference(event->position()));
+    Moved();
+}
+
+void CMorphPad::Moved() {
     update();
+    if (moved_) moved_();
 }
 
 }  // namespace zendari

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "MorphPad.h"
 
@@ -30,6 +31,9 @@ public:
     // Where quadrant q's (1..4) marker is drawn: the point that maps back to
     // its current X and Y.
     QPointF MarkerAt(int quadrant) const;
+    // Called whenever the user moves the targets (the morph then moves the
+    // assigned parameters from outside).
+    void SetMovedHandler(std::function<void()> moved) { moved_ = std::move(moved); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,6 +47,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void Moved();
+
     using Corners = std::array<QPointF, padQuadrants>;  // quadrants' far corners
 
     double Scale() const;
@@ -54,6 +60,7 @@ private:
     void DrawMarkers(QPainter& painter) const;
 
     SoundData& data_;
+    std::function<void()> moved_;
 };
 
 }  // namespace zendari

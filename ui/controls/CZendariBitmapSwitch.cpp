@@ -13,9 +13,9 @@ CZendariBitmapSwitch::CZendariBitmapSwitch(const ControlContext& context, QWidge
     setAutoRaise(true);
     setFocusPolicy(Qt::StrongFocus);
     setIconSize(QSize(32, 20));
-    connect(this, &QToolButton::toggled, this, [this] {
+    connect(this, &QToolButton::toggled, this, [this](bool on) {
         ShowImage();
-        Apply();
+        ApplyUserChange({on ? 0 : 1});
     });
 }
 

@@ -86,6 +86,12 @@ void CZendariChannelField::StoreToRecords() const {
     bytes[mixKeyHigh] = static_cast<uint8_t>(upperBound_);
 }
 
+void CZendariChannelField::RestoreState(const ControlSetting& state) {
+    channel_ = state.position;
+    SetKeyRange(state.lowerKey, state.upperKey);
+    Apply();
+}
+
 void CZendariChannelField::SetKeyRange(int lowerBound, int upperBound) {
     lowerBound_ = lowerBound;
     upperBound_ = upperBound;

@@ -35,6 +35,8 @@ public:
     void ShowRecordPosition() override;
     void StoreToRecords() const override;
     void OnContextCommand(int command, const ContextTarget& target) override;
+    ControlSetting State() const override { return {channel_, lowerBound_, upperBound_}; }
+    void RestoreState(const ControlSetting& state) override;
 
     int LowerBound() const { return lowerBound_; }
     int UpperBound() const { return upperBound_; }

@@ -4,7 +4,9 @@
 
 #include <QContextMenuEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 
+#include "ElidedText.h"
 #include "ParameterCatalogue.h"
 
 namespace zendari {
@@ -15,8 +17,9 @@ CZendariSelector::CZendariSelector(const ControlContext& context, QWidget* paren
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(3);
     connect(this, &QComboBox::activated, this, [this](int entry) {
+        const ControlSetting before = State();
         position_ = entry;
-        Apply();
+        ApplyUserChange(before);
     });
 }
 
@@ -27,7 +30,20 @@ void CZendariSelector::BindSelector(const ParameterBinding& binding) {
         for (const char* entry : ValueList(binding.space, binding.index))
             addItem(QString::fromUtf8(entry));
     }
+    FitComboList(*this);
     Bind(binding, nullptr);
+}
+
+QString CZendariSelector::ToolTipNote() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return ComboTextElided(*this, option) ? currentText() : QString();
+}
+
+void CZendariSelector::paintEvent(QPaintEvent* event) {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (!PaintElidedComboBox(*this, option)) QComboBox::paintEvent(event);
 }
 
 void CZendariSelector::SetPosition(int position) {

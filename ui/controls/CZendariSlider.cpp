@@ -44,7 +44,15 @@ CZendariSlider::CZendariSlider(const ControlContext& context, QWidget* parent)
     QPalette groove = palette();
     groove.setColor(QPalette::Highlight, groove.color(QPalette::Window).darker(115));
     setPalette(groove);
-    connect(this, &QSlider::valueChanged, this, [this] { Apply(); });
+    // A drag is one undo step; a key, the wheel or a click beside the handle
+    // each make their own.
+    connect(this, &QSlider::sliderPressed, this, [this] { BeginUserGesture({value()}); });
+    connect(this, &QSlider::sliderReleased, this, [this] { EndUserGesture(); });
+    connect(this, &QSlider::valueChanged, this, [this] {
+        const int before = shown_;
+        shown_ = value();
+        ApplyUserChange({before});
+    });
 }
 
 void CZendariSlider::BindSlider(const ParameterBinding& binding, CValueField* field,
@@ -61,6 +69,7 @@ void CZendariSlider::BindSlider(const ParameterBinding& binding, CValueField* fi
 void CZendariSlider::SetPosition(int position) {
     const QSignalBlocker quiet(this);
     setValue(position);
+    shown_ = value();
 }
 
 void CZendariSlider::SetMorphRange(int axis, int lower, int upper) {
@@ -82,9 +91,15 @@ bool CZendariSlider::event(QEvent* event) {
 }
 
 void CZendariSlider::keyPressEvent(QKeyEvent* event) {
+    // Enter opens the value field for a typed value.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Field()) {
+        Field()->StartTyping();
+        return;
+    }
     if (event->key() == Qt::Key_0 && (event->modifiers() & Qt::KeypadModifier)) {
+        const ControlSetting before = State();
         SetPosition(Binding().defaultPosition);
-        Apply();
+        ApplyUserChange(before);
         return;
     }
     QSlider::keyPressEvent(event);

@@ -38,6 +38,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    int shown_ = 0;  // the position before the user's change
     int morphAxis_ = -1;
     int morphLower_ = 0;
     int morphUpper_ = 0;

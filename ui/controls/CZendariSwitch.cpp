@@ -9,9 +9,9 @@ namespace zendari {
 CZendariSwitch::CZendariSwitch(const ControlContext& context, QWidget* parent)
     : QCheckBox(parent), CParameterControl(*this, context) {
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QCheckBox::toggled, this, [this] {
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
         ShowCaption();
-        Apply();
+        ApplyUserChange({on ? 0 : 1});
     });
 }
 

@@ -1,6 +1,7 @@
 // What a parameter control needs around it: the sound-data store it applies
-// to, the main window's router for its context menus, and the receiver of the
-// messages the sequencer buttons post. Also the small interface through which
+// to, the main window's router for its context menus, the receiver of the
+// messages the sequencer buttons post, and the relay its user edits are
+// reported to (EditRecording). Also the small interface through which
 // the "MIDI Learn", "MIDI Forget" and "8D Morph" commands reach the
 // controller map and the morph. User-interface thread.
 #pragma once
@@ -15,6 +16,7 @@ namespace zendari {
 
 struct SoundData;
 class CParameterControl;
+class CEditRelay;
 
 // Command numbers of the context menus.
 namespace command {
@@ -78,6 +80,7 @@ struct ControlContext {
     SoundData* data = nullptr;
     ContextMenuRouter* router = nullptr;  // none: commands go straight to the control
     QObject* frame = nullptr;             // receiver of the sequencer buttons' messages
+    CEditRelay* edits = nullptr;          // where user edits are reported; none: not recorded
 };
 
 }  // namespace zendari

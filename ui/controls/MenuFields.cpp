@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyleOptionFrame>
 
 #include "ApplyOperations.h"
 #include "ContextMenus.h"
+#include "ElidedText.h"
 #include "ParameterCatalogue.h"
 #include "SoundData.h"
 
@@ -57,6 +59,27 @@ void CZendariMenuField::OpenMenu(bool allSteps) {
 
 void CZendariMenuField::ShowMenuMark(bool shown) {
     opener_->setVisible(shown);
+}
+
+QRect CZendariMenuField::TextRect() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return LineEditTextRect(*this, option, opener_->isVisible());
+}
+
+QString CZendariMenuField::ToolTipNote() const {
+    return TextFits(*this, text(), TextRect()) ? QString() : text();
+}
+
+void CZendariMenuField::paintEvent(QPaintEvent* event) {
+    const QRect rect = TextRect();
+    if (TextFits(*this, text(), rect)) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    PaintElidedLineEdit(*this, option, rect);
 }
 
 void CZendariMenuField::OpenMenuAt(const QPoint& globalPos, bool allSteps) {

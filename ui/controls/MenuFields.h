@@ -1,7 +1,8 @@
 // The edit-based kinds: a read-only field that shows its entry and opens a
 // menu to change it (left or right button, or Space / Enter / F4 from the
 // keyboard; the voices field opens on the left button only). The chosen command comes back
-// through the main window. Kinds: modulation source, modulation destination,
+// through the main window. An entry too long for the field is cut with "..."
+// and shown whole in the tooltip. Kinds: modulation source, modulation destination,
 // module input, arpeggio key, note time and voices.
 #pragma once
 
@@ -18,6 +19,7 @@ public:
     void OnContextCommand(int command, const ContextTarget& target) override;
     // Opens the field's menu at the field, as the mouse would.
     void OpenMenu(bool allSteps);
+    QString ToolTipNote() const override;
     // The drop-down mark at the field's end; a dense row of fields goes
     // without it (the right button and the keyboard still open the menu).
     void ShowMenuMark(bool shown);
@@ -37,9 +39,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void OpenMenuAt(const QPoint& globalPos, bool allSteps);
+    QRect TextRect() const;
 
     int position_ = 0;
     bool opensOnLeftButton_ = false;

@@ -2,16 +2,21 @@
 // index, part, range, default), applying its position through the apply
 // operations and showing the text in its value field, loading and storing its
 // byte in the records, the posted path for values from outside, and the
-// context menu registration. Each control kind is a Qt widget that also
-// derives from CParameterControl. User-interface thread, except PostPosition.
+// context menu registration, reporting the user's changes to the edit
+// history (EditRecording) so that each becomes an undo step, and a value
+// typed into the value field, which goes to the nearest position. Each control
+// kind is a Qt widget that also derives from CParameterControl.
+// User-interface thread, except PostPosition.
 #pragma once
 
 #include <QLineEdit>
 #include <QString>
 #include <string_view>
 
+#include "CValueField.h"
 #include "ControlContext.h"
 #include "ControlRegistry.h"
+#include "EditRecording.h"
 
 class QContextMenuEvent;
 class QMenu;
@@ -27,13 +32,6 @@ struct ParameterBinding {
     int part = -1;  // a fixed part (the part mixer's columns); -1: the part being edited
     int range = 0;  // sliders: the largest position; selectors: the entries; switches: 127
     int defaultPosition = 0;
-};
-
-// The read-only text box beside a control that shows its value text.
-class CValueField final : public QLineEdit, public ValueField {
-public:
-    explicit CValueField(QWidget* parent = nullptr);
-    void ShowText(std::string_view text) override;
 };
 
 class CParameterControl : public ParameterControl {
@@ -67,6 +65,18 @@ public:
     virtual void OnContextCommand(int command, const ContextTarget& target);
     // The value the context menu commands work with.
     virtual int ContextValue() const { return Position(); }
+    // The whole state an undo step keeps, and putting it back (moved and
+    // applied, as a user change would).
+    virtual ControlSetting State() const { return {Position()}; }
+    virtual void RestoreState(const ControlSetting& state);
+    // A value typed into the value field, in the units it shows: the
+    // control moves to the position whose text is nearest and applies it,
+    // as a change of the user's. A text that holds no such value changes
+    // nothing.
+    void TakeTypedValue(const QString& typed);
+    // A line the tooltip adds below the name: what the value text's form
+    // means, or a text too long for the control.
+    virtual QString ToolTipNote() const;
 
     const ParameterBinding& Binding() const { return binding_; }
     QWidget& Widget() const { return widget_; }
@@ -78,7 +88,19 @@ public:
     bool IsBound() const { return bound_; }
 
 protected:
-    // Handles the posted position of an outside value; true when it did.
+    // The start of a change the user made: `before` is the control's state
+    // just before it. With an EditScope over the change, the change and
+    // everything it moves is one undo step.
+    EditStart UserEditStart(const ControlSetting& before, bool joinsNext = false);
+    // The user's change of the position, applied as one undo step.
+    void ApplyUserChange(const ControlSetting& before);
+    // An edit that lasts longer than one event (a slider drag): every change
+    // between the two calls is one undo step.
+    void BeginUserGesture(const ControlSetting& before);
+    void EndUserGesture();
+
+    // Handles the posted position of an outside value, and the tooltip with
+    // its note; true when it did.
     bool HandleControlEvent(QEvent* event);
     // Right button or menu key: registers the control as the context target;
     // sound parameters also get the MIDI learn and 8D menu.
@@ -96,6 +118,7 @@ private:
     ParameterBinding binding_;
     CValueField* field_ = nullptr;
     bool bound_ = false;
+    bool inGesture_ = false;
 };
 
 // The control behind a widget, or null.

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "CKeyboardStrip.h"
 #include "CMorphPad.h"
 #include "CPartButton.h"
 #include "CZendariMeter.h"
@@ -160,7 +161,12 @@ QString MenuSummary(const QString& title) {
     } menus[] = {
         {"Project",
          "New, open and save projects (the whole instrument), the project's "
-         "information, the recent projects, and Exit."},
+         "information, the recent projects, and Exit (Ctrl+Q). Before unsaved changes "
+         "would be lost, Zendari asks whether to save them."},
+        {"Edit",
+         "Undo (Ctrl+Z) and redo (Ctrl+Shift+Z or Ctrl+Y) of parameter edits, program "
+         "changes, pattern and song edits and part mixer changes."},
+        {"View", "Show or hide the keyboard below the pages."},
         {"Part",
          "Save the edited part's program into a bank, and choose the part to edit "
          "(Ctrl+F1 to Ctrl+F12)."},
@@ -304,6 +310,16 @@ ControlHelp DescribeWindowWidget(QWidget& widget, QPoint at) {
                                     "sends, panning, level, mute and solo. A column always "
                                     "belongs to its own part, whichever part is being edited, "
                                     "and is kept in the project.")});
+    for (const QWidget* w = &widget; w; w = w->parentWidget()) {
+        if (!dynamic_cast<const CKeyboardStrip*>(w)) continue;
+        return Help(widget.toolTip().isEmpty() ? w->toolTip() : widget.toolTip(),
+                    {QStringLiteral("Plays the part being edited, on its MIDI channel, with the "
+                                    "velocity set beside the keys: click a key, or click the "
+                                    "keyboard and play the computer keys, Z to / from the "
+                                    "marked C and Q to ] an octave higher. Oct - and Oct + "
+                                    "(or Left and Right) move the octave. View > Keyboard "
+                                    "hides it.")});
+    }
     if (dynamic_cast<CMorphPad*>(&widget))
         return Help(QStringLiteral("8D pad"),
                     {QStringLiteral("Drag in a quadrant to move its pair of axes (quadrant 1 at "

@@ -14,6 +14,7 @@
 #include "CZendariMeter.h"
 #include "CZendariSlider.h"
 #include "ContextMenus.h"
+#include "EditRecording.h"
 #include "MorphAssign.h"
 #include "MorphProgram.h"
 #include "PageTables.h"
@@ -49,6 +50,11 @@ CMorphPage::CMorphPage(const ControlContext& context, QWidget* parent)
     setObjectName(QStringLiteral("page181"));
     table_->setObjectName(QStringLiteral("page181sliders"));
     pad_->setObjectName(QStringLiteral("ctl%1").arg(morphPadId));
+    // The pads move the morph, whose moves come from outside: no undo step,
+    // but the project has changed.
+    pad_->SetMovedHandler([this] {
+        if (context_.edits) context_.edits->ChangedFromOutside(nullptr);
+    });
     // The two sliders keep to their width; the pad takes the rest.
     for (CValueField* field : table_->findChildren<CValueField*>())
         field->setMaximumWidth(

@@ -20,6 +20,7 @@
 #include "CZendariSelector.h"
 #include "CZendariSlider.h"
 #include "CZendariSwitch.h"
+#include "ElidedText.h"
 #include "MenuFields.h"
 
 namespace zendari {
@@ -88,6 +89,14 @@ CZendariMeter* CreateMeter(int id, QWidget* parent) {
 bool LabelIsOwnText(PageControlKind kind) {
     return kind == PageControlKind::button || kind == PageControlKind::caption ||
            kind == PageControlKind::bitmapSwitch;
+}
+
+// A control that a program holds: the part mixer's and the global settings
+// are the project's, and stay as they are when a program is loaded.
+bool IsProgramControl(const CParameterControl* control) {
+    if (!control) return false;
+    const int space = control->Binding().space;
+    return space != spaceMixer && space != spaceGlobal;
 }
 
 // How a cell sits in its grid cell: standing sliders fill it and grow with
@@ -202,15 +211,21 @@ void CParameterPage::CreateCell(const ControlRow& row, const ControlContext& con
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    QLabel* caption = nullptr;
     if (row.label && !LabelIsOwnText(row.kind)) {
-        auto* label = new QLabel(Text(row.label, row.nameNumber), cell);
-        label->setAlignment(row.kind == PageControlKind::slider ? Qt::AlignHCenter : Qt::AlignLeft);
-        column->addWidget(label);
+        caption = new QLabel(Text(row.label, row.nameNumber), cell);
+        caption->setAlignment(row.kind == PageControlKind::slider ? Qt::AlignHCenter
+                                                                  : Qt::AlignLeft);
+        column->addWidget(caption);
     }
     const ParameterBinding binding = BindingOf(row);
     switch (row.kind) {
         case PageControlKind::slider:
             entry.widget = CreateSlider(row, context, cell, entry);
+            // The caption names the value's unit where its field has no room.
+            if (auto* field = static_cast<CZendariSlider*>(entry.control)->Field();
+                field && caption)
+                field->SetCaption(caption);
             return;
         case PageControlKind::switchCaption: {
             auto* box = new CZendariSwitch(context, cell);
@@ -322,12 +337,12 @@ QWidget* CParameterPage::CreateSlider(const ControlRow& row, const ControlContex
 
 void CParameterPage::ShowRecordPositions() {
     for (const Entry& e : entries_)
-        if (e.control) e.control->ShowRecordPosition();
+        if (IsProgramControl(e.control)) e.control->ShowRecordPosition();
 }
 
 void CParameterPage::LoadFromRecords() {
     for (const Entry& e : entries_)
-        if (e.control) e.control->LoadFromRecords();
+        if (IsProgramControl(e.control)) e.control->LoadFromRecords();
     if (extension_) extension_->Reload();
 }
 
@@ -385,6 +400,7 @@ void CParameterPage::SetSelectorEntries(int id, const QStringList& entries) {
     const QSignalBlocker quiet(list);
     list->clear();
     list->addItems(entries);
+    FitComboList(*list);
     control->SetPosition(control->Position());
 }
 

@@ -41,9 +41,11 @@ public:
     const PageTable& Table() const { return table_; }
     QString Title() const;
 
-    // Moves every control to its record byte without applying.
+    // Moves every control of the program (all but the part mixer and global
+    // controls, which load with the settings) to its record byte without
+    // applying.
     void ShowRecordPositions();
-    // Every control: position from its record byte, then apply.
+    // The same controls: position from the record byte, then apply.
     void LoadFromRecords();
     void StoreToRecords() const;
     // Greys (bit set) or enables the controls of every skip group whose bit

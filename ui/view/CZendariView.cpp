@@ -3,9 +3,11 @@
 #include "CZendariView.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "CKeyboardStrip.h"
 #include "CMorphPage.h"
 #include "CParameterPage.h"
 #include "CZendariMeter.h"
@@ -68,15 +70,33 @@ float LevelFor(const MeterRow& row, const LiveLevels& levels, int editedPart) {
     return levels.part[part][row.level];
 }
 
+// A page in a scroll area of its own, so that the tab bar stays in view
+// while a page taller or wider than the window scrolls; the area draws
+// nothing itself, the page keeps the tab pane's look.
+QScrollArea* ScrolledPage(QWidget& page) {
+    auto* area = new QScrollArea;
+    area->setObjectName(page.objectName() + QStringLiteral("Area"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(&page);
+    page.setAutoFillBackground(false);
+    return area;
+}
+
 }  // namespace
 
 CZendariView::CZendariView(const ControlContext& context, QWidget* parent)
     : QWidget(parent), context_(context), tabs_(new QTabWidget(this)) {
     tabs_->setObjectName(QStringLiteral("ctl1000"));
     tabs_->setDocumentMode(false);
+    keyboard_ = new CKeyboardStrip(*context_.data, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tabs_);
+    layout->setSpacing(0);
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(keyboard_);
 
     const int* order = PageCreationOrder();
     for (int i = 0; i < tabCount; ++i) {
@@ -90,8 +110,15 @@ CZendariView::CZendariView(const ControlContext& context, QWidget* parent)
     }
     for (int tab = 0; tab < tabCount; ++tab) {
         QWidget* page = tab == morphTab ? static_cast<QWidget*>(morphPage_) : pages_[tab];
-        tabs_->addTab(page, pages_[tab]->Title());
+        pageAreas_[tab] = ScrolledPage(*page);
+        tabs_->addTab(pageAreas_[tab], pages_[tab]->Title());
     }
+    // Every page keeps at least the room the largest one needs, as pages of
+    // one tab control do, so that a short window shortens no page's sliders
+    // below that: it scrolls instead.
+    QSize room;
+    for (QScrollArea* area : pageAreas_) room = room.expandedTo(area->widget()->minimumSizeHint());
+    for (QScrollArea* area : pageAreas_) area->widget()->setMinimumSize(room);
     tabs_->setCurrentIndex(morphTab);
     for (const MeterRow& row : meterRows)
         meters_.push_back(
@@ -151,6 +178,10 @@ void CZendariView::ReloadControls() {
 
 void CZendariView::StoreControls() const {
     for (const CParameterPage* page : pages_) page->StoreToRecords();
+}
+
+void CZendariView::ShowProgramName(int part, const QString& name) {
+    ShowPartProgramName(*pages_[partMixerTab], part, name);
 }
 
 void CZendariView::RefreshPartFlags(bool all) {

@@ -1,4 +1,6 @@
-// The editor view: the tab control with its ten pages, and the hub that keeps
+// The editor view: the tab control with its ten pages (each scrolled below
+// the tab bar when the window is shorter or narrower than it is) with the
+// on-screen keyboard below them, and the hub that keeps
 // the pages in step with the engine — projects and part sounds into the
 // engine, pages from and into the current part's program, greying from the
 // module-skip mask, and the live displays that the monitor thread asks for
@@ -17,10 +19,12 @@
 #include "PageTables.h"
 #include "ProjectSession.h"
 
+class QScrollArea;
 class QTabWidget;
 
 namespace zendari {
 
+class CKeyboardStrip;
 class CMorphPage;
 class CParameterPage;
 class CZendariMeter;
@@ -35,6 +39,10 @@ public:
     CZendariView(const ControlContext& context, QWidget* parent = nullptr);
 
     QTabWidget& Tabs() const { return *tabs_; }
+    // The area a page scrolls in when the window is smaller than it is (the
+    // tab's widget; the page is its widget).
+    QScrollArea& PageArea(int tab) const { return *pageAreas_.at(static_cast<std::size_t>(tab)); }
+    CKeyboardStrip& KeyboardStrip() const { return *keyboard_; }
     CParameterPage& Page(int tab) const { return *pages_.at(static_cast<std::size_t>(tab)); }
     // The 8D page (tab 0), whose table page is Page(0).
     CMorphPage& MorphPage() const { return *morphPage_; }
@@ -59,9 +67,10 @@ public:
     // The map whose controller moves the live-display pass applies (null: none).
     void SetControllerMap(ControllerMap* map) { controllerMap_ = map; }
 
-    // Every page reloads from the current part's program and the project's
-    // records, the part's 8D axes, assignments and labels loaded from the
-    // program (LoadMorph); each control applies unless suppression is set.
+    // Every page reloads from the current part's program (the part mixer and
+    // global controls stay: they load with the settings), the part's 8D
+    // axes, assignments and labels loaded from the program (LoadMorph); each
+    // control applies unless suppression is set.
     void RefreshPages();
     // Every page stores into the current part's program, the part's 8D
     // state with them (StoreMorph).
@@ -70,6 +79,8 @@ public:
     // itself: the controls alone, and the 8D page shows what it holds.
     void ReloadControls();
     void StoreControls() const;
+    // The part mixer names the program each part plays.
+    void ShowProgramName(int part, const QString& name);
     // Greys and enables from the current part's module-skip mask: only the
     // bits that changed since the last refresh, or all of them.
     void RefreshPartFlags(bool all);
@@ -89,6 +100,8 @@ private:
 
     ControlContext context_;
     QTabWidget* tabs_;
+    std::array<QScrollArea*, tabCount> pageAreas_{};
+    CKeyboardStrip* keyboard_ = nullptr;
     std::array<CParameterPage*, tabCount> pages_{};
     CMorphPage* morphPage_ = nullptr;
     std::vector<CZendariMeter*> meters_;  // the meter of each meter row, found once

@@ -2,9 +2,13 @@
 // titled tables without bindings for now.
 #pragma once
 
+#include <QString>
+
 #include "PageTable.h"
 
 namespace zendari {
+
+class CParameterPage;
 
 constexpr int tabCount = 10;
 
@@ -24,5 +28,7 @@ const PageTable& FilterAmpPageTable();
 const PageTable& EnvelopePageTable();
 const PageTable& EffectPageTable();
 const PageTable& PartMixerPageTable();
+// The name of the program `part` plays, under its strip's caption.
+void ShowPartProgramName(CParameterPage& partMixer, int part, const QString& name);
 
 }  // namespace zendari

@@ -3,6 +3,13 @@
 // channel and split, voices, reverb and chorus sends, pan, level with the
 // part's output meter, mute, solo), and the master strip (reverb and chorus
 // return levels, master pan, master level with the left and right meters).
+// Under each strip's caption the name of the program its part plays, cut
+// to the strip's width (the tooltip shows it whole).
+#include <QGridLayout>
+#include <array>
+
+#include "CParameterPage.h"
+#include "ElidedText.h"
 #include "EngineDimensions.h"
 #include "PageTables.h"
 
@@ -15,7 +22,17 @@ using K = PageControlKind;
 constexpr GroupRow groups[] = {{nullptr, 0, 0, 1, 1}};
 
 // Rows of a strip; each strip takes two grid columns.
-enum StripRow { captionRow, channelRow, voicesRow, sendRow, panRow, levelRow, muteRow, soloRow };
+enum StripRow {
+    captionRow,
+    programRow,  // the program's name, this page's own label
+    channelRow,
+    voicesRow,
+    sendRow,
+    panRow,
+    levelRow,
+    muteRow,
+    soloRow
+};
 constexpr int stripRowCount = 9;  // caption, channel, voices, two sends, pan, level, mute, solo
 constexpr int stripColumns = 2;
 constexpr int masterColumn = numParts * stripColumns;
@@ -125,9 +142,40 @@ constexpr std::array<ControlRow, 5> masterStrip = {
 
 constexpr auto controls = Join(PartStrips(), masterStrip);
 
-const PageTable partMixerPage{"Part mixer", 120, groups, controls, {}};
+// The program names under the captions, on two lines to show more of them.
+constexpr int programNameLines = 2;
+class CPartProgramNames final : public CPageExtension {
+public:
+    explicit CPartProgramNames(CParameterPage& page) : CPageExtension(&page) {
+        QGridLayout& grid = page.GroupGrid(0);
+        for (int p = 0; p < numParts; ++p) {
+            auto* name = new CElidedLabel(grid.parentWidget(), programNameLines);
+            name->setObjectName(QStringLiteral("partProgram%1").arg(p + 1));
+            grid.addWidget(name, programRow, p * stripColumns, 1, stripColumns);
+            names_[p] = name;
+        }
+    }
+    void Reload() override {}
+    void Show(int part, const QString& name) {
+        if (part >= 0 && part < numParts) names_[part]->SetFullText(name);
+    }
+
+private:
+    std::array<CElidedLabel*, numParts> names_{};
+};
+
+CPageExtension* MakePartProgramNames(CParameterPage& page, const ControlContext&) {
+    return new CPartProgramNames(page);
+}
+
+const PageTable partMixerPage{"Part mixer", 120, groups, controls, {}, MakePartProgramNames};
 
 }  // namespace
+
+void ShowPartProgramName(CParameterPage& partMixer, int part, const QString& name) {
+    if (auto* names = dynamic_cast<CPartProgramNames*>(partMixer.Extension()))
+        names->Show(part, name);
+}
 
 const PageTable& PartMixerPageTable() {
     return partMixerPage;

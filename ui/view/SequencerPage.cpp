@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "EditRecording.h"
 #include "PageTables.h"
 #include "ParameterCatalogue.h"
 #include "ParameterControlBase.h"
@@ -153,6 +154,7 @@ void CSequencerPage::BuildSwitches() {
     ownTempo_ = AddSwitch(grid, 2, ownTempoId, QStringLiteral("Own tempo"),
                           QStringLiteral("The part runs at its own share of the common tempo"));
     const auto store = [this](SequencerSwitch which, bool on) {
+        const EditScope edit(context_.edits, QStringLiteral("Sequencer switch"));
         SoundData& sound = *context_.data;
         SetSequencerSwitch(sound, sound.editedPart, which, on);
     };

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "EditRecording.h"
 #include "PageTables.h"
 #include "SequencerButtons.h"
 #include "SequencerData.h"
@@ -197,6 +198,7 @@ void CSongPage::ChooseLine(int line) {
 }
 
 void CSongPage::Insert() {
+    const EditScope edit(context_.edits, QStringLiteral("Insert song entry"));
     const SongChange change = SongInsert(*context_.data, std::max(list_->SelectedLine(), 0));
     if (!change.message.empty()) {
         QMessageBox::warning(
@@ -213,6 +215,7 @@ void CSongPage::Insert() {
 }
 
 void CSongPage::Delete() {
+    const EditScope edit(context_.edits, QStringLiteral("Delete song entry"));
     const SongChange change = SongDelete(*context_.data, list_->SelectedLine());
     if (!change.changed) return;
     list_->Rebuild(SongOf(context_));
@@ -224,6 +227,7 @@ void CSongPage::Delete() {
 }
 
 void CSongPage::Edit() {
+    const EditScope edit(context_.edits, QStringLiteral("Edit song entry"));
     if (!SongEdit(*context_.data)) return;
     const int line = SharedLoad(SongOf(context_).current) + 1;
     list_->RedrawLine(SongOf(context_), line);
@@ -232,6 +236,7 @@ void CSongPage::Edit() {
 }
 
 void CSongPage::TogglePart(int partButton) {
+    const EditScope edit(context_.edits, QStringLiteral("Song part mute"));
     if (SongTogglePart(*context_.data, partButton)) {
         const int line = SharedLoad(SongOf(context_).current) + 1;
         list_->RedrawLine(SongOf(context_), line);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "CZendariSlider.h"
+#include "EditRecording.h"
 #include "MenuFields.h"
 #include "ParameterCatalogue.h"
 #include "SequencerApply.h"
@@ -209,6 +210,8 @@ QWidget* CStepGrid::CreateCell(int rowIndex, int step) {
                                        "at step %1")
                             .arg(step + 1));
             lamp->SetPressedHandler([this, notes](int s) {
+                const EditScope edit(context_.edits, notes ? QStringLiteral("Note steps")
+                                                           : QStringLiteral("Control steps"));
                 SoundData& sound = *context_.data;
                 const int steps = FirstStep() + s + 1;
                 if (notes)
@@ -241,6 +244,7 @@ QWidget* CStepGrid::CreateCell(int rowIndex, int step) {
             gate->setObjectName(ControlName(id));
             gate->setToolTip(QStringLiteral("Gate time of step %1").arg(step + 1));
             gate->SetChangedHandler([this, step](int value) {
+                const EditScope edit(context_.edits, QStringLiteral("Gate time"));
                 SoundData& sound = *context_.data;
                 SetStepField(sound, sound.editedPart, FirstStep() + step, stepGate, value);
             });
@@ -305,6 +309,8 @@ int CStepGrid::FirstStep() const {
 }
 
 void CStepGrid::SetFlag(int step, StepField field, bool on) {
+    const EditScope edit(context_.edits,
+                         field == stepSkip ? QStringLiteral("Skip") : QStringLiteral("Mute"));
     SoundData& sound = *context_.data;
     SetStepField(sound, sound.editedPart, FirstStep() + step, field, on ? 1 : 0);
 }

@@ -1,15 +1,21 @@
-// The toolbar. Icons are the SVG resources; the selectors are 140 pixels wide
-// at the reference density and scale with it.
+// The toolbar. Icons are the SVG resources; the selectors are at least 140
+// pixels wide at the reference density and scale with it.
 #include "CControlToolBar.h"
 
-#include <QAction>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QHelpEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
+#include <algorithm>
 
 #include "CPartButton.h"
+#include "ElidedText.h"
 
 namespace zendari {
 
@@ -17,6 +23,48 @@ namespace {
 
 constexpr int selectorWidth = 140;
 constexpr int selectorVisibleItems = 20;
+constexpr int standingWidth = 320;  // the most a selector takes on a standing toolbar
+constexpr int extensionRoom = 24;   // kept free for the toolbar's own handle and margins
+
+// A selector box: a name too long for it is cut with "...", the tooltip
+// shows it whole below the box's own tip.
+class CNameBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    bool Elided() const {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return ComboTextElided(*this, option);
+    }
+    // The width that shows its longest entry whole.
+    int NaturalWidth() const {
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, fontMetrics().height()),
+                               this)
+            .width();
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip && Elided()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               toolTip() + QLatin1Char('\n') + currentText(), this);
+            return true;
+        }
+        return QComboBox::event(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        if (!PaintElidedComboBox(*this, option)) QComboBox::paintEvent(event);
+    }
+};
 
 struct ToolButtonRow {
     int command;
@@ -34,14 +82,11 @@ constexpr ToolButtonRow leadingButtons[] = {
 };
 
 QComboBox* MakeSelector(QWidget* parent, const char* name, const QString& tip) {
-    auto* box = new QComboBox(parent);
+    auto* box = new CNameBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     box->setFixedWidth(selectorWidth);
     box->setMaxVisibleItems(selectorVisibleItems);
-    // The field is narrow; its list opens wide enough for whole names
-    // (31 characters at most).
-    box->view()->setMinimumWidth(box->fontMetrics().averageCharWidth() * 34);
     box->setToolTip(tip);
     box->setStatusTip(tip);
     return box;
@@ -100,6 +145,43 @@ CControlToolBar::CControlToolBar(const MainMenu& menu, QWidget* parent)
     QAction* panic = menu.actions.value(command::panic);
     panic->setIcon(QIcon(QStringLiteral(":/resources/icons/panic.svg")));
     addAction(panic);
+}
+
+// Each selector as wide as its longest entry; when the window leaves less
+// room than both need, each gets at least half of what there is (the
+// narrower one its whole width), never less than the first width.
+void CControlToolBar::FitSelectors() {
+    std::array<CNameBox*, 2> boxes = {static_cast<CNameBox*>(bankSelector_),
+                                      static_cast<CNameBox*>(programSelector_)};
+    std::array<int, 2> natural{};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        FitComboList(*boxes[i]);
+        natural[i] = std::max(boxes[i]->NaturalWidth(), selectorWidth);
+    }
+    if (orientation() == Qt::Vertical) {
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->setFixedWidth(std::min(natural[i], standingWidth));
+        return;
+    }
+    int others = extensionRoom;
+    for (QAction* action : actions()) {
+        QWidget* w = widgetForAction(action);
+        if (!w || w == bankSelector_ || w == programSelector_ || !action->isVisible()) continue;
+        others += w->sizeHint().width() + layout()->spacing();
+    }
+    const int room = std::max(width() - others - 2 * layout()->spacing(), 2 * selectorWidth);
+    const int half = room / 2;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const int other = natural[1 - i];
+        const int share = other < half ? room - other : half;
+        boxes[i]->setFixedWidth(
+            std::clamp(natural[i], selectorWidth, std::max(share, selectorWidth)));
+    }
+}
+
+void CControlToolBar::resizeEvent(QResizeEvent* event) {
+    QToolBar::resizeEvent(event);
+    FitSelectors();
 }
 
 }  // namespace zendari

@@ -1,7 +1,10 @@
 // The dockable toolbar "Zendari Control": project and program commands, the
 // bank and program selectors, the twelve part buttons, the voices/load field
-// and Panic. The selectors' contents come from the program store.
-// User-interface thread.
+// and Panic. The selectors' contents come from the program store; each is
+// as wide as its longest entry, as far as the window leaves room (at least
+// 140 pixels at the reference density), a name too long is cut with "..."
+// and shown whole in the tooltip, and the lists open wide enough for the
+// longest. User-interface thread.
 #pragma once
 
 #include <QToolBar>
@@ -29,6 +32,11 @@ public:
     CPartButton& PartButton(int part) const {
         return *partButtons_.at(static_cast<std::size_t>(part));
     }
+    // The selectors' widths after their entries or the toolbar's width changed.
+    void FitSelectors();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QComboBox* bankSelector_;

@@ -20,6 +20,7 @@
 #include "LiveCommands.h"
 #include "ParameterControlBase.h"
 #include "PartEvents.h"
+#include "ScreenFit.h"
 #include "SlotIds.h"
 #include "SoundData.h"
 #include "StatusPanes.h"
@@ -39,7 +40,7 @@ constexpr int midiChannelMask = 15;
 }  // namespace
 
 CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
-    : QMainWindow(parent), data_(soundData), context_{&soundData, this, this} {
+    : QMainWindow(parent), data_(soundData), context_{&soundData, this, this, &edits_} {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral("New project - Zendari"));
     setWindowIcon(QIcon(QStringLiteral(":/resources/zendari.svg")));
@@ -57,6 +58,7 @@ CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
     SetParameterMenuActions(&view_->MorphPage().MenuActions());
 
     ConnectOwnCommands();
+    resize(SizeWithinScreen(*this, size()));
     new CHelpCommands(*this, *view_);  // a child of the frame, which owns it
     connect(menu_.partMenu, &QMenu::aboutToShow, this, [this] { ShowPartItemTexts(); });
     for (QMenu* m : {menu_.projectMenu, menu_.sequencerMenu, menu_.wavefileMenu, menu_.midiMenu,
@@ -72,6 +74,9 @@ CMainFrame::CMainFrame(SoundData& soundData, QWidget* parent)
 
 CMainFrame::~CMainFrame() {
     StopLiveServices();
+    // The controls leave the edit relay as they go, before the relay does.
+    delete view_;
+    view_ = nullptr;
 }
 
 void CMainFrame::ConnectOwnCommands() {
@@ -114,6 +119,15 @@ void CMainFrame::ConnectOwnCommands() {
 void CMainFrame::ConnectCommand(int command, std::function<void()> handler) {
     handlers_.insert(command, std::move(handler));
     UpdateCommandStates();
+}
+
+void CMainFrame::ConnectEnableRule(int command, std::function<bool()> rule) {
+    enableRules_.insert(command, std::move(rule));
+    UpdateCommandStates();
+}
+
+void CMainFrame::ConnectCloseGuard(std::function<bool()> mayClose) {
+    mayClose_ = std::move(mayClose);
 }
 
 void CMainFrame::ConnectProgramSync(std::function<void(int, uint32_t)> handler) {
@@ -163,8 +177,11 @@ void CMainFrame::TellOnce(const QString& text) {
 }
 
 void CMainFrame::UpdateCommandStates() {
-    for (const auto& [id, action] : menu_.actions.asKeyValueRange())
-        action->setEnabled(handlers_.contains(id));
+    for (const auto& [id, action] : menu_.actions.asKeyValueRange()) {
+        const auto rule = enableRules_.constFind(id);
+        action->setEnabled(handlers_.contains(id) &&
+                           (rule == enableRules_.constEnd() || !*rule || (*rule)()));
+    }
 
     const SequencerClipboard& clipboard = data_.sequencerEdit.clipboard;
     QAction* paste = Action(command::paste);
@@ -338,6 +355,10 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
     StopLiveServices();
     QMainWindow::closeEvent(event);
 }

@@ -18,6 +18,7 @@
 #include "ClockSync.h"
 #include "CommandHost.h"
 #include "ControlContext.h"
+#include "EditRecording.h"
 #include "MainMenu.h"
 #include "MonitorHooks.h"
 #include "UserMessages.h"
@@ -39,6 +40,9 @@ public:
     QAction* Action(int command) const override { return menu_.actions.value(command); }
     // The work of a command; until connected the command is disabled.
     void ConnectCommand(int command, std::function<void()> handler) override;
+    void ConnectEnableRule(int command, std::function<bool()> rule) override;
+    CEditRelay& Edits() override { return edits_; }
+    void ConnectCloseGuard(std::function<bool()> mayClose) override;
     QMainWindow& Window() override { return *this; }
     // The program store's side of program synchronisation: called with 0
     // after a selector choice (and once after creation), or with 1 and a
@@ -103,11 +107,14 @@ private:
     void RebuildRecentItems();
 
     SoundData& data_;
+    CEditRelay edits_;  // before the context that hands it to every control
     ControlContext context_;
     MainMenu menu_;
     CControlToolBar* toolBar_ = nullptr;
     CZendariView* view_ = nullptr;
     QHash<int, std::function<void()>> handlers_;
+    QHash<int, std::function<bool()>> enableRules_;
+    std::function<bool()> mayClose_;
     bool recording_ = false;
     std::function<void(int, uint32_t)> programSync_;
     std::function<void(int)> partSwitch_;

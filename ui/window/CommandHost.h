@@ -1,8 +1,10 @@
 // What the commands and help ask of the main window: connecting a command's
-// work, its action, the messenger, the window itself (the parent of their
-// dialogs and the receiver of the messages they post), the state that the
-// enable rules follow, the recent projects, and the program store's side of
-// the selectors and of the part switch. The main window implements it, so a
+// work (and a rule for when it is enabled), its action, the messenger, the
+// window itself (the parent of their dialogs and the receiver of the
+// messages they post), the state that the enable rules follow, the recent
+// projects, the program store's side of the selectors and of the part
+// switch, the relay the user's edits are reported to, and whether the
+// window may close. The main window implements it, so a
 // command module includes this and receives the view or the toolbar it
 // works on, instead of reaching up into the frame that builds on it.
 // User-interface thread.
@@ -17,6 +19,7 @@ class QMainWindow;
 
 namespace zendari {
 
+class CEditRelay;
 class UserMessenger;
 
 class CommandHost {
@@ -25,6 +28,8 @@ public:
 
     // The work of a command; until connected the command is disabled.
     virtual void ConnectCommand(int command, std::function<void()> handler) = 0;
+    // A connected command is enabled only while `rule` says so.
+    virtual void ConnectEnableRule(int command, std::function<bool()> rule) = 0;
     virtual QAction* Action(int command) const = 0;
     virtual UserMessenger& Messenger() = 0;
     virtual QMainWindow& Window() = 0;
@@ -45,6 +50,11 @@ public:
     virtual void ConnectProgramSync(std::function<void(int kind, uint32_t request)> handler) = 0;
     // Selecting the part being edited.
     virtual void ConnectPartSwitch(std::function<void(int part)> handler) = 0;
+    // Where the controls, pages and commands report the user's edits.
+    virtual CEditRelay& Edits() = 0;
+    // Asked before the window closes (the close button, "E&xit", Ctrl+Q);
+    // false keeps it open.
+    virtual void ConnectCloseGuard(std::function<bool()> mayClose) = 0;
 };
 
 }  // namespace zendari

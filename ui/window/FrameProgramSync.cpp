@@ -13,6 +13,7 @@
 #include "CPartButton.h"
 #include "CZendariView.h"
 #include "CommandHost.h"
+#include "EditRecording.h"
 #include "MidiProgramChange.h"
 #include "ProgramNames.h"
 #include "StoredText.h"
@@ -64,6 +65,7 @@ void CFrameProgramSync::ShowSelectors() {
     Fill(toolBar_.BankSelector(), FromStoredTexts(BankNameList(store_)), shownBank_);
     Fill(toolBar_.ProgramSelector(), FromStoredTexts(ProgramEntries(store_, part, shownBank_)),
          shownProgram_);
+    toolBar_.FitSelectors();
     ShowPartNames();
 }
 
@@ -72,6 +74,7 @@ void CFrameProgramSync::ShowPartNames() {
         const QString name = FromStoredText(ProgramNameOf(store_, part));
         toolBar_.PartButton(part).setToolTip(
             name.isEmpty() ? QStringLiteral("Select part %1").arg(part + 1) : name);
+        view_.ShowProgramName(part, name);
     }
 }
 
@@ -98,6 +101,7 @@ void CFrameProgramSync::TakeSelectorChoice() {
     } else if (program < 0 || program == shownProgram_) {
         return;
     }
+    const EditScope edit(&host_.Edits(), QStringLiteral("Program change"));
     const ProgramChange change = SelectBankAndProgram(store_, bank, program);
     if (!change.Ok()) TellStoreProblem(change.error, false);
     ShowSelectors();
@@ -105,8 +109,11 @@ void CFrameProgramSync::TakeSelectorChoice() {
 }
 
 void CFrameProgramSync::TakeProgramChange(uint32_t request) {
+    // A program change from outside is playing, not editing: no undo step,
+    // and no unsaved change of its own.
     const MidiProgramResult done = CarryOutProgramRequest(store_, request);
     const int part = done.part;
+    host_.Edits().ProgramFromOutside();
     // A program change from outside goes on playing: its problem is news,
     // not a box for every message.
     if (!done.change.Ok()) TellStoreProblem(done.change.error, true);

@@ -5,8 +5,8 @@
 // program change posted by the monitor loads the program into its part and
 // moves the selectors only when that part is being edited; switching the
 // part being edited goes through the store, and the selectors show the new
-// part's bank and program. The part buttons' tooltips name each part's
-// program. User-interface thread.
+// part's bank and program. The part buttons' tooltips and the part mixer
+// name each part's program. User-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ public:
     // Refills both selectors for the part being edited and sets them to its
     // bank (bank 1 while it has none) and program; renews the tooltips.
     void ShowSelectors();
-    // The part buttons' tooltips: each part's program name.
+    // The part buttons' tooltips and the part mixer: each part's program name.
     void ShowPartNames();
 
     // Program synchronisation: 0 after a selector choice, 1 with a MIDI

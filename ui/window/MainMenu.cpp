@@ -51,7 +51,18 @@ const MenuRow menuRows[] = {
          {command::recentProjects, "Recent projects", nullptr,
           "Open a recently used project\nRecent project"},
          {separator, nullptr, nullptr, nullptr},
-         {command::exitApp, "E&xit", "Alt+F5", "Quit Zendari\nExit"},
+         {command::exitApp, "E&xit", "Ctrl+Q; Alt+F5", "Quit Zendari\nExit"},
+     }},
+    {"&Edit",
+     {
+         {command::undo, "&Undo\tCtrl+Z", "Ctrl+Z", "Undo the last edit\nUndo"},
+         {command::redo, "&Redo\tCtrl+Shift+Z", "Ctrl+Shift+Z; Ctrl+Y",
+          "Redo the edit undone last\nRedo"},
+     }},
+    {"&View",
+     {
+         {command::showKeyboard, "&Keyboard", nullptr,
+          "Show the keyboard below the pages, to play the part being edited\nKeyboard"},
      }},
     {"P&art",
      {
@@ -113,7 +124,9 @@ const MenuRow menuRows[] = {
      }},
     {"&MIDI",
      {
-         {command::panic, "&Panic\tAlt+F12", "Alt+F12", "MIDI Panic switch : all notes off"},
+         {command::panic, "&Panic\tAlt+F12", "Alt+F12",
+          "MIDI Panic switch : all notes off\nPanic: every sounding note of every part stops at "
+          "once (Alt+F12)"},
          {separator, nullptr, nullptr, nullptr},
          {command::internalSync, "&Internal sync", nullptr,
           "Play from the internal clock\nInternal sync"},
@@ -157,7 +170,7 @@ QAction* MakeAction(QObject& owner, int id, const QString& text, const char* key
     auto* action = new QAction(text, &owner);
     action->setObjectName(QStringLiteral("cmd%1").arg(id));
     action->setData(id);
-    if (keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    if (keys) action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(keys)));
     if (prompt) {
         const QString both = QString::fromUtf8(prompt);
         const qsizetype cut = both.indexOf(QLatin1Char('\n'));
@@ -205,8 +218,9 @@ QMenu* FillMenu(QMenu& menu, const MenuRow& row, QObject& owner, MainMenu& built
 
 MainMenu BuildMainMenu(QMenuBar& bar, QObject& owner) {
     MainMenu built;
-    QMenu** named[] = {&built.projectMenu,  &built.partMenu, &built.sequencerMenu,
-                       &built.wavefileMenu, &built.midiMenu, &built.systemMenu};
+    QMenu** named[] = {&built.projectMenu, &built.editMenu,      &built.viewMenu,
+                       &built.partMenu,    &built.sequencerMenu, &built.wavefileMenu,
+                       &built.midiMenu,    &built.systemMenu};
     int i = 0;
     for (const MenuRow& row : menuRows) {
         QMenu* menu = bar.addMenu(QString::fromUtf8(row.title));

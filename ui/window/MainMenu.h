@@ -1,5 +1,6 @@
 // The menu bar of the main window as data: every command with its text,
-// accelerator and status-bar prompt / tooltip, in menu order. Building it
+// accelerators (several are separated by "; ") and status-bar prompt /
+// tooltip, in menu order. Building it
 // gives one QAction per command (objectName "cmd" + number), shared with the
 // toolbar. User-interface thread.
 #pragma once
@@ -22,6 +23,9 @@ constexpr int saveProject = 33164;
 constexpr int saveProjectAs = 33165;
 constexpr int recentProjects = 57616;
 constexpr int exitApp = 57665;
+constexpr int undo = 57643;
+constexpr int redo = 57644;
+constexpr int showKeyboard = 33174;  // "&View" > the on-screen keyboard
 constexpr int saveProgramAs = 32790;
 constexpr int copyPattern = 33108;
 constexpr int copyPart = 33115;
@@ -79,6 +83,8 @@ extern const SampleRateCommand sampleRateCommands[4];
 
 struct MainMenu {
     QHash<int, QAction*> actions;
+    QMenu* editMenu = nullptr;
+    QMenu* viewMenu = nullptr;
     QMenu* partMenu = nullptr;
     QMenu* sequencerMenu = nullptr;
     QMenu* wavefileMenu = nullptr;

@@ -1,10 +1,12 @@
 // Pattern commands as a table of command and operation.
 #include "PatternCommands.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QMainWindow>
 
 #include "CommandHost.h"
+#include "EditRecording.h"
 #include "MainMenu.h"
 #include "SequencerEdit.h"
 #include "SoundData.h"
@@ -30,11 +32,22 @@ constexpr ScopeCommand clearCommands[] = {
     {command::clearPatternMeasure, PatternScope::patternMeasure},
     {command::clearPartMeasure, PatternScope::partMeasure}};
 
-// The edit, then the sequencer page's full redraw (WM_USER + 14).
+// The command's menu text as the name of its undo step: "Paste part".
+QString StepName(const CommandHost& host, int command) {
+    const QAction* action = host.Action(command);
+    return action ? action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'))
+                  : QString();
+}
+
+// The edit as one undo step, then the sequencer page's full redraw
+// (WM_USER + 14).
 template <typename Edit>
-std::function<void()> Redrawn(CommandHost& host, Edit edit) {
-    return [&host, edit] {
-        edit();
+std::function<void()> Redrawn(CommandHost& host, int command, Edit edit) {
+    return [&host, command, edit] {
+        {
+            const EditScope step(&host.Edits(), StepName(host, command));
+            edit();
+        }
         QCoreApplication::postEvent(&host.Window(), new ValueEvent(UiMessage::sequencerRefresh, 0));
     };
 }
@@ -45,15 +58,17 @@ void ConnectPatternCommands(CommandHost& host, SoundData& data) {
     // A copy changes no pattern; the paste item follows the clipboard.
     for (const ScopeCommand& c : copyCommands)
         host.ConnectCommand(c.command, [&data, scope = c.scope] { Copy(data, scope); });
-    host.ConnectCommand(command::paste, Redrawn(host, [&data] { Paste(data); }));
+    host.ConnectCommand(command::paste, Redrawn(host, command::paste, [&data] { Paste(data); }));
     for (const ScopeCommand& c : clearCommands)
-        host.ConnectCommand(c.command,
-                            Redrawn(host, [&data, scope = c.scope] { Clear(data, scope); }));
-    host.ConnectCommand(command::shiftLeft, Redrawn(host, [&data] { ShiftLeft(data); }));
-    host.ConnectCommand(command::shiftRight, Redrawn(host, [&data] { ShiftRight(data); }));
+        host.ConnectCommand(
+            c.command, Redrawn(host, c.command, [&data, scope = c.scope] { Clear(data, scope); }));
+    host.ConnectCommand(command::shiftLeft,
+                        Redrawn(host, command::shiftLeft, [&data] { ShiftLeft(data); }));
+    host.ConnectCommand(command::shiftRight,
+                        Redrawn(host, command::shiftRight, [&data] { ShiftRight(data); }));
     for (const RandomPatternCommand& r : randomPatternCommands)
-        host.ConnectCommand(r.command,
-                            Redrawn(host, [&data, mask = r.mask] { Randomize(data, mask); }));
+        host.ConnectCommand(
+            r.command, Redrawn(host, r.command, [&data, mask = r.mask] { Randomize(data, mask); }));
 }
 
 }  // namespace zendari

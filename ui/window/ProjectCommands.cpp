@@ -12,10 +12,12 @@
 #include "CSaveProgramDialog.h"
 #include "CZendariView.h"
 #include "CommandHost.h"
+#include "EditHistory.h"
 #include "FrameProgramSync.h"
 #include "MainMenu.h"
 #include "ProgramNames.h"
 #include "ProjectInfo.h"
+#include "SaveChangesQuestion.h"
 #include "StoredText.h"
 #include "UserMessages.h"
 
@@ -49,8 +51,8 @@ public:
 }  // namespace
 
 CProjectCommands::CProjectCommands(CommandHost& host, CZendariView& view, ProgramStore& store,
-                                   CFrameProgramSync& selectors)
-    : host_(host), view_(view), store_(store), selectors_(selectors) {
+                                   CFrameProgramSync& selectors, CEditHistory& history)
+    : host_(host), view_(view), store_(store), selectors_(selectors), history_(history) {
     host_.ConnectCommand(command::newProject, [this] { New(); });
     host_.ConnectCommand(command::openProject, [this] {
         const QString path = ChooseProjectFile(false);
@@ -61,9 +63,32 @@ CProjectCommands::CProjectCommands(CommandHost& host, CZendariView& view, Progra
     host_.ConnectCommand(command::projectInfo, [this] { EditInfo(); });
     host_.ConnectCommand(command::saveProgramAs, [this] { SaveProgramAs(); });
     host_.ConnectRecentProject([this](const QString& path) { Open(path); });
+    host_.ConnectCloseGuard([this] { return MaySetAsideChanges(); });
+    history_.AddChangeListener([this] { ShowTitle(); });
+}
+
+bool CProjectCommands::HasUnsavedChanges() const {
+    return history_.IsModified();
+}
+
+bool CProjectCommands::MaySetAsideChanges() {
+    if (!HasUnsavedChanges()) return true;
+    const ProjectSession& session = view_.Session();
+    const QString name = session.hasFileName ? QFileInfo(TextOf(session.path)).fileName()
+                                             : QStringLiteral("New project");
+    switch (AskToSaveChanges(&host_.Window(), name)) {
+        case SaveChangesAnswer::save:
+            return Save();
+        case SaveChangesAnswer::discard:
+            return true;
+        case SaveChangesAnswer::cancel:
+            break;
+    }
+    return false;
 }
 
 bool CProjectCommands::New() {
+    if (!MaySetAsideChanges()) return false;
     ProjectLoad load;
     {
         const WaitCursor wait;
@@ -79,11 +104,13 @@ bool CProjectCommands::New() {
              Lines(load.problems), MessageIcon::warning});
     else
         TellLoad(load, TextOf(TemplateProjectPath(store_.baseFolder)));
+    if (load.loaded) history_.Clear();
     ShowTitle();
     return load.loaded;
 }
 
 bool CProjectCommands::Open(const QString& path) {
+    if (!MaySetAsideChanges()) return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     ProjectLoad load;
     {
@@ -100,6 +127,7 @@ bool CProjectCommands::Open(const QString& path) {
         return false;
     }
     TellLoad(load, absolute);
+    history_.Clear();
     host_.AddRecentProject(absolute);
     ShowTitle();
     return true;
@@ -122,6 +150,7 @@ bool CProjectCommands::Save() {
         const WaitCursor wait;
         saved = SaveProject(store_, session);
     }
+    if (saved.Ok()) history_.MarkSaved();
     AfterWrite(saved.error, TextOf(session.path));
     return saved.Ok();
 }
@@ -135,7 +164,10 @@ bool CProjectCommands::SaveAs() {
         const WaitCursor wait;
         saved = SaveProjectAs(store_, view_.Session(), PathOf(absolute));
     }
-    if (saved.Ok()) host_.AddRecentProject(absolute);
+    if (saved.Ok()) {
+        history_.MarkSaved();
+        host_.AddRecentProject(absolute);
+    }
     AfterWrite(saved.error, absolute);
     return saved.Ok();
 }
@@ -174,6 +206,7 @@ void CProjectCommands::EditInfo() {
     const std::unique_ptr<CProjectInfoDialog> dialog = InfoDialog();
     if (dialog->exec() != QDialog::Accepted) return;
     WriteProjectInfo(store_, dialog->Info());
+    history_.MarkChanged();
     ShowTitle();
 }
 
@@ -191,6 +224,7 @@ void CProjectCommands::SaveProgramAs() {
     const StoreResult saved = zendari::SaveProgramAs(store_, dialog->Bank(), dialog->Program(),
                                                      ToStoredText(dialog->BankName()),
                                                      ToStoredText(dialog->ProgramName()));
+    history_.MarkChanged();
     selectors_.ShowSelectors();
     if (saved.Ok()) return;
     host_.Messenger().Tell({QStringLiteral("Bank file error"),
@@ -200,12 +234,12 @@ void CProjectCommands::SaveProgramAs() {
 
 void CProjectCommands::ShowTitle() {
     const ProjectSession& session = view_.Session();
+    QString title = HasUnsavedChanges() ? QStringLiteral("*") : QString();
     if (!session.hasFileName) {
-        host_.Window().setWindowTitle(QStringLiteral("New project - Zendari"));
+        host_.Window().setWindowTitle(title + QStringLiteral("New project - Zendari"));
         return;
     }
-    QString title =
-        QFileInfo(TextOf(session.path)).completeBaseName() + QStringLiteral(" - Zendari");
+    title += QFileInfo(TextOf(session.path)).completeBaseName() + QStringLiteral(" - Zendari");
     const QString projectTitle = ReadProjectInfo(store_).title;
     if (!projectTitle.isEmpty()) title += QStringLiteral("   ") + projectTitle;
     host_.Window().setWindowTitle(title);

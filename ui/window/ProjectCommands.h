@@ -5,8 +5,12 @@
 // program in ..." dialog. File dialogs start in the data folder's Project
 // folder with "Project files (*.zdp)". A failed open or save is told with
 // the file and the problem; the previous project and its file name stay.
-// The window title names the project: "<file> - Zendari   <title>", or
-// "New project - Zendari" without a file name. User-interface thread.
+// With unsaved changes, New, Open, a recent project and closing the window
+// first ask "Save changes to ...?" (Save / Discard / Cancel; Cancel, or a
+// save that does not happen, keeps everything as it is). The window title
+// names the project: "<file> - Zendari   <title>", or "New project -
+// Zendari" without a file name, marked "*" in front while it has unsaved
+// changes. User-interface thread.
 #pragma once
 
 #include <QString>
@@ -17,6 +21,7 @@ class QDialog;
 
 namespace zendari {
 
+class CEditHistory;
 class CFrameProgramSync;
 class CProjectInfoDialog;
 class CSaveProgramDialog;
@@ -31,7 +36,7 @@ public:
     // which opens projects into `view`; everything given outlives this
     // object.
     CProjectCommands(CommandHost& host, CZendariView& view, ProgramStore& store,
-                     CFrameProgramSync& selectors);
+                     CFrameProgramSync& selectors, CEditHistory& history);
     CProjectCommands(const CProjectCommands&) = delete;
     CProjectCommands& operator=(const CProjectCommands&) = delete;
 
@@ -45,6 +50,10 @@ public:
     void EditInfo();
     void SaveProgramAs();
     void ShowTitle();
+    bool HasUnsavedChanges() const;
+    // Before the project is replaced or the window closes: true when there
+    // are no unsaved changes, or the user saved them or let them go.
+    bool MaySetAsideChanges();
 
     // The dialogs as the commands open them.
     std::unique_ptr<CProjectInfoDialog> InfoDialog() const;
@@ -60,6 +69,7 @@ private:
     CZendariView& view_;
     ProgramStore& store_;
     CFrameProgramSync& selectors_;
+    CEditHistory& history_;
 };
 
 }  // namespace zendari
