@@ -46,6 +46,11 @@ std::string EditorWindowLine(uint64_t window) {
     return "window " + std::to_string(window) + "\n";
 }
 
+std::string EditorNoteLine(int channel, int key, int velocity) {
+    return "note " + std::to_string(channel) + " " + std::to_string(key) + " " +
+           std::to_string(velocity) + "\n";
+}
+
 std::optional<EditorMessage> ParseEditorLine(std::string_view line) {
     std::string_view rest = line;
     const std::string_view verb = Word(rest);
@@ -58,6 +63,12 @@ std::optional<EditorMessage> ParseEditorLine(std::string_view line) {
         m.kind = EditorMessage::Kind::size;
         if (!Number(Word(rest), m.width) || !Number(Word(rest), m.height) || m.width <= 0 ||
             m.height <= 0)
+            return std::nullopt;
+    } else if (verb == "note") {
+        m.kind = EditorMessage::Kind::note;
+        if (!Number(Word(rest), m.channel) || !Number(Word(rest), m.key) ||
+            !Number(Word(rest), m.velocity) || m.channel < 0 || m.channel > 15 || m.key < 0 ||
+            m.key > 127 || m.velocity < 0 || m.velocity > 127)
             return std::nullopt;
     } else if (verb == "window") {
         m.kind = EditorMessage::Kind::window;

@@ -154,6 +154,13 @@ private:
                 case EditorMessage::Kind::window:
                     window_ = m.window;
                     break;
+                case EditorMessage::Kind::note:
+                    // Into the plug-in's MIDI input as the framework carries
+                    // a UI's notes (LV2: the host's event port; CLAP: a ring
+                    // buffer the audio thread reads).
+                    sendNote(static_cast<uint8_t>(m.channel), static_cast<uint8_t>(m.key),
+                             static_cast<uint8_t>(m.velocity));
+                    break;
             }
         }
     }

@@ -32,6 +32,11 @@ TEST(EditorProtocol, ReadsItsMessagesAndRefusesEverythingElse) {
         {"set 389 -1e-3", true, EditorMessage::Kind::set, 389, -0.001},
         {"size 800 600", true, EditorMessage::Kind::size, 0, 0.0},
         {"window 2097155", true, EditorMessage::Kind::window, 0, 0.0},
+        {"note 0 60 100", true, EditorMessage::Kind::note, 0, 0.0},
+        {"note 15 127 0", true, EditorMessage::Kind::note, 0, 0.0},
+        {"note 16 60 100", false, {}, 0, 0.0},
+        {"note 0 128 100", false, {}, 0, 0.0},
+        {"note 0 60 -1", false, {}, 0, 0.0},
         {"set 202", false, {}, 0, 0.0},
         {"set 202 40 7", false, {}, 0, 0.0},
         {"set -1 40", false, {}, 0, 0.0},
@@ -52,6 +57,10 @@ TEST(EditorProtocol, ReadsItsMessagesAndRefusesEverythingElse) {
         EXPECT_EQ(m->id, c.id);
         EXPECT_DOUBLE_EQ(m->value, c.value);
     }
+    const auto note = ParseEditorLine("note 9 36 64");
+    EXPECT_EQ(note->channel, 9);
+    EXPECT_EQ(note->key, 36);
+    EXPECT_EQ(note->velocity, 64);
     const auto size = ParseEditorLine("size 820 640");
     EXPECT_EQ(size->width, 820);
     EXPECT_EQ(size->height, 640);

@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <lv2/data-access/data-access.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/midi/midi.h>
 #include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
@@ -143,6 +144,8 @@ public:
         if (at == written_.end()) return std::nullopt;
         return at->second;
     }
+    // The MIDI messages the UI sent to the plug-in's event input.
+    const std::vector<std::array<uint8_t, 3>>& Notes() const { return notes_; }
     // How many ports the UI has written.
     std::size_t WrittenCount() const { return written_.size(); }
     // Waits for `condition`, running the UI's idle as a host does meanwhile.
@@ -160,8 +163,16 @@ private:
     static std::string LV2Bundle() { return std::string(ZENDARI_LV2_BUNDLE); }
     static void Write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol,
                       const void* buffer) {
-        if (protocol != 0 || size != sizeof(float)) return;
         auto* host = static_cast<Lv2EditorHost*>(controller);
+        if (protocol == host->map_.map(host, LV2_ATOM__eventTransfer)) {
+            const auto* atom = static_cast<const LV2_Atom*>(buffer);
+            if (atom->type == host->map_.map(host, LV2_MIDI__MidiEvent) && atom->size == 3) {
+                const auto* bytes = reinterpret_cast<const uint8_t*>(atom + 1);
+                host->notes_.push_back({bytes[0], bytes[1], bytes[2]});
+            }
+            return;
+        }
+        if (protocol != 0 || size != sizeof(float)) return;
         const float value = *static_cast<const float*>(buffer);
         host->written_[port] = value;
         host->dsp_.SetControl(PortSymbol(port), value);
@@ -181,6 +192,7 @@ private:
     LV2_Options_Option options_[3]{};
     std::vector<LV2_Feature> features_;
     std::map<uint32_t, float> written_;
+    std::vector<std::array<uint8_t, 3>> notes_;
 };
 
 class EditorInHost : public ::testing::Test {
@@ -277,6 +289,19 @@ TEST_F(EditorInHost, ShowsThePagesInsideTheHostsWindowAndBindsBothWays) {
     ASSERT_TRUE(Xdotool({"key", "Down", "Return"}));
     EXPECT_TRUE(host->IdleUntil([&] { return host->WrittenCount() >= writtenBefore + 5; }))
         << "the program's values did not reach the host: " << host->WrittenCount() - writtenBefore;
+
+    // A key of the on-screen keyboard, pressed and let go: a note on and off
+    // for the plug-in's MIDI input.
+    ASSERT_TRUE(places.widgets.count("keyboardKeys"));
+    const ControlPlace keys = places.widgets.at("keyboardKeys");
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(keys.x + keys.width / 3),
+                         std::to_string(keys.y + keys.height * 3 / 4), "click", "1"}));
+    EXPECT_TRUE(host->IdleUntil([&] { return host->Notes().size() >= 2; }));
+    ASSERT_GE(host->Notes().size(), 2u);
+    EXPECT_EQ(host->Notes()[0][0] & 0xf0, 0x90);
+    EXPECT_GT(host->Notes()[0][2], 0);
+    EXPECT_EQ(host->Notes()[1][0] & 0xf0, 0x80);
+    EXPECT_EQ(host->Notes()[1][1], host->Notes()[0][1]);
 
     // Closing the editor ends and reaps its process at once.
     host.reset();

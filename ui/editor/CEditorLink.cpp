@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 
+#include "CKeyboardStrip.h"
 #include "ControlRegistry.h"
 #include "ParameterControlBase.h"
 #include "PluginValues.h"
@@ -69,6 +70,18 @@ CEditorLink::CEditorLink(int socket, SoundData& data, QWidget& window)
     changes_->setInterval(settleMilliseconds);
     connect(changes_, &QTimer::timeout, this, [this] { SendChanges(); });
     qApp->installEventFilter(this);
+    // The on-screen keyboard plays the plug-in, not this process's silent
+    // instrument.
+    // (A plain QWidget to Qt's casts: found by name, then by type.)
+    if (auto* keyboard =
+            dynamic_cast<CKeyboardStrip*>(window_.findChild<QWidget*>(QStringLiteral("keyboardStrip"))))
+        keyboard->SetSender([this](uint32_t message) {
+            const int status = static_cast<int>(message & 0xf0);
+            const int key = static_cast<int>((message >> 8) & 0x7f);
+            const int velocity = status == 0x90 ? static_cast<int>((message >> 16) & 0x7f) : 0;
+            if (status == 0x90 || status == 0x80)
+                Send(EditorNoteLine(static_cast<int>(message & 0x0f), key, velocity));
+        });
     if (auto* tabs = window_.findChild<QTabWidget*>())
         connect(tabs, &QTabWidget::currentChanged, this, [this] { ReportPlaces(); });
 }
@@ -185,6 +198,7 @@ void CEditorLink::ReportPlaces() {
                    .arg(w.height()));
     }
     ReportWidget(QString::fromLatin1(programSelectorName));
+    ReportWidget(QStringLiteral("keyboardKeys"));
 }
 
 void CEditorLink::ReportWidget(const QString& name) {

@@ -4,7 +4,8 @@
 // (which has no audio: it is the model the pages bind to, kept in step with
 // the plug-in's through the host parameters); what the user moves goes back
 // as the host parameters whose values changed, looked for once after each
-// burst of input, so an idle editor does nothing at all. The socket closing
+// burst of input, so an idle editor does nothing at all; the on-screen
+// keyboard's notes go to the plug-in's MIDI input. The socket closing
 // (the plug-in closed the editor, or the host ended or crashed) ends the
 // program. User-interface thread.
 #pragma once
@@ -34,7 +35,7 @@ public:
     // With ZENDARI_EDITOR_REPORT naming a file, the link writes into it what
     // it shows ("shown ID VALUE") and where the shown page's controls are
     // ("at ID X Y W H", screen pixels; "widget NAME X Y W H" for the
-    // program selector): what the tests look at.
+    // program selector and the keyboard's keys): what the tests look at.
     CEditorLink(int socket, SoundData& data, QWidget& window);
     ~CEditorLink() override;
     CEditorLink(const CEditorLink&) = delete;
