@@ -13,7 +13,10 @@
 #include "DistrhoPlugin.hpp"
 #include "DistrhoUI.hpp"
 
+#include <X11/Xlib.h>
 #include <dlfcn.h>
+
+#include <cstdlib>
 
 #include <chrono>
 #include <vector>
@@ -29,6 +32,13 @@ using namespace zendari;
 
 // How long the host waits for the editor's window when it embeds it.
 constexpr int windowWaitMilliseconds = 10000;
+
+// ZENDARI_EDITOR_PROGRAM names another editor program (a developer's
+// build); else it is found beside the module.
+std::filesystem::path EditorProgram(const std::filesystem::path& module) {
+    if (const char* named = std::getenv("ZENDARI_EDITOR_PROGRAM"); named && *named) return named;
+    return EditorProgramFor(module);
+}
 
 std::filesystem::path ThisModule() {
     Dl_info info{};
@@ -59,13 +69,15 @@ public:
           waiting_(told_.size()) {
         for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
             told_[id] = InstanceValues::Read(*instance_, id);
-        const std::filesystem::path program = EditorProgramFor(ThisModule());
+        const std::filesystem::path program = EditorProgram(ThisModule());
         if (program.empty()) {
             d_stderr("Zendari: the editor program (zendari) was not found beside the plug-in");
+            ShowNoEditor();
             return;
         }
         if (!StartEditorProcess(editor_, program, getParentWindowHandle(), getScaleFactor())) {
             d_stderr("Zendari: the editor program %s could not be started", program.c_str());
+            ShowNoEditor();
             return;
         }
         // The editor starts in step with the instance, whatever the host sends.
@@ -74,9 +86,20 @@ public:
         std::vector<EditorMessage> early;
         window_ = WaitForEditorWindow(editor_, windowWaitMilliseconds, early);
         Handle(early);
+        if (window_ == 0) {
+            d_stderr("Zendari: the editor program %s showed no window", program.c_str());
+            StopEditorProcess(editor_);
+            ShowNoEditor();
+        }
     }
 
-    ~ZendariEditor() override { StopEditorProcess(editor_); }
+    ~ZendariEditor() override {
+        StopEditorProcess(editor_);
+        if (display_) {
+            XDestroyWindow(display_, placeholder_);
+            XCloseDisplay(display_);
+        }
+    }
 
     uintptr_t getNativeWindowHandle() const noexcept override {
         return static_cast<uintptr_t>(window_);
@@ -117,6 +140,18 @@ protected:
     }
 
 private:
+    // Without an editor the host still gets a window to embed (an empty
+    // one): a host given none may end on the X error.
+    void ShowNoEditor() {
+        const uintptr_t parent = getParentWindowHandle();
+        if (parent == 0 || !(display_ = XOpenDisplay(nullptr))) return;
+        placeholder_ = XCreateSimpleWindow(display_, static_cast<::Window>(parent), 0, 0, getWidth(),
+                                           getHeight(), 0, 0, 0x808080);
+        XMapWindow(display_, placeholder_);
+        XFlush(display_);
+        window_ = placeholder_;
+    }
+
     void SendMovedValues() {
         if (!instance_) return;
         const auto now = std::chrono::steady_clock::now();
@@ -171,6 +206,8 @@ private:
     std::vector<std::chrono::steady_clock::time_point> waiting_;
     mutable EditorProcess editor_;
     uint64_t window_ = 0;
+    Display* display_ = nullptr;  // the empty window's, when there is no editor
+    ::Window placeholder_ = 0;
     uint shownWidth_ = 0;  // the editor's size as it last told or was told
     uint shownHeight_ = 0;
 

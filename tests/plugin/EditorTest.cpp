@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <lv2/data-access/data-access.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/midi/midi.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -434,6 +436,38 @@ TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
     gui->hide(host.Plugin());
     gui->destroy(host.Plugin());
     EXPECT_TRUE(ProcessGone(floating[0]));
+}
+
+// An editor program that is missing, or ends without a window, leaves the
+// host an empty window to embed (given none, a GTK host ends on the X
+// error), and nothing running.
+TEST_F(EditorInHost, WithoutItsProgramTheHostStillGetsAWindow) {
+    Display* d = x_.display();
+    Lv2Host dsp(World(), 48000.0, 256);
+    const std::string quitter = TempPath("editor-that-quits");
+    std::ofstream(quitter) << "#!/bin/sh\nexit 0\n";
+    chmod(quitter.c_str(), 0755);
+    for (const std::string& program : {TempPath("no-such-editor"), quitter}) {
+        SCOPED_TRACE(program);
+        setenv("ZENDARI_EDITOR_PROGRAM", program.c_str(), 1);
+        const Window parent = HostWindow(d, 820, 640);
+        {
+            Lv2EditorHost host(parent, dsp);
+            ASSERT_TRUE(host.Open());
+            ASSERT_NE(host.Widget(), 0u);
+            EXPECT_TRUE(IsInside(d, host.Widget(), parent));
+            host.Idle();
+            EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty());
+        }
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        ASSERT_TRUE(XQueryTree(d, parent, &root, &up, &children, &count));
+        if (children) XFree(children);
+        EXPECT_EQ(count, 0u) << "the empty window stayed";
+    }
+    unsetenv("ZENDARI_EDITOR_PROGRAM");
+    std::remove(quitter.c_str());
 }
 
 // The host's scale factor (LV2 ui:scaleFactor) scales the editor, and the
