@@ -62,14 +62,8 @@ simple | full) mapfile -t options < <(patch_options "$sounds") ;;
 *) echo "unknown sounds: $sounds (template, simple or full)" >&2; exit 2 ;;
 esac
 
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-}
-trap cleanup EXIT
+source bench/started_processes.sh
+trap stop_started EXIT
 
 jackd --no-realtime -n "$server" -d dummy -r "$rate" -p "$period" >/dev/null 2>&1 &
 pids+=($!)

@@ -37,16 +37,20 @@ void MoveShowingControl(SoundData& data, int space, int index, int position) {
 }  // namespace
 
 double CurrentHostValue(const PluginInstrument& p, uint32_t id) {
-    const HostParameter& h = p.parameters[id];
-    const SoundData& data = *p.instrument.data;
+    return HostValueIn(*p.instrument.data, p.parameters[id]);
+}
+
+void ApplyHostValue(PluginInstrument& p, uint32_t id, double value) {
+    ApplyHostValueTo(*p.instrument.data, p.parameters[id], value);
+}
+
+double HostValueIn(const SoundData& data, const HostParameter& h) {
     if (h.space == spaceMorphAxis)
         return data.synth->engine.partSlots[h.part].F(slotMorphTarget + h.index);
     return HostValueOfPosition(h, StoredPosition(data, h));
 }
 
-void ApplyHostValue(PluginInstrument& p, uint32_t id, double value) {
-    const HostParameter& h = p.parameters[id];
-    SoundData& data = *p.instrument.data;
+void ApplyHostValueTo(SoundData& data, const HostParameter& h, double value) {
     if (h.space == spaceMorphAxis) {
         const float target = static_cast<float>(value >= 0.0 ? (value <= 1.0 ? value : 1.0) : 0.0);
         data.synth->engine.partSlots[h.part].SetF(slotMorphTarget + h.index, target);

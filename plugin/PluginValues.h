@@ -10,7 +10,14 @@
 
 namespace zendari {
 
+struct HostParameter;
 struct PluginInstrument;
+struct SoundData;
+
+// The same on any sound-data store (the editor process holds one of its
+// own): the parameter's value as a host value, and a host value applied.
+double HostValueIn(const SoundData& data, const HostParameter& parameter);
+void ApplyHostValueTo(SoundData& data, const HostParameter& parameter, double value);
 
 // The parameter's current value in the instrument, as a host value.
 double CurrentHostValue(const PluginInstrument& plugin, uint32_t id);

@@ -14,6 +14,9 @@ cd "$(dirname "$0")/.."
 # where it is installed), zlib (the state's compression), and the hosts and
 # tools its tests run: lilv (a test host of our own, lv2info), serdi (the
 # Turtle files), jalv (LV2 on JACK).
+# The plug-in's editor: its tests run jalv.gtk3 on an Xvfb display (xvfb),
+# take pictures of it (x11-apps: xwd; imagemagick: convert) and look up the
+# editor's window (x11-utils: xwininfo; xdotool).
 # Installing and packaging: help2man (manual pages from --help), rsvg-convert
 # (the icon's PNG sizes), the desktop entry and AppStream validators the
 # install test runs, and what cpack's Debian generator calls (dpkg-shlibdeps,
@@ -23,6 +26,7 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev
           libsamplerate0-dev libsndfile1-dev pulseaudio
           qt6-base-dev qt6-svg-dev fonts-dejavu-core
           dpf-source zlib1g-dev lv2-dev liblilv-dev lilv-utils serdi jalv
+          xvfb x11-apps x11-utils imagemagick xdotool
           help2man librsvg2-bin desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do

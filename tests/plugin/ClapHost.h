@@ -2,13 +2,17 @@
 // loads the build tree's zendari.clap, makes an instance through the plug-in
 // factory, activates it at a rate, processes blocks with note, MIDI and
 // parameter events and a transport, collects the events the plug-in sends
-// back, and saves and loads its state through the state extension.
+// back, and saves and loads its state through the state extension. It
+// offers the gui and timer-support extensions an editor needs, the timers
+// run when the test says.
 #pragma once
 
 #include <dlfcn.h>
 
 #include <clap/entry.h>
+#include <clap/ext/gui.h>
 #include <clap/ext/latency.h>
+#include <clap/ext/timer-support.h>
 #include <clap/ext/params.h>
 #include <clap/ext/state.h>
 #include <clap/plugin-factory.h>
@@ -115,7 +119,10 @@ public:
         host_.version = "1";
         host_.get_extension = [](const clap_host_t* h, const char* id) -> const void* {
             // DPF's CLAP wrapper reports latency changes without asking.
-            if (std::string(id) == CLAP_EXT_LATENCY) return &static_cast<ClapHost*>(h->host_data)->latencyHost_;
+            auto* self = static_cast<ClapHost*>(h->host_data);
+            if (std::string(id) == CLAP_EXT_LATENCY) return &self->latencyHost_;
+            if (std::string(id) == CLAP_EXT_GUI) return &self->guiHost_;
+            if (std::string(id) == CLAP_EXT_TIMER_SUPPORT) return &self->timerHost_;
             return nullptr;
         };
         host_.request_restart = [](const clap_host_t*) {};
@@ -250,6 +257,16 @@ public:
         return state_->load(plugin_, &in);
     }
 
+    const clap_plugin_t* Plugin() const { return plugin_; }
+    // Runs every timer the plug-in registered, once (its editor's idle).
+    void RunTimers() {
+        const auto* timer = static_cast<const clap_plugin_timer_support_t*>(
+            plugin_->get_extension(plugin_, CLAP_EXT_TIMER_SUPPORT));
+        if (!timer) return;
+        for (clap_id id : timers_) timer->on_timer(plugin_, id);
+    }
+    std::size_t Timers() const { return timers_.size(); }
+
     // Parameter values the plug-in sent back (id, value), in order.
     const std::vector<std::pair<clap_id, double>>& Sent() const { return sent_; }
 
@@ -271,6 +288,24 @@ private:
 
     double rate_;
     clap_host_latency_t latencyHost_{[](const clap_host_t*) {}};
+    clap_host_gui_t guiHost_{[](const clap_host_t*) {},
+                             [](const clap_host_t*, uint32_t, uint32_t) { return true; },
+                             [](const clap_host_t*) { return true; },
+                             [](const clap_host_t*) { return true; },
+                             [](const clap_host_t*, bool) {}};
+    clap_host_timer_support_t timerHost_{
+        [](const clap_host_t* h, uint32_t, clap_id* id) {
+            auto& timers = static_cast<ClapHost*>(h->host_data)->timers_;
+            *id = timers.empty() ? 1 : timers.back() + 1;
+            timers.push_back(*id);
+            return true;
+        },
+        [](const clap_host_t* h, clap_id id) {
+            auto& timers = static_cast<ClapHost*>(h->host_data)->timers_;
+            std::erase(timers, id);
+            return true;
+        }};
+    std::vector<clap_id> timers_;
     clap_host_t host_{};
     const clap_plugin_t* plugin_ = nullptr;
     const clap_plugin_params_t* params_ = nullptr;

@@ -128,6 +128,7 @@ public:
     }
 
     void SetControl(const std::string& symbol, float value) { controls_.at(symbol) = value; }
+    LilvInstance* Instance() const { return instance_; }
     // The ports whose change the plug-in requested, by symbol, in order.
     // (Recorded without allocating: the request comes on the audio thread.)
     std::vector<std::string> Requested() const {

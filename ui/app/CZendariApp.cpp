@@ -15,6 +15,7 @@
 #include "Artwork.h"
 #include "CAboutDialog.h"
 #include "CControllerAssignmentDialog.h"
+#include "CEditorLink.h"
 #include "CKeyboardStrip.h"
 #include "CMainFrame.h"
 #include "CPreferencesDialog.h"
@@ -171,7 +172,8 @@ void CZendariApp::TellStartupMessages() {
 }
 
 bool CZendariApp::InitInstance() {
-    ShowSplash();
+    const bool editor = options_.editorSocket >= 0;
+    if (!editor) ShowSplash();
     AddTraceLine(*trace_, "CZendariApp::InitInstance");
     ApplyDialogColours(*qApp);
     ReadUserSettings();
@@ -186,7 +188,12 @@ bool CZendariApp::InitInstance() {
     StartDevices(*services_);
 
     splash_.reset();
-    frame_->show();
+    if (editor) {
+        editorLink_ = std::make_unique<CEditorLink>(options_.editorSocket, *instrument_.data, *frame_);
+        editorLink_->Show(options_.parentWindow);
+    } else {
+        frame_->show();
+    }
     // Over the shown window, so that no message hides behind it.
     TellStartupMessages();
     AddTraceLine(*trace_, "CZendariApp::InitInstance()");
@@ -264,8 +271,10 @@ void CZendariApp::ExitInstance() {
         TellAtExit({QStringLiteral("Controller map error"),
                     QStringLiteral("The MIDI controller assignments could not be saved."),
                     QString::fromStdString(error), MessageIcon::error});
+    editorLink_.reset();
     if (services_) TakeSettingsFromModules(settings_, *services_);
-    WriteUserSettings();
+    // An editor's settings are the desktop program's: it only reads them.
+    if (options_.editorSocket < 0) WriteUserSettings();
 }
 
 }  // namespace zendari

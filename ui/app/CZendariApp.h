@@ -6,7 +6,10 @@
 // at exit writes the controller map back if it changed and the settings,
 // after the window has stopped the recording, audio, MIDI and the monitor.
 // With --screenshot it shows the chosen tab (or dialog), saves a picture and
-// quits the normal way. User-interface thread.
+// quits the normal way. With --plugin-editor it is a plug-in instance's
+// editor: no splash, audio or MIDI device, the window embedded into the
+// host's and linked to the plug-in (CEditorLink), the settings left as they
+// are. User-interface thread.
 #pragma once
 
 #include <QElapsedTimer>
@@ -24,6 +27,7 @@ class QSplashScreen;
 namespace zendari {
 
 struct AppServices;
+class CEditorLink;
 struct DebugTrace;
 class CFileCommands;
 class CMainFrame;
@@ -83,6 +87,7 @@ private:
     // Declared before the frame, which goes first at the end.
     std::unique_ptr<CFileCommands> fileCommands_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CEditorLink> editorLink_;  // goes before the frame it watches
     std::vector<UserMessage> fileMessages_;  // what finding and reading the files met
     int exitStatus_ = 0;
 };

@@ -74,6 +74,16 @@ bool ParseDialog(const QString& text, ScreenshotDialog& dialog, QString& error) 
     return false;
 }
 
+// A decimal or 0x-hexadecimal number from `smallest` to `largest`.
+bool ParseNumber(const QString& option, const QString& text, unsigned long long smallest,
+                 unsigned long long largest, unsigned long long& number, QString& error) {
+    bool ok = false;
+    number = text.toULongLong(&ok, 0);
+    if (ok && number >= smallest && number <= largest) return true;
+    error = QStringLiteral("%1 takes a number, not \"%2\"").arg(option, text);
+    return false;
+}
+
 bool TakeProject(const QString& path, QString& project, QString& error) {
     if (project.isEmpty()) {
         project = path;
@@ -105,6 +115,14 @@ CommandLineOutcome ParseCommandLine(const QStringList& args) {
             o.trace = true;
         } else if (a == QLatin1String("--no-audio")) {
             o.noAudio = true;
+        } else if (a == QLatin1String("--plugin-editor")) {
+            unsigned long long socket = 0;
+            if (TakeValue(args, i, value, out.error) && ParseNumber(a, value, 0, 65535, socket, out.error)) {
+                o.editorSocket = static_cast<int>(socket);
+                o.noAudio = true;
+            }
+        } else if (a == QLatin1String("--parent-window")) {
+            if (TakeValue(args, i, value, out.error)) ParseNumber(a, value, 1, 0xffffffffULL, o.parentWindow, out.error);
         } else if (a == QLatin1String("--report-startup")) {
             o.reportStartup = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -120,6 +138,8 @@ CommandLineOutcome ParseCommandLine(const QStringList& args) {
     if (out.error.isEmpty() && !o.screenshotPath.isEmpty() &&
         !o.screenshotPath.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         out.error = QStringLiteral("--screenshot writes a PNG file (FILE.png)");
+    if (out.error.isEmpty() && o.parentWindow != 0 && o.editorSocket < 0)
+        out.error = QStringLiteral("--parent-window goes with --plugin-editor");
     if (out.error.isEmpty() && o.dialog != ScreenshotDialog::none && o.screenshotPath.isEmpty())
         out.error = QStringLiteral("--dialog goes with --screenshot");
     return out;
@@ -139,6 +159,9 @@ QString CommandLineUsage() {
         "  --no-audio             open no audio output and no MIDI device\n"
         "  -d                     developer trace into Debug1.txt and Debug2.txt\n"
         "  --report-startup       print the time from start to the shown window\n"
+        "  --plugin-editor FD     be the editor of a plug-in instance, talking over\n"
+        "                         the socket FD (the plug-in starts it so)\n"
+        "  --parent-window XID    with --plugin-editor: inside that X11 window\n"
         "  --version              print the version\n"
         "  --help                 this text\n");
 }

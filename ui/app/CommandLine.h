@@ -28,6 +28,10 @@ struct CommandLineOptions {
     int tab = -1;                                      // --tab N (0..9): the tab shown at start
     QSize windowSize;            // --size WxH: the window's size instead of 800 x 600
     bool noAudio = false;        // --no-audio: no audio output or MIDI device is opened
+    // --plugin-editor FD: the editor of a plug-in instance, talking over the
+    // socket FD (no audio or MIDI device, no splash, no settings written).
+    int editorSocket = -1;
+    unsigned long long parentWindow = 0;  // --parent-window XID: embedded into that X11 window
     bool trace = false;          // -d: the developer trace, into Debug1.txt and Debug2.txt
     bool reportStartup = false;  // --report-startup: print the time to a shown window
     bool help = false;

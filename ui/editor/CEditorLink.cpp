@@ -1,0 +1,222 @@
+// The editor mode's socket to the plug-in, the embedding, and the look for
+// changed host values after the user's input.
+#include "CEditorLink.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cerrno>
+#include <cmath>
+
+#include "CKeyboardStrip.h"
+#include "ControlRegistry.h"
+#include "ParameterControlBase.h"
+#include "PluginValues.h"
+#include "SoundData.h"
+#include "UiEvents.h"
+
+namespace zendari {
+
+namespace {
+
+// Input ends in a burst of posted control events; the look for changes waits
+// for them to settle.
+// The toolbar's program selector, placed in the report too.
+constexpr const char* programSelectorName = "ctl34001";
+constexpr int settleMilliseconds = 10;
+
+// The user's input, and what it leaves posted for later: a program
+// synchronisation, a control's position from outside.
+bool MayChange(QEvent::Type type) {
+    if (type == static_cast<QEvent::Type>(UiMessage::programSync) ||
+        type == static_cast<QEvent::Type>(UiMessage::externalValue))
+        return true;
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+CEditorLink::CEditorLink(int socket, SoundData& data, QWidget& window)
+    : socket_(socket),
+      data_(data),
+      window_(window),
+      notifier_(new QSocketNotifier(socket, QSocketNotifier::Read, this)),
+      changes_(new QTimer(this)),
+      parameters_(HostParameterList()),
+      reportFile_(qEnvironmentVariable("ZENDARI_EDITOR_REPORT")) {
+    known_.reserve(parameters_.size());
+    for (const HostParameter& h : parameters_) known_.push_back(HostValueIn(data_, h));
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { Receive(); });
+    changes_->setSingleShot(true);
+    changes_->setInterval(settleMilliseconds);
+    connect(changes_, &QTimer::timeout, this, [this] { SendChanges(); });
+    qApp->installEventFilter(this);
+    // The on-screen keyboard plays the plug-in, not this process's silent
+    // instrument.
+    // (A plain QWidget to Qt's casts: found by name, then by type.)
+    if (auto* keyboard =
+            dynamic_cast<CKeyboardStrip*>(window_.findChild<QWidget*>(QStringLiteral("keyboardStrip"))))
+        keyboard->SetSender([this](uint32_t message) {
+            const int status = static_cast<int>(message & 0xf0);
+            const int key = static_cast<int>((message >> 8) & 0x7f);
+            const int velocity = status == 0x90 ? static_cast<int>((message >> 16) & 0x7f) : 0;
+            if (status == 0x90 || status == 0x80)
+                Send(EditorNoteLine(static_cast<int>(message & 0x0f), key, velocity));
+        });
+    if (auto* tabs = window_.findChild<QTabWidget*>())
+        connect(tabs, &QTabWidget::currentChanged, this, [this] { ReportPlaces(); });
+}
+
+CEditorLink::~CEditorLink() {
+    qApp->removeEventFilter(this);
+    if (socket_ >= 0) close(socket_);
+}
+
+void CEditorLink::Show(uint64_t parent) {
+    if (parent != 0) {
+        window_.setWindowFlag(Qt::FramelessWindowHint);
+        window_.winId();  // the native window, to reparent
+        host_.reset(QWindow::fromWinId(static_cast<WId>(parent)));
+        window_.windowHandle()->setParent(host_.get());
+        window_.move(0, 0);
+    }
+    window_.show();
+    // In the host's pixels: scaled (QT_SCALE_FACTOR), the window is larger.
+    const double ratio = window_.devicePixelRatioF();
+    Send(EditorSizeLine(static_cast<int>(std::lround(window_.width() * ratio)),
+                        static_cast<int>(std::lround(window_.height() * ratio))));
+    Send(EditorWindowLine(static_cast<uint64_t>(window_.winId())));
+    QTimer::singleShot(0, this, [this] { ReportPlaces(); });
+}
+
+bool CEditorLink::eventFilter(QObject* watched, QEvent* event) {
+    if (MayChange(event->type()) && !changes_->isActive()) changes_->start();
+    return QObject::eventFilter(watched, event);
+}
+
+void CEditorLink::Receive() {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            reader_.Add(std::string_view(buffer, static_cast<std::size_t>(n)));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        // The plug-in has gone: the editor goes too.
+        notifier_->setEnabled(false);
+        QCoreApplication::exit(0);
+        return;
+    }
+    std::string line;
+    while (reader_.Next(line))
+        if (const auto m = ParseEditorLine(line)) Apply(*m);
+}
+
+void CEditorLink::Apply(const EditorMessage& m) {
+    if (m.kind == EditorMessage::Kind::size) {
+        // The host's pixels; the window's size is in scaled ones.
+        const double ratio = window_.devicePixelRatioF();
+        window_.resize(static_cast<int>(std::lround(m.width / ratio)),
+                       static_cast<int>(std::lround(m.height / ratio)));
+        return;
+    }
+    if (m.kind != EditorMessage::Kind::set || m.id >= parameters_.size()) return;
+    // What the user changed here and has not yet been sent goes first, so
+    // that the host's value is the last word.
+    if (changes_->isActive()) {
+        changes_->stop();
+        SendChanges();
+    }
+    const HostParameter& h = parameters_[m.id];
+    ApplyHostValueTo(data_, h, m.value);
+    // Applied once more by the control itself, which shows the value's text.
+    const bool shown = h.space == spaceGlobal || (h.space != spaceMorphAxis && h.part == data_.editedPart);
+    if (shown && ControlFor(data_, h.space, h.index))
+        RefreshControl(data_, h.space, h.index);
+    known_[m.id] = HostValueIn(data_, h);
+    Report(QStringLiteral("shown %1 %2").arg(m.id).arg(known_[m.id]));
+}
+
+void CEditorLink::SendChanges() {
+    for (std::size_t id = 0; id < parameters_.size(); ++id) {
+        const double now = HostValueIn(data_, parameters_[id]);
+        if (now == known_[id]) continue;
+        known_[id] = now;
+        Send(EditorSetLine(static_cast<uint32_t>(id), now));
+    }
+}
+
+void CEditorLink::Send(const std::string& line) {
+    std::size_t done = 0;
+    while (done < line.size() && socket_ >= 0) {
+        // Blocking: the plug-in reads at the host's idle pace, and a line
+        // half sent would garble the next.
+        const ssize_t n = send(socket_, line.data() + done, line.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+void CEditorLink::ReportPlaces() {
+    if (reportFile_.isEmpty()) return;
+    for (std::size_t id = 0; id < parameters_.size(); ++id) {
+        const HostParameter& h = parameters_[id];
+        if (h.space == spaceMorphAxis || h.part != data_.editedPart) continue;
+        auto* control = dynamic_cast<CParameterControl*>(ControlFor(data_, h.space, h.index));
+        if (!control || !control->Widget().isVisible()) continue;
+        const QWidget& w = control->Widget();
+        const QPoint at = w.mapToGlobal(QPoint(0, 0));
+        Report(QStringLiteral("at %1 %2 %3 %4 %5")
+                   .arg(id)
+                   .arg(at.x())
+                   .arg(at.y())
+                   .arg(w.width())
+                   .arg(w.height()));
+    }
+    ReportWidget(QString::fromLatin1(programSelectorName));
+    ReportWidget(QStringLiteral("keyboardKeys"));
+}
+
+void CEditorLink::ReportWidget(const QString& name) {
+    const auto* w = window_.findChild<QWidget*>(name);
+    if (!w || !w->isVisible()) return;
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    Report(QStringLiteral("widget %1 %2 %3 %4 %5")
+               .arg(name)
+               .arg(at.x())
+               .arg(at.y())
+               .arg(w->width())
+               .arg(w->height()));
+}
+
+void CEditorLink::Report(const QString& line) {
+    if (reportFile_.isEmpty()) return;
+    QFile file(reportFile_);
+    if (file.open(QIODevice::Append | QIODevice::Text)) file.write((line + u'\n').toUtf8());
+}
+
+}  // namespace zendari

@@ -1,0 +1,74 @@
+// The editor mode's side of the plug-in: the window embedded into the host's
+// X11 window (or a window of its own), and the socket to the plug-in. Host
+// values that arrive move the controls of this process's own instrument
+// (which has no audio: it is the model the pages bind to, kept in step with
+// the plug-in's through the host parameters); what the user moves goes back
+// as the host parameters whose values changed, looked for once after each
+// burst of input, so an idle editor does nothing at all; the on-screen
+// keyboard's notes go to the plug-in's MIDI input. The socket closing
+// (the plug-in closed the editor, or the host ended or crashed) ends the
+// program. User-interface thread.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "EditorProtocol.h"
+#include "HostParameters.h"
+
+class QSocketNotifier;
+class QTimer;
+class QWidget;
+class QWindow;
+
+namespace zendari {
+
+struct SoundData;
+
+class CEditorLink final : public QObject {
+public:
+    // `socket` is the plug-in's end, taken over (closed with the link).
+    // With ZENDARI_EDITOR_REPORT naming a file, the link writes into it what
+    // it shows ("shown ID VALUE") and where the shown page's controls are
+    // ("at ID X Y W H", screen pixels; "widget NAME X Y W H" for the
+    // program selector and the keyboard's keys): what the tests look at.
+    CEditorLink(int socket, SoundData& data, QWidget& window);
+    ~CEditorLink() override;
+    CEditorLink(const CEditorLink&) = delete;
+    CEditorLink& operator=(const CEditorLink&) = delete;
+
+    // Embeds the window into X11 window `parent` (0: leaves it a window of
+    // its own), shows it and tells the plug-in its window and size.
+    void Show(uint64_t parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Receive();
+    void Apply(const EditorMessage& message);
+    // Every host parameter whose value differs from the last one sent or
+    // received goes to the plug-in.
+    void SendChanges();
+    void Send(const std::string& line);
+    void ReportPlaces();
+    void ReportWidget(const QString& name);
+    void Report(const QString& line);
+
+    int socket_;
+    SoundData& data_;
+    QWidget& window_;
+    std::unique_ptr<QWindow> host_;
+    QSocketNotifier* notifier_;
+    QTimer* changes_;
+    EditorLineReader reader_;
+    std::vector<HostParameter> parameters_;
+    std::vector<double> known_;  // the value each parameter has on both sides
+    QString reportFile_;
+};
+
+}  // namespace zendari
