@@ -50,9 +50,14 @@ public:
         return Launch(rate, period);
     }
 
+    // A server that does not end within the stop's time is killed, and so
+    // would keep its registry entry (one that waits out a killed client's
+    // timeout does): the entry is given back at once.
     void Stop() {
-        if (process_) process_->Stop();
+        if (!process_) return;
+        const bool killed = process_->Stop() == -1;
         process_.reset();
+        if (killed) GiveBackEntry(name_);
     }
 
     bool Answers() const {
@@ -108,9 +113,14 @@ private:
                 continue;
             name.remove_prefix(prefix.size());
             name.remove_suffix(suffix.size());
-            JackServer reclaimer{std::string(name)};
-            if (reclaimer.Launch(48000, jackTestPeriod)) reclaimer.Stop();
+            GiveBackEntry(std::string(name));
         }
+    }
+
+    static void GiveBackEntry(const std::string& name) {
+        JackServer reclaimer(name);
+        if (reclaimer.Launch(48000, jackTestPeriod)) reclaimer.process_->Stop();
+        reclaimer.process_.reset();
     }
 
     static jack_options_t OpenOptions() {
