@@ -9,7 +9,9 @@
 // Values that move inside the instrument (a MIDI controller, a program
 // change, the 8D morph) are read from the instance itself at each idle (its
 // host values, atomics any thread may read), so they reach the editor in any
-// host.
+// host. The instance's whole state (every part, the patterns, the song) goes
+// to the editor when it opens and again after the host restored a state or
+// chose a preset, so its pages show what the instance plays.
 #include "DistrhoPlugin.hpp"
 #include "DistrhoUI.hpp"
 
@@ -23,6 +25,8 @@
 
 #include "EditorProcess.h"
 #include "HostParameters.h"
+#include "PluginInstanceAccess.h"
+#include "PluginInstrument.h"
 
 START_NAMESPACE_DISTRHO
 
@@ -60,11 +64,17 @@ struct InstanceValues : Plugin {
 // instance's old value is not sent to the editor.
 constexpr auto editHandOver = std::chrono::milliseconds(500);
 
+PluginInstrument* InstrumentOf(const Plugin* instance) {
+    auto* access = dynamic_cast<PluginInstanceAccess*>(const_cast<Plugin*>(instance));
+    return access ? access->InstanceInstrument() : nullptr;
+}
+
 class ZendariEditor : public UI {
 public:
     ZendariEditor()
         : UI(DISTRHO_UI_DEFAULT_WIDTH, DISTRHO_UI_DEFAULT_HEIGHT),
           instance_(static_cast<const Plugin*>(getPluginInstancePointer())),
+          instrument_(InstrumentOf(instance_)),
           told_(HostParameterList().size(), 0.0f),
           waiting_(told_.size()) {
         for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
@@ -80,7 +90,9 @@ public:
             ShowNoEditor();
             return;
         }
-        // The editor starts in step with the instance, whatever the host sends.
+        // The editor starts in step with the instance, whatever the host
+        // sends: its state, then the host values not yet applied to it.
+        SendState();
         for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
             SendToEditor(editor_, EditorSetLine(id, told_[id]));
         std::vector<EditorMessage> early;
@@ -136,6 +148,8 @@ protected:
         std::vector<EditorMessage> received;
         ExchangeWithEditor(editor_, received);
         Handle(received);
+        if (instrument_ && instrument_->loads.load(std::memory_order_acquire) != loadsSent_)
+            SendState();
         SendMovedValues();
     }
 
@@ -150,6 +164,12 @@ private:
         XMapWindow(display_, placeholder_);
         XFlush(display_);
         window_ = placeholder_;
+    }
+
+    void SendState() {
+        if (!instrument_) return;
+        loadsSent_ = instrument_->loads.load(std::memory_order_acquire);
+        SendToEditor(editor_, EditorStateLine(SavePluginState(*instrument_)));
     }
 
     void SendMovedValues() {
@@ -196,11 +216,15 @@ private:
                     sendNote(static_cast<uint8_t>(m.channel), static_cast<uint8_t>(m.key),
                              static_cast<uint8_t>(m.velocity));
                     break;
+                case EditorMessage::Kind::state:
+                    break;
             }
         }
     }
 
     const Plugin* instance_;  // the instance this editor belongs to
+    PluginInstrument* instrument_;  // its instrument (null: a dummy instance)
+    uint32_t loadsSent_ = 0;        // its load count when its state was last sent
     std::vector<float> told_;  // per parameter: the value the editor has
     // Per parameter: when the editor or host last set it (zero: not waiting).
     std::vector<std::chrono::steady_clock::time_point> waiting_;

@@ -30,7 +30,11 @@
 #include "HostParameters.h"
 #include "JackTestSupport.h"
 #include "Lv2Host.h"
+#include "ParameterCatalogue.h"
+#include "PluginInstrument.h"
 #include "PluginTestSupport.h"
+#include "SequencerApply.h"
+#include "SequencerEdit.h"
 // Last: Xlib's macros (Bool, None, Status) would break the headers above.
 #include "EditorTestSupport.h"
 
@@ -486,6 +490,66 @@ TEST_F(EditorInHost, TheHostsScaleFactorScalesTheEditor) {
         EXPECT_NEAR(a.width, 800 * scale, 2);
         EXPECT_NEAR(a.height, 600 * scale, 2);
     }
+}
+
+// The instrument's state in a session an LV2 host saved (Turtle) replaced by
+// `value`.
+std::string WithStateValue(const std::string& turtle, const std::string& value) {
+    const std::size_t key = turtle.find("urn:distrho:instrument");
+    const std::size_t open = turtle.find_first_not_of('"', turtle.find('"', key));
+    const std::size_t close = turtle.find('"', open);
+    if (key == std::string::npos || close == std::string::npos) return {};
+    return turtle.substr(0, open) + value + turtle.substr(close);
+}
+
+// A state made on an instrument of the test's own: part 3 edited, its Speed
+// slider at `speed` and step 6 of its pattern playing key `key`.
+struct PartThreeState {
+    std::string text;
+    int speedPosition = 0;
+    int stepPosition = 0;  // the step-note control's position for the key
+};
+
+PartThreeState PartThreeStateWith(int speedIndex, int speed, int key) {
+    PluginPlaces places;
+    places.factoryFolder = ZENDARI_BUILD_DATA_DIR;
+    const auto p = CreatePluginInstrument(48000.0, 256, places);
+    SoundData& data = *p->instrument.data;
+    PartSequence& sequence = p->instrument.synth->sequencerData.parts[2];
+    sequence.rows[static_cast<std::size_t>(EditedPattern(data, 2) + sequence.measure)].steps[5][stepNote] = key;
+    data.currentProgram[2][static_cast<std::size_t>(speedIndex)] = static_cast<uint8_t>(speed);
+    DecodedState decoded = DecodePluginState(SavePluginState(*p));
+    decoded.state->editedPart = 2;
+    return {EncodePluginState(*decoded.state), speed, PositionFor(data, 2, spaceStepNote, 5)};
+}
+
+// The editor shows the instance's own state (every part, the patterns): the
+// one the host restored before opening it, and one restored while it is open.
+TEST_F(EditorInHost, ShowsTheStateTheInstancePlays) {
+    Display* d = x_.display();
+    const int speedIndex = HostParameterList()[static_cast<std::size_t>(speedId_)].index;
+    const PartThreeState first = PartThreeStateWith(speedIndex, 40, 72);
+    const PartThreeState second = PartThreeStateWith(speedIndex, 90, 60);
+    ASSERT_NE(first.stepPosition, second.stepPosition);
+    Lv2Host dsp(World(), 48000.0, 256);
+    const std::string session = dsp.SaveState();
+    ASSERT_TRUE(dsp.RestoreState(WithStateValue(session, first.text)));
+
+    Lv2EditorHost host(HostWindow(d, 820, 640), dsp);
+    ASSERT_TRUE(host.Open());
+    const std::pair<int, int> speed{spaceSound, speedIndex}, step{spaceStepNote, 5};
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().loads == 1; }));
+    EditorReport r = Report();
+    EXPECT_EQ(r.loadedPart, 2);
+    EXPECT_EQ(r.controls[speed], first.speedPosition) << "part 3's sound";
+    EXPECT_EQ(r.controls[step], first.stepPosition) << "part 3's pattern";
+
+    ASSERT_TRUE(dsp.RestoreState(WithStateValue(session, second.text)));
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().loads == 2; }));
+    r = Report();
+    EXPECT_EQ(r.controls[speed], second.speedPosition);
+    EXPECT_EQ(r.controls[step], second.stepPosition);
+    EXPECT_EQ(host.WrittenCount(), 0u) << "the loaded state came back as edits";
 }
 
 // Whether the process has ended: gone, or a zombie its new parent has not

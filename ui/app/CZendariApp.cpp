@@ -27,6 +27,7 @@
 #include "EffectPresetCommands.h"
 #include "EngineSetup.h"
 #include "FileCommands.h"
+#include "PluginState.h"
 #include "SettingsFile.h"
 #include "StoredInstrument.h"
 
@@ -190,6 +191,12 @@ bool CZendariApp::InitInstance() {
     splash_.reset();
     if (editor) {
         editorLink_ = std::make_unique<CEditorLink>(options_.editorSocket, *instrument_.data, *frame_);
+        // The instance's state: its part first, so that the project's load
+        // reloads the pages for it, as the plug-in loads it.
+        editorLink_->SetStateLoader([this](const PluginState& state) {
+            frame_->SelectPart(state.editedPart);
+            fileCommands_->Projects().OpenImage(state.project, QStringLiteral("The plug-in's state"));
+        });
         editorLink_->Show(options_.parentWindow);
     } else {
         frame_->show();

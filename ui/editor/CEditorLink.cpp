@@ -18,7 +18,9 @@
 
 #include "CKeyboardStrip.h"
 #include "ControlRegistry.h"
+#include "ParameterCatalogue.h"
 #include "ParameterControlBase.h"
+#include "PluginState.h"
 #include "PluginValues.h"
 #include "SoundData.h"
 #include "UiEvents.h"
@@ -133,7 +135,39 @@ void CEditorLink::Receive() {
         if (const auto m = ParseEditorLine(line)) Apply(*m);
 }
 
+void CEditorLink::SetStateLoader(std::function<void(const PluginState&)> loader) {
+    loader_ = std::move(loader);
+}
+
+void CEditorLink::LoadState(const std::string& text) {
+    const DecodedState decoded = DecodePluginState(text);
+    if (!decoded.state || !loader_) return;
+    if (changes_->isActive()) {
+        changes_->stop();
+        SendChanges();
+    }
+    loader_(*decoded.state);
+    TakeKnownValues();
+    Report(QStringLiteral("loaded %1").arg(data_.editedPart));
+    ReportControls();
+    ReportPlaces();
+}
+
+void CEditorLink::TakeKnownValues() {
+    // The load leaves control positions posted: they land first, and the
+    // look for changes they started finds nothing to send.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+    changes_->stop();
+    for (std::size_t id = 0; id < parameters_.size(); ++id)
+        known_[id] = HostValueIn(data_, parameters_[id]);
+}
+
 void CEditorLink::Apply(const EditorMessage& m) {
+    if (m.kind == EditorMessage::Kind::state) {
+        LoadState(m.text);
+        return;
+    }
     if (m.kind == EditorMessage::Kind::size) {
         // The host's pixels; the window's size is in scaled ones.
         const double ratio = window_.devicePixelRatioF();
@@ -199,6 +233,17 @@ void CEditorLink::ReportPlaces() {
     }
     ReportWidget(QString::fromLatin1(programSelectorName));
     ReportWidget(QStringLiteral("keyboardKeys"));
+}
+
+void CEditorLink::ReportControls() {
+    if (reportFile_.isEmpty()) return;
+    const ControlRegistry& registry = data_.registry;
+    for (std::size_t index = 0; index < registry.sound.size(); ++index)
+        if (const ParameterControl* control = registry.sound[index].control)
+            Report(QStringLiteral("control %1 %2 %3").arg(spaceSound).arg(index).arg(control->Position()));
+    for (std::size_t step = 0; step < registry.steps[0].size(); ++step)
+        if (const ParameterControl* control = registry.steps[0][step].control)
+            Report(QStringLiteral("control %1 %2 %3").arg(spaceStepNote).arg(step).arg(control->Position()));
 }
 
 void CEditorLink::ReportWidget(const QString& name) {

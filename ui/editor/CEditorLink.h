@@ -5,7 +5,10 @@
 // the plug-in's through the host parameters); what the user moves goes back
 // as the host parameters whose values changed, looked for once after each
 // burst of input, so an idle editor does nothing at all; the on-screen
-// keyboard's notes go to the plug-in's MIDI input. The socket closing
+// keyboard's notes go to the plug-in's MIDI input. The instance's state,
+// when it comes, is loaded as the window opens a project (the state loader
+// the program hands over), and what both sides know starts again from it.
+// The socket closing
 // (the plug-in closed the editor, or the host ended or crashed) ends the
 // program. User-interface thread.
 #pragma once
@@ -14,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +31,7 @@ class QWindow;
 
 namespace zendari {
 
+struct PluginState;
 struct SoundData;
 
 class CEditorLink final : public QObject {
@@ -35,7 +40,10 @@ public:
     // With ZENDARI_EDITOR_REPORT naming a file, the link writes into it what
     // it shows ("shown ID VALUE") and where the shown page's controls are
     // ("at ID X Y W H", screen pixels; "widget NAME X Y W H" for the
-    // program selector and the keyboard's keys): what the tests look at.
+    // program selector and the keyboard's keys), and after a state's load
+    // "loaded PART" and the positions of the edited part's controls
+    // ("control SPACE INDEX POSITION": sound and step-note controls): what
+    // the tests look at.
     CEditorLink(int socket, SoundData& data, QWidget& window);
     ~CEditorLink() override;
     CEditorLink(const CEditorLink&) = delete;
@@ -44,6 +52,8 @@ public:
     // Embeds the window into X11 window `parent` (0: leaves it a window of
     // its own), shows it and tells the plug-in its window and size.
     void Show(uint64_t parent);
+    // Loads an instance's state into the window (its part and project).
+    void SetStateLoader(std::function<void(const PluginState&)> loader);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +61,10 @@ protected:
 private:
     void Receive();
     void Apply(const EditorMessage& message);
+    void LoadState(const std::string& text);
+    // What the window shows now becomes what both sides know.
+    void TakeKnownValues();
+    void ReportControls();
     // Every host parameter whose value differs from the last one sent or
     // received goes to the plug-in.
     void SendChanges();
@@ -69,6 +83,7 @@ private:
     std::vector<HostParameter> parameters_;
     std::vector<double> known_;  // the value each parameter has on both sides
     QString reportFile_;
+    std::function<void(const PluginState&)> loader_;
 };
 
 }  // namespace zendari

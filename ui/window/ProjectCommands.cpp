@@ -133,6 +133,26 @@ bool CProjectCommands::Open(const QString& path) {
     return true;
 }
 
+bool CProjectCommands::OpenImage(std::span<const uint8_t> image, const QString& name) {
+    ProjectLoad load;
+    {
+        const WaitCursor wait;
+        load = view_.LoadProjectImage(image, name.toStdString());
+    }
+    selectors_.ShowSelectors();
+    if (!load.loaded) {
+        host_.Messenger().Tell({QStringLiteral("Project error"),
+                                QStringLiteral("%1 could not be loaded; the previous project stays.")
+                                    .arg(name),
+                                Lines(load.problems), MessageIcon::error});
+        return false;
+    }
+    TellLoad(load, name);
+    history_.Clear();
+    ShowTitle();
+    return true;
+}
+
 // A project read in part: what it did not hold keeps its previous value.
 void CProjectCommands::TellLoad(const ProjectLoad& load, const QString& path) {
     if (load.Ok()) return;

@@ -16,6 +16,7 @@
 #include <QString>
 #include <filesystem>
 #include <memory>
+#include <span>
 
 class QDialog;
 
@@ -44,6 +45,9 @@ public:
     bool New();
     // "&Open..." with the file chosen, or a recent entry: true when it opened.
     bool Open(const QString& path);
+    // A plug-in instance's project from its bytes, `name` standing for them:
+    // replaces the project without asking and leaves it unmodified.
+    bool OpenImage(std::span<const uint8_t> image, const QString& name);
     // "&Save", "Save &As...": true when the file was written.
     bool Save();
     bool SaveAs();
