@@ -6,16 +6,20 @@
 #include <cmath>
 #include <cstdio>
 
+#include "EngineDimensions.h"
+
 namespace zendari {
 
 namespace {
 
 constexpr std::size_t longestLine = 256;
+constexpr uint32_t soundIndexCount = 512;  // the sound space's addresses
 constexpr std::size_t longestDataLine = std::size_t{16} << 20;
 
 // The limit of the line `pending` starts with.
 std::size_t LimitOf(std::string_view pending) {
-    return pending.starts_with("state ") ? longestDataLine : longestLine;
+    return pending.starts_with("state ") || pending.starts_with("sequencer ") ? longestDataLine
+                                                                               : longestLine;
 }
 
 // The next space-separated word of `rest`, taken off its front.
@@ -64,6 +68,22 @@ std::string EditorStateLine(std::string_view state) {
     return line;
 }
 
+std::string EditorSoundLine(int part, int index, int position) {
+    return "sound " + std::to_string(part) + " " + std::to_string(index) + " " +
+           std::to_string(position) + "\n";
+}
+
+std::string EditorPartLine(int part) {
+    return "part " + std::to_string(part) + "\n";
+}
+
+std::string EditorSequencerLine(std::string_view packed) {
+    std::string line = "sequencer ";
+    line.append(packed);
+    line.push_back('\n');
+    return line;
+}
+
 std::optional<EditorMessage> ParseEditorLine(std::string_view line) {
     std::string_view rest = line;
     const std::string_view verb = Word(rest);
@@ -86,10 +106,19 @@ std::optional<EditorMessage> ParseEditorLine(std::string_view line) {
     } else if (verb == "window") {
         m.kind = EditorMessage::Kind::window;
         if (!Number(Word(rest), m.window) || m.window == 0) return std::nullopt;
-    } else if (verb == "state") {
-        m.kind = EditorMessage::Kind::state;
+    } else if (verb == "state" || verb == "sequencer") {
+        m.kind = verb == "state" ? EditorMessage::Kind::state : EditorMessage::Kind::sequencer;
         m.text = Word(rest);
         if (m.text.empty()) return std::nullopt;
+    } else if (verb == "sound") {
+        m.kind = EditorMessage::Kind::sound;
+        if (!Number(Word(rest), m.part) || !Number(Word(rest), m.id) ||
+            !Number(Word(rest), m.position) || m.part < 0 || m.part >= numParts ||
+            m.id >= soundIndexCount || m.position < 0 || m.position > 255)
+            return std::nullopt;
+    } else if (verb == "part") {
+        m.kind = EditorMessage::Kind::part;
+        if (!Number(Word(rest), m.part) || m.part < 0 || m.part >= numParts) return std::nullopt;
     } else {
         return std::nullopt;
     }

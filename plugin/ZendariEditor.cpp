@@ -11,7 +11,9 @@
 // host values, atomics any thread may read), so they reach the editor in any
 // host. The instance's whole state (every part, the patterns, the song) goes
 // to the editor when it opens and again after the host restored a state or
-// chose a preset, so its pages show what the instance plays.
+// chose a preset, so its pages show what the instance plays. What the user
+// edits there that has no host parameter (other parts' sounds, the part
+// being edited, patterns and song) is applied to the instance here.
 #include "DistrhoPlugin.hpp"
 #include "DistrhoUI.hpp"
 
@@ -23,10 +25,12 @@
 #include <chrono>
 #include <vector>
 
+#include "EditorEdits.h"
 #include "EditorProcess.h"
 #include "HostParameters.h"
 #include "PluginInstanceAccess.h"
 #include "PluginInstrument.h"
+#include "SequencerStorage.h"
 
 START_NAMESPACE_DISTRHO
 
@@ -215,6 +219,19 @@ private:
                     // buffer the audio thread reads).
                     sendNote(static_cast<uint8_t>(m.channel), static_cast<uint8_t>(m.key),
                              static_cast<uint8_t>(m.velocity));
+                    break;
+                // What no host parameter carries: into the instance here, on
+                // the host's main thread, with its sound data taken.
+                case EditorMessage::Kind::sound:
+                    if (instrument_) ApplyEditorSound(*instrument_, m.part, static_cast<int>(m.id), m.position);
+                    break;
+                case EditorMessage::Kind::part:
+                    if (instrument_) SwitchPluginPart(*instrument_, m.part);
+                    break;
+                case EditorMessage::Kind::sequencer:
+                    if (!instrument_) break;
+                    if (const auto bytes = UnpackBytes(m.text, sequencerStorageBytes))
+                        ApplyEditorSequencer(*instrument_, *bytes);
                     break;
                 case EditorMessage::Kind::state:
                     break;

@@ -502,6 +502,14 @@ std::string WithStateValue(const std::string& turtle, const std::string& value) 
     return turtle.substr(0, open) + value + turtle.substr(close);
 }
 
+// The instrument's state in a session an LV2 host saved.
+std::string StateText(const std::string& turtle) {
+    const std::size_t key = turtle.find("urn:distrho:instrument");
+    if (key == std::string::npos) return {};
+    const std::size_t open = turtle.find_first_not_of('"', turtle.find('"', key));
+    return turtle.substr(open, turtle.find('"', open) - open);
+}
+
 // A state made on an instrument of the test's own: part 3 edited, its Speed
 // slider at `speed` and step 6 of its pattern playing key `key`.
 struct PartThreeState {
@@ -550,6 +558,71 @@ TEST_F(EditorInHost, ShowsTheStateTheInstancePlays) {
     EXPECT_EQ(r.controls[speed], second.speedPosition);
     EXPECT_EQ(r.controls[step], second.stepPosition);
     EXPECT_EQ(host.WrittenCount(), 0u) << "the loaded state came back as edits";
+}
+
+// What the user edits in the editor that has no host parameter (the part
+// being edited, part 3's sound, a pattern step) reaches the instance: the
+// state its host saves holds it.
+TEST_F(EditorInHost, EditsWithoutHostParametersReachTheInstance) {
+    Display* d = x_.display();
+    const int speedIndex = HostParameterList()[static_cast<std::size_t>(speedId_)].index;
+    Lv2Host dsp(World(), 48000.0, 256);
+    Lv2EditorHost host(HostWindow(d, 820, 640), dsp);
+    ASSERT_TRUE(host.Open());
+    ASSERT_TRUE(host.IdleUntil([&] {
+        const EditorReport r = Report();
+        return r.loads == 1 && r.widgets.count("partButton3") && r.places.count(speedId_);
+    }));
+    const EditorReport first = Report();
+    // The host's session, decoded into an instrument of the test's own.
+    PluginPlaces places;
+    places.factoryFolder = ZENDARI_BUILD_DATA_DIR;
+    const auto probe = CreatePluginInstrument(48000.0, 256, places);
+    const auto session = [&] {
+        const std::string text = StateText(dsp.SaveState());
+        EXPECT_TRUE(LoadPluginState(*probe, text));
+        return DecodePluginState(text).state.value_or(PluginState{});
+    };
+    const auto speedOf = [&](int part) { return CurrentSoundPosition(*probe->instrument.data, part, speedIndex); };
+    const auto centre = [](const ControlPlace& p) {
+        return std::vector<std::string>{"mousemove", std::to_string(p.x + p.width / 2),
+                                        std::to_string(p.y + p.height / 2)};
+    };
+    const auto click = [&](const ControlPlace& p, const std::string& button) {
+        std::vector<std::string> args = centre(p);
+        args.insert(args.end(), {"click", button, "click", button});
+        return Xdotool(args);
+    };
+    EXPECT_EQ(session().editedPart, 0);
+    const int partOneSpeed = speedOf(0);
+    const int partThreeSpeed = speedOf(2);
+
+    // Part 3's button, then the wheel over the Speed slider it now shows.
+    std::vector<std::string> press = centre(first.widgets.at("partButton3"));
+    press.insert(press.end(), {"click", "1"});
+    ASSERT_TRUE(Xdotool(press));
+    EXPECT_TRUE(host.IdleUntil([&] { return session().editedPart == 2; }, std::chrono::milliseconds(5000)))
+        << "the part switch did not reach the instance";
+    ASSERT_TRUE(click(first.places.at(speedId_), "5"));
+    EXPECT_TRUE(host.IdleUntil([&] { return session(), speedOf(2) != partThreeSpeed; },
+                               std::chrono::milliseconds(5000)))
+        << "part 3's Speed did not reach the instance";
+    EXPECT_EQ(speedOf(0), partOneSpeed) << "part 1's sound moved";
+    EXPECT_FALSE(host.Written(speedPort_)) << "part 3's edit went out as part 1's parameter";
+
+    // The sequencer page, and the wheel over its sixth note.
+    ASSERT_TRUE(Xdotool(centre(first.widgets.at("tab7"))) && Xdotool({"click", "1"}));
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().widgets.count("step5") > 0; }));
+    PartSequence& probed = probe->instrument.synth->sequencerData.parts[2];
+    const auto noteOfStep6 = [&] {
+        return probed.rows[static_cast<std::size_t>(EditedPattern(*probe->instrument.data, 2) + probed.measure)]
+            .steps[5][zendari::stepNote];
+    };
+    session();
+    const int32_t note = noteOfStep6();
+    ASSERT_TRUE(click(Report().widgets.at("step5"), "4"));
+    EXPECT_TRUE(host.IdleUntil([&] { return session(), noteOfStep6() != note; }, std::chrono::milliseconds(5000)))
+        << "the pattern step did not reach the instance";
 }
 
 // Whether the process has ended: gone, or a zombie its new parent has not

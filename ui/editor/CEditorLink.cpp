@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -22,7 +23,9 @@
 #include "ParameterControlBase.h"
 #include "PluginState.h"
 #include "PluginValues.h"
+#include "SequencerStorage.h"
 #include "SoundData.h"
+#include "Synth.h"
 #include "UiEvents.h"
 
 namespace zendari {
@@ -55,6 +58,15 @@ bool MayChange(QEvent::Type type) {
     }
 }
 
+// The sequencer data as a project stores it.
+std::vector<uint8_t> SequencerBytes(const SoundData& data) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(sequencerStorageBytes);
+    ByteWriter out(bytes);
+    SaveSequencerData(data.synth->sequencerData, out);
+    return bytes;
+}
+
 }  // namespace
 
 CEditorLink::CEditorLink(int socket, SoundData& data, QWidget& window)
@@ -66,7 +78,13 @@ CEditorLink::CEditorLink(int socket, SoundData& data, QWidget& window)
       parameters_(HostParameterList()),
       reportFile_(qEnvironmentVariable("ZENDARI_EDITOR_REPORT")) {
     known_.reserve(parameters_.size());
-    for (const HostParameter& h : parameters_) known_.push_back(HostValueIn(data_, h));
+    for (const HostParameter& h : parameters_) {
+        known_.push_back(HostValueIn(data_, h));
+        if (h.space == spaceSound) soundIndexes_.push_back(h.index);
+    }
+    knownPart_ = data_.editedPart;
+    TakeKnownSounds();
+    knownSequencer_ = SequencerBytes(data_);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { Receive(); });
     changes_->setSingleShot(true);
     changes_->setInterval(settleMilliseconds);
@@ -85,7 +103,8 @@ CEditorLink::CEditorLink(int socket, SoundData& data, QWidget& window)
                 Send(EditorNoteLine(static_cast<int>(message & 0x0f), key, velocity));
         });
     if (auto* tabs = window_.findChild<QTabWidget*>())
-        connect(tabs, &QTabWidget::currentChanged, this, [this] { ReportPlaces(); });
+        connect(tabs, &QTabWidget::currentChanged, this,
+                [this] { QTimer::singleShot(0, this, [this] { ReportPlaces(); }); });
 }
 
 CEditorLink::~CEditorLink() {
@@ -161,6 +180,15 @@ void CEditorLink::TakeKnownValues() {
     changes_->stop();
     for (std::size_t id = 0; id < parameters_.size(); ++id)
         known_[id] = HostValueIn(data_, parameters_[id]);
+    knownPart_ = data_.editedPart;
+    TakeKnownSounds();
+    knownSequencer_ = SequencerBytes(data_);
+}
+
+void CEditorLink::TakeKnownSounds() {
+    knownSound_.clear();
+    for (const int index : soundIndexes_)
+        knownSound_.push_back(CurrentSoundPosition(data_, data_.editedPart, index));
 }
 
 void CEditorLink::Apply(const EditorMessage& m) {
@@ -199,6 +227,26 @@ void CEditorLink::SendChanges() {
         known_[id] = now;
         Send(EditorSetLine(static_cast<uint32_t>(id), now));
     }
+    const int part = data_.editedPart;
+    if (part != knownPart_) {
+        // The new part's sound is the plug-in's already.
+        knownPart_ = part;
+        Send(EditorPartLine(part));
+        TakeKnownSounds();
+    } else if (part != 0) {
+        // Part 1's sound went as host parameters.
+        for (std::size_t i = 0; i < soundIndexes_.size(); ++i) {
+            const int now = CurrentSoundPosition(data_, part, soundIndexes_[i]);
+            if (now == knownSound_[i]) continue;
+            knownSound_[i] = now;
+            Send(EditorSoundLine(part, soundIndexes_[i], now));
+        }
+    }
+    std::vector<uint8_t> sequencer = SequencerBytes(data_);
+    if (sequencer != knownSequencer_) {
+        knownSequencer_ = std::move(sequencer);
+        Send(EditorSequencerLine(PackBytes(knownSequencer_)));
+    }
 }
 
 void CEditorLink::Send(const std::string& line) {
@@ -233,6 +281,33 @@ void CEditorLink::ReportPlaces() {
     }
     ReportWidget(QString::fromLatin1(programSelectorName));
     ReportWidget(QStringLiteral("keyboardKeys"));
+    for (int part = 1; part <= numParts; ++part) ReportWidget(QStringLiteral("partButton%1").arg(part));
+    if (const auto* tabs = window_.findChild<QTabWidget*>()) {
+        const QTabBar* bar = tabs->tabBar();
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            const QRect r = bar->tabRect(tab);
+            const QPoint at = bar->mapToGlobal(r.topLeft());
+            Report(QStringLiteral("widget tab%1 %2 %3 %4 %5")
+                       .arg(tab)
+                       .arg(at.x())
+                       .arg(at.y())
+                       .arg(r.width())
+                       .arg(r.height()));
+        }
+    }
+    // The sequencer page's note controls, while it shows.
+    for (std::size_t step = 0; step < data_.registry.steps[0].size(); ++step) {
+        auto* control = dynamic_cast<CParameterControl*>(data_.registry.steps[0][step].control);
+        if (!control || !control->Widget().isVisible()) continue;
+        const QWidget& w = control->Widget();
+        const QPoint at = w.mapToGlobal(QPoint(0, 0));
+        Report(QStringLiteral("widget step%1 %2 %3 %4 %5")
+                   .arg(step)
+                   .arg(at.x())
+                   .arg(at.y())
+                   .arg(w.width())
+                   .arg(w.height()));
+    }
 }
 
 void CEditorLink::ReportControls() {

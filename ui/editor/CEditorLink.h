@@ -4,7 +4,10 @@
 // (which has no audio: it is the model the pages bind to, kept in step with
 // the plug-in's through the host parameters); what the user moves goes back
 // as the host parameters whose values changed, looked for once after each
-// burst of input, so an idle editor does nothing at all; the on-screen
+// burst of input, so an idle editor does nothing at all. What has no host
+// parameter goes back the same way in messages of its own: the sound
+// parameters of the part being edited when it is not part 1, a switch of
+// the part being edited, and the sequencer data when it changed; the on-screen
 // keyboard's notes go to the plug-in's MIDI input. The instance's state,
 // when it comes, is loaded as the window opens a project (the state loader
 // the program hands over), and what both sides know starts again from it.
@@ -66,8 +69,10 @@ private:
     void TakeKnownValues();
     void ReportControls();
     // Every host parameter whose value differs from the last one sent or
-    // received goes to the plug-in.
+    // received goes to the plug-in, then the part, sound and sequencer
+    // changes.
     void SendChanges();
+    void TakeKnownSounds();
     void Send(const std::string& line);
     void ReportPlaces();
     void ReportWidget(const QString& name);
@@ -82,6 +87,10 @@ private:
     EditorLineReader reader_;
     std::vector<HostParameter> parameters_;
     std::vector<double> known_;  // the value each parameter has on both sides
+    int knownPart_ = 0;          // the part being edited on both sides
+    std::vector<int> soundIndexes_;  // the sound parameters with a control
+    std::vector<int> knownSound_;    // their positions in that part on both sides
+    std::vector<uint8_t> knownSequencer_;  // the sequencer data on both sides
     QString reportFile_;
     std::function<void(const PluginState&)> loader_;
 };
