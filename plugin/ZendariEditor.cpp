@@ -234,6 +234,11 @@ private:
                         ApplyEditorSequencer(*instrument_, *bytes);
                     break;
                 case EditorMessage::Kind::state:
+                    // A project the user opened in the editor: the editor
+                    // has it already, and is not sent it back.
+                    if (!instrument_) break;
+                    LoadPluginState(*instrument_, m.text);
+                    loadsSent_ = instrument_->loads.load(std::memory_order_acquire);
                     break;
             }
         }

@@ -511,7 +511,8 @@ std::string StateText(const std::string& turtle) {
 }
 
 // A state made on an instrument of the test's own: part 3 edited, its Speed
-// slider at `speed` and step 6 of its pattern playing key `key`.
+// slider at `speed` (part 5's too) and step 6 of its pattern playing key
+// `key`.
 struct PartThreeState {
     std::string text;
     int speedPosition = 0;
@@ -526,6 +527,7 @@ PartThreeState PartThreeStateWith(int speedIndex, int speed, int key) {
     PartSequence& sequence = p->instrument.synth->sequencerData.parts[2];
     sequence.rows[static_cast<std::size_t>(EditedPattern(data, 2) + sequence.measure)].steps[5][stepNote] = key;
     data.currentProgram[2][static_cast<std::size_t>(speedIndex)] = static_cast<uint8_t>(speed);
+    data.currentProgram[4][static_cast<std::size_t>(speedIndex)] = static_cast<uint8_t>(speed);
     DecodedState decoded = DecodePluginState(SavePluginState(*p));
     decoded.state->editedPart = 2;
     return {EncodePluginState(*decoded.state), speed, PositionFor(data, 2, spaceStepNote, 5)};
@@ -623,6 +625,47 @@ TEST_F(EditorInHost, EditsWithoutHostParametersReachTheInstance) {
     ASSERT_TRUE(click(Report().widgets.at("step5"), "4"));
     EXPECT_TRUE(host.IdleUntil([&] { return session(), noteOfStep6() != note; }, std::chrono::milliseconds(5000)))
         << "the pattern step did not reach the instance";
+}
+
+// A project opened in the editor (here the template, "New" with Ctrl+N)
+// replaces the instance's whole state.
+TEST_F(EditorInHost, AProjectOpenedInTheEditorBecomesTheInstancesState) {
+    Display* d = x_.display();
+    const int speedIndex = HostParameterList()[static_cast<std::size_t>(speedId_)].index;
+    const PartThreeState edited = PartThreeStateWith(speedIndex, 40, 72);
+    PluginPlaces places;
+    places.factoryFolder = ZENDARI_BUILD_DATA_DIR;
+    const auto probe = CreatePluginInstrument(48000.0, 256, places);
+    PartSequence& probed = probe->instrument.synth->sequencerData.parts[2];
+    const auto probedNote = [&] {
+        return probed.rows[static_cast<std::size_t>(EditedPattern(*probe->instrument.data, 2) + probed.measure)]
+            .steps[5][zendari::stepNote];
+    };
+    const auto probedSpeed = [&](int part = 2) {
+        return CurrentSoundPosition(*probe->instrument.data, part, speedIndex);
+    };
+    const int templateSpeed = probedSpeed(), templatePartFive = probedSpeed(4);
+    const int32_t templateNote = probedNote();
+    ASSERT_NE(templateSpeed, edited.speedPosition);
+    Lv2Host dsp(World(), 48000.0, 256);
+    ASSERT_TRUE(dsp.RestoreState(WithStateValue(dsp.SaveState(), edited.text)));
+
+    Lv2EditorHost host(HostWindow(d, 820, 640), dsp);
+    ASSERT_TRUE(host.Open());
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().loads == 1 && Report().widgets.count("tab0"); }));
+    ASSERT_TRUE(LoadPluginState(*probe, StateText(dsp.SaveState())));
+    ASSERT_EQ(probedSpeed(), edited.speedPosition);
+    ASSERT_EQ(probedSpeed(4), edited.speedPosition);
+    const ControlPlace tab = Report().widgets.at("tab0");
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(tab.x + tab.width / 2),
+                         std::to_string(tab.y + tab.height / 2), "click", "1", "key", "ctrl+n"}));
+    EXPECT_TRUE(host.IdleUntil([&] {
+        if (!LoadPluginState(*probe, StateText(dsp.SaveState()))) return false;
+        // Part 5 is not edited: only the state carries it.
+        return probedSpeed() == templateSpeed && probedNote() == templateNote &&
+               probedSpeed(4) == templatePartFive;
+    }, std::chrono::milliseconds(5000))) << "the instance kept its state: Speed " << probedSpeed(4);
+    EXPECT_EQ(Report().loads, 1) << "the editor was sent its own project back";
 }
 
 // Whether the process has ended: gone, or a zombie its new parent has not

@@ -23,11 +23,13 @@
 #include "CSavePresetDialog.h"
 #include "CSaveProgramDialog.h"
 #include "CZendariView.h"
+#include "ClockSync.h"
 #include "DialogColours.h"
 #include "EffectPresetCommands.h"
 #include "EngineSetup.h"
 #include "FileCommands.h"
 #include "PluginState.h"
+#include "ProjectFile.h"
 #include "SettingsFile.h"
 #include "StoredInstrument.h"
 
@@ -195,7 +197,15 @@ bool CZendariApp::InitInstance() {
         // reloads the pages for it, as the plug-in loads it.
         editorLink_->SetStateLoader([this](const PluginState& state) {
             frame_->SelectPart(state.editedPart);
+            SetSyncMode(*instrument_.synth, state.sync);
             fileCommands_->Projects().OpenImage(state.project, QStringLiteral("The plug-in's state"));
+        });
+        fileCommands_->Projects().SetProjectLoadedListener([this] {
+            PluginState state;
+            state.project = StoreProjectImage(*instrument_.programs);
+            state.editedPart = instrument_.data->editedPart;
+            state.sync = CurrentSyncMode(*instrument_.synth);
+            editorLink_->SendState(state);
         });
         editorLink_->Show(options_.parentWindow);
     } else {

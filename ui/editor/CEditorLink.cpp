@@ -82,9 +82,7 @@ CEditorLink::CEditorLink(int socket, SoundData& data, QWidget& window)
         known_.push_back(HostValueIn(data_, h));
         if (h.space == spaceSound) soundIndexes_.push_back(h.index);
     }
-    knownPart_ = data_.editedPart;
-    TakeKnownSounds();
-    knownSequencer_ = SequencerBytes(data_);
+    TakeKnownData();
     connect(notifier_, &QSocketNotifier::activated, this, [this] { Receive(); });
     changes_->setSingleShot(true);
     changes_->setInterval(settleMilliseconds);
@@ -180,9 +178,22 @@ void CEditorLink::TakeKnownValues() {
     changes_->stop();
     for (std::size_t id = 0; id < parameters_.size(); ++id)
         known_[id] = HostValueIn(data_, parameters_[id]);
+    TakeKnownData();
+}
+
+void CEditorLink::TakeKnownData() {
     knownPart_ = data_.editedPart;
     TakeKnownSounds();
     knownSequencer_ = SequencerBytes(data_);
+}
+
+void CEditorLink::SendState(const PluginState& state) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+    changes_->stop();
+    Send(EditorStateLine(EncodePluginState(state)));
+    TakeKnownData();
+    SendChanges();
 }
 
 void CEditorLink::TakeKnownSounds() {

@@ -7,7 +7,8 @@
 // burst of input, so an idle editor does nothing at all. What has no host
 // parameter goes back the same way in messages of its own: the sound
 // parameters of the part being edited when it is not part 1, a switch of
-// the part being edited, and the sequencer data when it changed; the on-screen
+// the part being edited, the sequencer data when it changed, and the whole
+// state after the user opened a project; the on-screen
 // keyboard's notes go to the plug-in's MIDI input. The instance's state,
 // when it comes, is loaded as the window opens a project (the state loader
 // the program hands over), and what both sides know starts again from it.
@@ -57,6 +58,9 @@ public:
     void Show(uint64_t parent);
     // Loads an instance's state into the window (its part and project).
     void SetStateLoader(std::function<void(const PluginState&)> loader);
+    // A project the user opened here: the whole state goes to the plug-in,
+    // then the host parameters it moved, as edits the host records.
+    void SendState(const PluginState& state);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +77,9 @@ private:
     // changes.
     void SendChanges();
     void TakeKnownSounds();
+    // What the window holds apart from the host values becomes what both
+    // sides know.
+    void TakeKnownData();
     void Send(const std::string& line);
     void ReportPlaces();
     void ReportWidget(const QString& name);

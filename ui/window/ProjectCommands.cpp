@@ -106,6 +106,7 @@ bool CProjectCommands::New() {
         TellLoad(load, TextOf(TemplateProjectPath(store_.baseFolder)));
     if (load.loaded) history_.Clear();
     ShowTitle();
+    if (load.loaded && loaded_) loaded_();
     return load.loaded;
 }
 
@@ -130,7 +131,12 @@ bool CProjectCommands::Open(const QString& path) {
     history_.Clear();
     host_.AddRecentProject(absolute);
     ShowTitle();
+    if (loaded_) loaded_();
     return true;
+}
+
+void CProjectCommands::SetProjectLoadedListener(std::function<void()> listener) {
+    loaded_ = std::move(listener);
 }
 
 bool CProjectCommands::OpenImage(std::span<const uint8_t> image, const QString& name) {

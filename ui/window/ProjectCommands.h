@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -48,6 +49,9 @@ public:
     // A plug-in instance's project from its bytes, `name` standing for them:
     // replaces the project without asking and leaves it unmodified.
     bool OpenImage(std::span<const uint8_t> image, const QString& name);
+    // Called after New or Open loaded a project (the plug-in's editor hands
+    // it to the plug-in).
+    void SetProjectLoadedListener(std::function<void()> listener);
     // "&Save", "Save &As...": true when the file was written.
     bool Save();
     bool SaveAs();
@@ -74,6 +78,7 @@ private:
     ProgramStore& store_;
     CFrameProgramSync& selectors_;
     CEditHistory& history_;
+    std::function<void()> loaded_;
 };
 
 }  // namespace zendari
