@@ -677,6 +677,41 @@ bool ProcessEnded(pid_t pid) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
+// A floating editor with an unsaved edit, closed by hand (the window
+// manager's close button: WM_DELETE_WINDOW), ends at once: the host's
+// session keeps the instrument, and no "Save changes?" question holds it.
+TEST_F(EditorInHost, AFloatingEditorClosesWithoutAskingToSave) {
+    Display* d = x_.display();
+    Lv2Host dsp(World(), 48000.0, 256);
+    Lv2EditorHost host(0, dsp);
+    ASSERT_TRUE(host.Open());
+    const std::vector<pid_t> editors = ChildrenWith(getpid(), "--plugin-editor");
+    ASSERT_EQ(editors.size(), 1u);
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().places.count(speedId_) > 0; }));
+    const ControlPlace slider = Report().places.at(speedId_);
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(slider.x + slider.width / 2),
+                         std::to_string(slider.y + slider.height / 2), "click", "5"}));
+    ASSERT_TRUE(host.IdleUntil([&] { return host.Written(speedPort_).has_value(); }));
+
+    std::vector<Window> found;
+    FindByClass(d, DefaultRootWindow(d), "Zendari", found);
+    Window own = 0;
+    for (Window w : found)
+        if (ParentOf(d, w) == DefaultRootWindow(d)) own = w;
+    ASSERT_NE(own, 0u) << "no window of its own";
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = own;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, own, False, NoEventMask, &close);
+    XFlush(d);
+    EXPECT_TRUE(host.IdleUntil([&] { return ProcessEnded(editors[0]); }, std::chrono::milliseconds(5000)))
+        << "the editor did not end (a question holds it?)";
+}
+
 // jalv.gtk3 shows LV2 X11 editors through suil inside its own window. The
 // editor must appear there with the host's value, and go when jalv is closed
 // (SIGTERM: jalv closes the editor) or dies (SIGKILL: the editor notices

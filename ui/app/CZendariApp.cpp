@@ -200,6 +200,9 @@ bool CZendariApp::InitInstance() {
             SetSyncMode(*instrument_.synth, state.sync);
             fileCommands_->Projects().OpenImage(state.project, QStringLiteral("The plug-in's state"));
         });
+        // The host's session keeps the instrument: closing the editor, or
+        // opening a project in it, never stops to ask.
+        fileCommands_->Projects().LeaveChangesToHost();
         fileCommands_->Projects().SetProjectLoadedListener([this] {
             PluginState state;
             state.project = StoreProjectImage(*instrument_.programs);
@@ -273,6 +276,8 @@ void CZendariApp::TellAtExit(const UserMessage& m) {
     }
     std::fprintf(stderr, "zendari: %s: %s (%s)\n", m.caption.toLocal8Bit().constData(),
                  m.text.toLocal8Bit().constData(), m.detail.toLocal8Bit().constData());
+    // An editor ends with its host, which no dialog may hold up.
+    if (options_.editorSocket >= 0) return;
     QMessageBox box(QMessageBox::Critical, m.caption, m.text, QMessageBox::Ok);
     box.setInformativeText(m.detail);
     box.exec();

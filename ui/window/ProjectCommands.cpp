@@ -72,7 +72,7 @@ bool CProjectCommands::HasUnsavedChanges() const {
 }
 
 bool CProjectCommands::MaySetAsideChanges() {
-    if (!HasUnsavedChanges()) return true;
+    if (changesKeptByHost_ || !HasUnsavedChanges()) return true;
     const ProjectSession& session = view_.Session();
     const QString name = session.hasFileName ? QFileInfo(TextOf(session.path)).fileName()
                                              : QStringLiteral("New project");
