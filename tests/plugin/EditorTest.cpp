@@ -677,6 +677,29 @@ bool ProcessEnded(pid_t pid) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
+// 8D axis values the host sets move the pad's markers in the editor.
+TEST_F(EditorInHost, TheHostsAxisValuesShowOnThePad) {
+    Display* d = x_.display();
+    Lv2Host dsp(World(), 48000.0, 256);
+    Lv2EditorHost host(HostWindow(d, 820, 640), dsp);
+    ASSERT_TRUE(host.Open());
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().widgets.count("ctl1990") > 0; }));
+    const ControlPlace pad = Report().widgets.at("ctl1990");
+    Picture before;
+    ASSERT_TRUE(host.IdleUntil([&] {
+        before = TakePicture(d, 0, 0, 820, 640);
+        return before.DistinctColours() > 50u;
+    }));
+    const uint32_t x = PortIndex("part01_axis1"), y = PortIndex("part01_axis2");
+    ASSERT_NE(x, UINT32_MAX);
+    const float startX = dsp.Control("part01_axis1");
+    host.SetPort(x, startX < 0.5f ? 0.9f : 0.1f);
+    host.SetPort(y, startX < 0.5f ? 0.9f : 0.1f);
+    EXPECT_TRUE(host.IdleUntil([&] {
+        return TakePicture(d, 0, 0, 820, 640).Differences(before, pad.x, pad.y, pad.width, pad.height) > 20;
+    }, std::chrono::milliseconds(5000))) << "the pad did not move";
+}
+
 // A floating editor with an unsaved edit, closed by hand (the window
 // manager's close button: WM_DELETE_WINDOW), ends at once: the host's
 // session keeps the instrument, and no "Save changes?" question holds it.

@@ -24,6 +24,7 @@
 #include "PluginState.h"
 #include "PluginValues.h"
 #include "SequencerStorage.h"
+#include "SlotIds.h"
 #include "SoundData.h"
 #include "Synth.h"
 #include "UiEvents.h"
@@ -36,6 +37,7 @@ namespace {
 // for them to settle.
 // The toolbar's program selector, placed in the report too.
 constexpr const char* programSelectorName = "ctl34001";
+constexpr const char* morphPadName = "ctl1990";  // the 8D page's pad
 constexpr int settleMilliseconds = 10;
 
 // The user's input, and what it leaves posted for later: a program
@@ -227,6 +229,13 @@ void CEditorLink::Apply(const EditorMessage& m) {
     const bool shown = h.space == spaceGlobal || (h.space != spaceMorphAxis && h.part == data_.editedPart);
     if (shown && ControlFor(data_, h.space, h.index))
         RefreshControl(data_, h.space, h.index);
+    if (h.space == spaceMorphAxis) {
+        // No engine glides this process's morph towards the target: the pad
+        // shows it reached (the plug-in's glide takes the morph time).
+        auto& axes = data_.synth->engine.partSlots[static_cast<std::size_t>(h.part)];
+        axes.SetF(slotMorphCurrent + h.index, axes.F(slotMorphTarget + h.index));
+        if (auto* pad = window_.findChild<QWidget*>(QString::fromLatin1(morphPadName))) pad->update();
+    }
     known_[m.id] = HostValueIn(data_, h);
     Report(QStringLiteral("shown %1 %2").arg(m.id).arg(known_[m.id]));
 }
@@ -292,6 +301,7 @@ void CEditorLink::ReportPlaces() {
     }
     ReportWidget(QString::fromLatin1(programSelectorName));
     ReportWidget(QStringLiteral("keyboardKeys"));
+    ReportWidget(QString::fromLatin1(morphPadName));
     for (int part = 1; part <= numParts; ++part) ReportWidget(QStringLiteral("partButton%1").arg(part));
     if (const auto* tabs = window_.findChild<QTabWidget*>()) {
         const QTabBar* bar = tabs->tabBar();
