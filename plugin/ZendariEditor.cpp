@@ -83,30 +83,7 @@ public:
           waiting_(told_.size()) {
         for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
             told_[id] = InstanceValues::Read(*instance_, id);
-        const std::filesystem::path program = EditorProgram(ThisModule());
-        if (program.empty()) {
-            d_stderr("Zendari: the editor program (zendari) was not found beside the plug-in");
-            ShowNoEditor();
-            return;
-        }
-        if (!StartEditorProcess(editor_, program, getParentWindowHandle(), getScaleFactor())) {
-            d_stderr("Zendari: the editor program %s could not be started", program.c_str());
-            ShowNoEditor();
-            return;
-        }
-        // The editor starts in step with the instance, whatever the host
-        // sends: its state, then the host values not yet applied to it.
-        SendState();
-        for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
-            SendToEditor(editor_, EditorSetLine(id, told_[id]));
-        std::vector<EditorMessage> early;
-        window_ = WaitForEditorWindow(editor_, windowWaitMilliseconds, early);
-        Handle(early);
-        if (window_ == 0) {
-            d_stderr("Zendari: the editor program %s showed no window", program.c_str());
-            StopEditorProcess(editor_);
-            ShowNoEditor();
-        }
+        Start(getScaleFactor());
     }
 
     ~ZendariEditor() override {
@@ -157,7 +134,51 @@ protected:
         SendMovedValues();
     }
 
+    // The host's new scale (CLAP set_scale). Qt takes its scale once, as the
+    // program starts: the editor starts again at the new one, from the
+    // instance's state, in the same parent window.
+    void uiScaleFactorChanged(double scale) override {
+        if (!(scale > 0.0) || scale == scale_ || !EditorProcessRunning(editor_)) return;
+        // What the user did last in the old editor is not lost.
+        std::vector<EditorMessage> received;
+        ExchangeWithEditor(editor_, received);
+        Handle(received);
+        StopEditorProcess(editor_);
+        window_ = 0;
+        Start(scale);
+    }
+
 private:
+    // Starts the editor program at `scale` (1 or 0: the desktop's own); the
+    // host gets an empty window when it cannot start or shows no window.
+    void Start(double scale) {
+        scale_ = scale;
+        const std::filesystem::path program = EditorProgram(ThisModule());
+        if (program.empty()) {
+            d_stderr("Zendari: the editor program (zendari) was not found beside the plug-in");
+            ShowNoEditor();
+            return;
+        }
+        if (!StartEditorProcess(editor_, program, getParentWindowHandle(), scale)) {
+            d_stderr("Zendari: the editor program %s could not be started", program.c_str());
+            ShowNoEditor();
+            return;
+        }
+        // The editor starts in step with the instance, whatever the host
+        // sends: its state, then the host values not yet applied to it.
+        SendState();
+        for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
+            SendToEditor(editor_, EditorSetLine(id, told_[id]));
+        std::vector<EditorMessage> early;
+        window_ = WaitForEditorWindow(editor_, windowWaitMilliseconds, early);
+        Handle(early);
+        if (window_ == 0) {
+            d_stderr("Zendari: the editor program %s showed no window", program.c_str());
+            StopEditorProcess(editor_);
+            ShowNoEditor();
+        }
+    }
+
     // Without an editor the host still gets a window to embed (an empty
     // one): a host given none may end on the X error.
     void ShowNoEditor() {
@@ -254,6 +275,7 @@ private:
     uint64_t window_ = 0;
     Display* display_ = nullptr;  // the empty window's, when there is no editor
     ::Window placeholder_ = 0;
+    double scale_ = 0.0;   // the scale the editor was started at
     uint shownWidth_ = 0;  // the editor's size as it last told or was told
     uint shownHeight_ = 0;
 

@@ -442,6 +442,58 @@ TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
     EXPECT_TRUE(ProcessGone(floating[0]));
 }
 
+// A scale the CLAP host sets after the editor opened (set_scale): the
+// editor starts again at it inside the same parent window, the host is told
+// the scaled size, and the old process is gone.
+TEST_F(EditorInHost, AClapScaleChangeAfterOpeningRescalesTheEditor) {
+    Display* d = x_.display();
+    ClapHost host(BuildTreeClapModule(), 48000.0, 256);
+    const auto* gui =
+        static_cast<const clap_plugin_gui_t*>(host.Plugin()->get_extension(host.Plugin(), CLAP_EXT_GUI));
+    ASSERT_NE(gui, nullptr);
+    ASSERT_TRUE(gui->create(host.Plugin(), CLAP_WINDOW_API_X11, false));
+    const Window parent = HostWindow(d, 1300, 1000);
+    clap_window_t window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent;
+    ASSERT_TRUE(gui->set_parent(host.Plugin(), &window));
+    ASSERT_TRUE(gui->show(host.Plugin()));
+    const auto idleUntil = [&](const std::function<bool()>& condition) {
+        std::vector<float> left(256), right(256);
+        return WaitFor(
+            [&] {
+                host.Process(256, {}, left.data(), right.data());
+                host.RunTimers();
+                return condition();
+            },
+            editorWait);
+    };
+    const auto shownWidth = [&] {
+        std::vector<Window> inside;
+        FindByClass(d, parent, "Zendari", inside);
+        for (Window w : inside) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return a.width;
+        }
+        return 0;
+    };
+    ASSERT_TRUE(idleUntil([&] { return std::abs(shownWidth() - 800) <= 2; })) << shownWidth();
+    const std::vector<pid_t> first = ChildrenWith(getpid(), "--plugin-editor");
+    ASSERT_EQ(first.size(), 1u);
+
+    ASSERT_TRUE(gui->set_scale(host.Plugin(), 1.5));
+    EXPECT_TRUE(idleUntil([&] { return std::abs(shownWidth() - 1200) <= 2; })) << shownWidth();
+    EXPECT_TRUE(ProcessGone(first[0]));
+    EXPECT_EQ(ChildrenWith(getpid(), "--plugin-editor").size(), 1u);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(host.Plugin(), &width, &height));
+    EXPECT_NEAR(width, 1200, 2);
+    EXPECT_NEAR(height, 900, 2);
+    gui->hide(host.Plugin());
+    gui->destroy(host.Plugin());
+    EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty());
+}
+
 // An editor program that is missing, or ends without a window, leaves the
 // host an empty window to embed (given none, a GTK host ends on the X
 // error), and nothing running.
