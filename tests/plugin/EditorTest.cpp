@@ -350,6 +350,32 @@ TEST_F(EditorInHost, TwoEditorsClosedInEitherOrderLeaveNoProcess) {
     EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty());
 }
 
+const clap_plugin_gui_t* ClapGui(ClapHost& host) {
+    return static_cast<const clap_plugin_gui_t*>(
+        host.Plugin()->get_extension(host.Plugin(), CLAP_EXT_GUI));
+}
+
+// Embeds the CLAP editor into `parent` and shows it.
+bool ShowClapEditor(ClapHost& host, const clap_plugin_gui_t& gui, Window parent) {
+    clap_window_t window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent;
+    return gui.set_parent(host.Plugin(), &window) && gui.show(host.Plugin());
+}
+
+// Waits for `condition`, running the host's blocks and timers (the editor's
+// idle) meanwhile.
+bool ClapIdleUntil(ClapHost& host, const std::function<bool()>& condition) {
+    std::vector<float> left(256), right(256);
+    return WaitFor(
+        [&] {
+            host.Process(256, {}, left.data(), right.data());
+            host.RunTimers();
+            return condition();
+        },
+        editorWait);
+}
+
 // The CLAP module's editor: created for X11, embedded with set_parent,
 // idled through the host's timer; a host value sent in a process block
 // reaches it, the user's edit comes back as a parameter event, and the
@@ -357,30 +383,18 @@ TEST_F(EditorInHost, TwoEditorsClosedInEitherOrderLeaveNoProcess) {
 TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
     Display* d = x_.display();
     ClapHost host(BuildTreeClapModule(), 48000.0, 256);
-    const auto* gui =
-        static_cast<const clap_plugin_gui_t*>(host.Plugin()->get_extension(host.Plugin(), CLAP_EXT_GUI));
+    const clap_plugin_gui_t* gui = ClapGui(host);
     ASSERT_NE(gui, nullptr);
     ASSERT_TRUE(gui->is_api_supported(host.Plugin(), CLAP_WINDOW_API_X11, false));
     ASSERT_TRUE(gui->create(host.Plugin(), CLAP_WINDOW_API_X11, false));
     EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty()) << "started before it had a window";
     const Window parent = HostWindow(d, 820, 640);
-    clap_window_t window{};
-    window.api = CLAP_WINDOW_API_X11;
-    window.x11 = parent;
-    ASSERT_TRUE(gui->set_parent(host.Plugin(), &window));
-    ASSERT_TRUE(gui->show(host.Plugin()));
+    ASSERT_TRUE(ShowClapEditor(host, *gui, parent));
     const std::vector<pid_t> editors = ChildrenWith(getpid(), "--plugin-editor");
     ASSERT_EQ(editors.size(), 1u);
     ASSERT_GT(host.Timers(), 0u) << "no timer for the editor's idle";
     const auto idleUntil = [&](const std::function<bool()>& condition) {
-        std::vector<float> left(256), right(256);
-        return WaitFor(
-            [&] {
-                host.Process(256, {}, left.data(), right.data());
-                host.RunTimers();
-                return condition();
-            },
-            editorWait);
+        return ClapIdleUntil(host, condition);
     };
     ASSERT_TRUE(idleUntil([&] { return Report().places.count(speedId_) > 0; }));
     std::vector<Window> zendari;
@@ -448,25 +462,13 @@ TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
 TEST_F(EditorInHost, AClapScaleChangeAfterOpeningRescalesTheEditor) {
     Display* d = x_.display();
     ClapHost host(BuildTreeClapModule(), 48000.0, 256);
-    const auto* gui =
-        static_cast<const clap_plugin_gui_t*>(host.Plugin()->get_extension(host.Plugin(), CLAP_EXT_GUI));
+    const clap_plugin_gui_t* gui = ClapGui(host);
     ASSERT_NE(gui, nullptr);
     ASSERT_TRUE(gui->create(host.Plugin(), CLAP_WINDOW_API_X11, false));
     const Window parent = HostWindow(d, 1300, 1000);
-    clap_window_t window{};
-    window.api = CLAP_WINDOW_API_X11;
-    window.x11 = parent;
-    ASSERT_TRUE(gui->set_parent(host.Plugin(), &window));
-    ASSERT_TRUE(gui->show(host.Plugin()));
+    ASSERT_TRUE(ShowClapEditor(host, *gui, parent));
     const auto idleUntil = [&](const std::function<bool()>& condition) {
-        std::vector<float> left(256), right(256);
-        return WaitFor(
-            [&] {
-                host.Process(256, {}, left.data(), right.data());
-                host.RunTimers();
-                return condition();
-            },
-            editorWait);
+        return ClapIdleUntil(host, condition);
     };
     const auto shownWidth = [&] {
         std::vector<Window> inside;

@@ -290,14 +290,7 @@ void CEditorLink::ReportPlaces() {
         if (h.space == spaceMorphAxis || h.part != data_.editedPart) continue;
         auto* control = dynamic_cast<CParameterControl*>(ControlFor(data_, h.space, h.index));
         if (!control || !control->Widget().isVisible()) continue;
-        const QWidget& w = control->Widget();
-        const QPoint at = w.mapToGlobal(QPoint(0, 0));
-        Report(QStringLiteral("at %1 %2 %3 %4 %5")
-                   .arg(id)
-                   .arg(at.x())
-                   .arg(at.y())
-                   .arg(w.width())
-                   .arg(w.height()));
+        ReportPlace(QStringLiteral("at %1").arg(id), control->Widget());
     }
     ReportWidget(QString::fromLatin1(programSelectorName));
     ReportWidget(QStringLiteral("keyboardKeys"));
@@ -307,27 +300,14 @@ void CEditorLink::ReportPlaces() {
         const QTabBar* bar = tabs->tabBar();
         for (int tab = 0; tab < bar->count(); ++tab) {
             const QRect r = bar->tabRect(tab);
-            const QPoint at = bar->mapToGlobal(r.topLeft());
-            Report(QStringLiteral("widget tab%1 %2 %3 %4 %5")
-                       .arg(tab)
-                       .arg(at.x())
-                       .arg(at.y())
-                       .arg(r.width())
-                       .arg(r.height()));
+            ReportRect(QStringLiteral("widget tab%1").arg(tab), bar->mapToGlobal(r.topLeft()), r.size());
         }
     }
     // The sequencer page's note controls, while it shows.
     for (std::size_t step = 0; step < data_.registry.steps[0].size(); ++step) {
         auto* control = dynamic_cast<CParameterControl*>(data_.registry.steps[0][step].control);
         if (!control || !control->Widget().isVisible()) continue;
-        const QWidget& w = control->Widget();
-        const QPoint at = w.mapToGlobal(QPoint(0, 0));
-        Report(QStringLiteral("widget step%1 %2 %3 %4 %5")
-                   .arg(step)
-                   .arg(at.x())
-                   .arg(at.y())
-                   .arg(w.width())
-                   .arg(w.height()));
+        ReportPlace(QStringLiteral("widget step%1").arg(step), control->Widget());
     }
 }
 
@@ -344,14 +324,20 @@ void CEditorLink::ReportControls() {
 
 void CEditorLink::ReportWidget(const QString& name) {
     const auto* w = window_.findChild<QWidget*>(name);
-    if (!w || !w->isVisible()) return;
-    const QPoint at = w->mapToGlobal(QPoint(0, 0));
-    Report(QStringLiteral("widget %1 %2 %3 %4 %5")
-               .arg(name)
+    if (w && w->isVisible()) ReportPlace(QStringLiteral("widget ") + name, *w);
+}
+
+void CEditorLink::ReportPlace(const QString& what, const QWidget& w) {
+    ReportRect(what, w.mapToGlobal(QPoint(0, 0)), w.size());
+}
+
+void CEditorLink::ReportRect(const QString& what, QPoint at, QSize size) {
+    Report(QStringLiteral("%1 %2 %3 %4 %5")
+               .arg(what)
                .arg(at.x())
                .arg(at.y())
-               .arg(w->width())
-               .arg(w->height()));
+               .arg(size.width())
+               .arg(size.height()));
 }
 
 void CEditorLink::Report(const QString& line) {

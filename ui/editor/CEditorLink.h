@@ -18,7 +18,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -83,6 +85,9 @@ private:
     void Send(const std::string& line);
     void ReportPlaces();
     void ReportWidget(const QString& name);
+    // "WHAT X Y W H": the widget's or rectangle's place in screen pixels.
+    void ReportPlace(const QString& what, const QWidget& widget);
+    void ReportRect(const QString& what, QPoint at, QSize size);
     void Report(const QString& line);
 
     int socket_;
