@@ -666,6 +666,32 @@ TEST_F(EditorInHost, EditsWithoutHostParametersReachTheInstance) {
     EXPECT_EQ(speedOf(0), partOneSpeed) << "part 1's sound moved";
     EXPECT_FALSE(host.Written(speedPort_)) << "part 3's edit went out as part 1's parameter";
 
+    // The next program in the toolbar's selector, for part 3: its sound
+    // reaches the instance's part 3, part 1's stays.
+    const auto soundOf = [&](int part) {
+        std::vector<int> positions;
+        for (const HostParameter& h : HostParameterList())
+            if (h.space == spaceSound) positions.push_back(CurrentSoundPosition(*probe->instrument.data, part, h.index));
+        return positions;
+    };
+    session();
+    const std::vector<int> partOne = soundOf(0), partThree = soundOf(2);
+    const auto differing = [](const std::vector<int>& a, const std::vector<int>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    std::vector<std::string> open = centre(first.widgets.at("ctl34001"));
+    open.insert(open.end(), {"click", "1"});
+    ASSERT_TRUE(Xdotool(open));
+    host.IdleUntil([] { return false; }, std::chrono::milliseconds(300));  // the list opens
+    ASSERT_TRUE(Xdotool({"key", "Down", "Return"}));
+    EXPECT_TRUE(host.IdleUntil([&] { return session(), differing(soundOf(2), partThree) >= 5; },
+                               std::chrono::milliseconds(5000)))
+        << "the program chosen for part 3 did not reach the instance: "
+        << differing(soundOf(2), partThree);
+    EXPECT_EQ(differing(soundOf(0), partOne), 0) << "part 1's sound moved";
+
     // The sequencer page, and the wheel over its sixth note.
     ASSERT_TRUE(Xdotool(centre(first.widgets.at("tab7"))) && Xdotool({"click", "1"}));
     ASSERT_TRUE(host.IdleUntil([&] { return Report().widgets.count("step5") > 0; }));
