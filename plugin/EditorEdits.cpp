@@ -30,10 +30,11 @@ void MergeSequencer(SequencerData& into, const SequencerData& from) {
                 for (std::size_t field = 0; field < stepFieldCount; ++field)
                     Merge(a.rows[row].steps[step][field], b.rows[row].steps[step][field]);
         }
-        for (auto word : {&PartSequence::group, &PartSequence::bank, &PartSequence::number,
-                          &PartSequence::measure, &PartSequence::keyFunction, &PartSequence::keyMode,
-                          &PartSequence::restartWithPart1, &PartSequence::tempoLink,
-                          &PartSequence::sequencerOn, &PartSequence::tempoPosition})
+        for (auto word :
+             {&PartSequence::group, &PartSequence::bank, &PartSequence::number,
+              &PartSequence::measure, &PartSequence::keyFunction, &PartSequence::keyMode,
+              &PartSequence::restartWithPart1, &PartSequence::tempoLink, &PartSequence::sequencerOn,
+              &PartSequence::tempoPosition})
             Merge(a.*word, b.*word);
     }
     for (std::size_t i = 0; i < into.song.entries.size(); ++i) {
