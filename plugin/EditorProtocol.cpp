@@ -6,11 +6,21 @@
 #include <cmath>
 #include <cstdio>
 
+#include "EngineDimensions.h"
+
 namespace zendari {
 
 namespace {
 
 constexpr std::size_t longestLine = 256;
+constexpr uint32_t soundIndexCount = 512;  // the sound space's addresses
+constexpr std::size_t longestDataLine = std::size_t{16} << 20;
+
+// The limit of the line `pending` starts with.
+std::size_t LimitOf(std::string_view pending) {
+    return pending.starts_with("state ") || pending.starts_with("sequencer ") ? longestDataLine
+                                                                               : longestLine;
+}
 
 // The next space-separated word of `rest`, taken off its front.
 std::string_view Word(std::string_view& rest) {
@@ -51,6 +61,29 @@ std::string EditorNoteLine(int channel, int key, int velocity) {
            std::to_string(velocity) + "\n";
 }
 
+std::string EditorStateLine(std::string_view state) {
+    std::string line = "state ";
+    line.append(state);
+    line.push_back('\n');
+    return line;
+}
+
+std::string EditorSoundLine(int part, int index, int position) {
+    return "sound " + std::to_string(part) + " " + std::to_string(index) + " " +
+           std::to_string(position) + "\n";
+}
+
+std::string EditorPartLine(int part) {
+    return "part " + std::to_string(part) + "\n";
+}
+
+std::string EditorSequencerLine(std::string_view packed) {
+    std::string line = "sequencer ";
+    line.append(packed);
+    line.push_back('\n');
+    return line;
+}
+
 std::optional<EditorMessage> ParseEditorLine(std::string_view line) {
     std::string_view rest = line;
     const std::string_view verb = Word(rest);
@@ -73,6 +106,19 @@ std::optional<EditorMessage> ParseEditorLine(std::string_view line) {
     } else if (verb == "window") {
         m.kind = EditorMessage::Kind::window;
         if (!Number(Word(rest), m.window) || m.window == 0) return std::nullopt;
+    } else if (verb == "state" || verb == "sequencer") {
+        m.kind = verb == "state" ? EditorMessage::Kind::state : EditorMessage::Kind::sequencer;
+        m.text = Word(rest);
+        if (m.text.empty()) return std::nullopt;
+    } else if (verb == "sound") {
+        m.kind = EditorMessage::Kind::sound;
+        if (!Number(Word(rest), m.part) || !Number(Word(rest), m.id) ||
+            !Number(Word(rest), m.position) || m.part < 0 || m.part >= numParts ||
+            m.id >= soundIndexCount || m.position < 0 || m.position > 255)
+            return std::nullopt;
+    } else if (verb == "part") {
+        m.kind = EditorMessage::Kind::part;
+        if (!Number(Word(rest), m.part) || m.part < 0 || m.part >= numParts) return std::nullopt;
     } else {
         return std::nullopt;
     }
@@ -88,13 +134,13 @@ bool EditorLineReader::Next(std::string& line) {
     for (;;) {
         const std::size_t end = pending_.find('\n');
         if (end == std::string::npos) {
-            if (pending_.size() > longestLine) {
+            if (pending_.size() > LimitOf(pending_)) {
                 pending_.clear();
                 skipping_ = true;
             }
             return false;
         }
-        const bool skip = skipping_ || end > longestLine;
+        const bool skip = skipping_ || end > LimitOf(pending_);
         skipping_ = false;
         if (!skip) line.assign(pending_, 0, end);
         pending_.erase(0, end + 1);

@@ -271,6 +271,7 @@ bool LoadPluginState(PluginInstrument& p, std::string_view text) {
     SetAllPartTempos(*p.instrument.synth);
     ResetHostValues(p);
     GiveStore(p);
+    p.loads.fetch_add(1, std::memory_order_release);
     return load.loaded;
 }
 
@@ -308,6 +309,7 @@ bool LoadPreset(PluginInstrument& p, int preset) {
     if (!change.Ok()) Tell(p, change.error);
     NoteValuesMovedInside(p);
     GiveStore(p);
+    p.loads.fetch_add(1, std::memory_order_release);
     return change.Ok();
 }
 

@@ -128,6 +128,28 @@ std::string EncodePluginState(const PluginState& state) {
     return Base64Encode(framed);
 }
 
+std::string PackBytes(std::span<const uint8_t> bytes) {
+    uLongf packed = compressBound(static_cast<uLong>(bytes.size()));
+    std::vector<uint8_t> out(packed);
+    if (compress2(out.data(), &packed, bytes.data(), static_cast<uLong>(bytes.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return {};
+    out.resize(packed);
+    return Base64Encode(out);
+}
+
+std::optional<std::vector<uint8_t>> UnpackBytes(std::string_view text, std::size_t length) {
+    const auto packed = Base64Decode(text);
+    if (!packed) return std::nullopt;
+    std::vector<uint8_t> bytes(length);
+    uLongf unpacked = static_cast<uLongf>(length);
+    if (uncompress(bytes.data(), &unpacked, packed->data(), static_cast<uLong>(packed->size())) !=
+            Z_OK ||
+        unpacked != length)
+        return std::nullopt;
+    return bytes;
+}
+
 std::string EncodePresetReference(const PresetReference& preset) {
     return std::string(presetWord) + std::to_string(preset.bank) + " " +
            std::to_string(preset.program);

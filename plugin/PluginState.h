@@ -44,6 +44,12 @@ DecodedState DecodePluginState(std::string_view text);
 
 std::string EncodePresetReference(const PresetReference& preset);
 
+// Bytes compressed (zlib) and written as base64, and back: what the editor
+// sends of its sequencer. Unpacking gives nothing unless it makes exactly
+// `length` bytes.
+std::string PackBytes(std::span<const uint8_t> bytes);
+std::optional<std::vector<uint8_t>> UnpackBytes(std::string_view text, std::size_t length);
+
 // Base64 (RFC 4648, with padding); decoding refuses any other character.
 std::string Base64Encode(std::span<const uint8_t> bytes);
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text);

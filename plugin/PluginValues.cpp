@@ -60,14 +60,7 @@ void ApplyHostValueTo(SoundData& data, const HostParameter& h, double value) {
     const auto byte = static_cast<uint8_t>(position);
     switch (h.space) {
         case spaceSound:
-            if (h.part == data.editedPart)
-                MoveShowingControl(data, spaceSound, h.index, position);
-            else
-                data.currentProgram[h.part][h.index] = byte;
-            // As the editor's control applies it (with its text): what a
-            // change does to linked controls happens too (a ratio switch
-            // moves its oscillator's coarse and fine sliders).
-            ApplySoundParam(data, h.part, h.index, position, h.part == data.editedPart);
+            ApplySoundPosition(data, h.part, h.index, position);
             break;
         case spaceMixer:
             data.mixerSettings[h.part][h.index] = byte;
@@ -82,6 +75,17 @@ void ApplyHostValueTo(SoundData& data, const HostParameter& h, double value) {
         default:
             break;
     }
+}
+
+void ApplySoundPosition(SoundData& data, int part, int index, int position) {
+    if (part == data.editedPart)
+        MoveShowingControl(data, spaceSound, index, position);
+    else
+        data.currentProgram[part][index] = static_cast<uint8_t>(position);
+    // As the editor's control applies it (with its text): what a change does
+    // to linked controls happens too (a ratio switch moves its oscillator's
+    // coarse and fine sliders).
+    ApplySoundParam(data, part, index, position, part == data.editedPart);
 }
 
 void NoteValuesMovedInside(PluginInstrument& p) {

@@ -18,6 +18,9 @@ struct SoundData;
 // own): the parameter's value as a host value, and a host value applied.
 double HostValueIn(const SoundData& data, const HostParameter& parameter);
 void ApplyHostValueTo(SoundData& data, const HostParameter& parameter, double value);
+// Sound parameter `index` of `part` at `position`, applied as a host value
+// is (the editor's edits of parts that have no host parameters).
+void ApplySoundPosition(SoundData& data, int part, int index, int position);
 
 // The parameter's current value in the instrument, as a host value.
 double CurrentHostValue(const PluginInstrument& plugin, uint32_t id);

@@ -9,7 +9,11 @@
 // Values that move inside the instrument (a MIDI controller, a program
 // change, the 8D morph) are read from the instance itself at each idle (its
 // host values, atomics any thread may read), so they reach the editor in any
-// host.
+// host. The instance's whole state (every part, the patterns, the song) goes
+// to the editor when it opens and again after the host restored a state or
+// chose a preset, so its pages show what the instance plays. What the user
+// edits there that has no host parameter (other parts' sounds, the part
+// being edited, patterns and song) is applied to the instance here.
 #include "DistrhoPlugin.hpp"
 #include "DistrhoUI.hpp"
 
@@ -21,8 +25,12 @@
 #include <chrono>
 #include <vector>
 
+#include "EditorEdits.h"
 #include "EditorProcess.h"
 #include "HostParameters.h"
+#include "PluginInstanceAccess.h"
+#include "PluginInstrument.h"
+#include "SequencerStorage.h"
 
 START_NAMESPACE_DISTRHO
 
@@ -60,37 +68,22 @@ struct InstanceValues : Plugin {
 // instance's old value is not sent to the editor.
 constexpr auto editHandOver = std::chrono::milliseconds(500);
 
+PluginInstrument* InstrumentOf(const Plugin* instance) {
+    auto* access = dynamic_cast<PluginInstanceAccess*>(const_cast<Plugin*>(instance));
+    return access ? access->InstanceInstrument() : nullptr;
+}
+
 class ZendariEditor : public UI {
 public:
     ZendariEditor()
         : UI(DISTRHO_UI_DEFAULT_WIDTH, DISTRHO_UI_DEFAULT_HEIGHT),
           instance_(static_cast<const Plugin*>(getPluginInstancePointer())),
+          instrument_(InstrumentOf(instance_)),
           told_(HostParameterList().size(), 0.0f),
           waiting_(told_.size()) {
         for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
             told_[id] = InstanceValues::Read(*instance_, id);
-        const std::filesystem::path program = EditorProgram(ThisModule());
-        if (program.empty()) {
-            d_stderr("Zendari: the editor program (zendari) was not found beside the plug-in");
-            ShowNoEditor();
-            return;
-        }
-        if (!StartEditorProcess(editor_, program, getParentWindowHandle(), getScaleFactor())) {
-            d_stderr("Zendari: the editor program %s could not be started", program.c_str());
-            ShowNoEditor();
-            return;
-        }
-        // The editor starts in step with the instance, whatever the host sends.
-        for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
-            SendToEditor(editor_, EditorSetLine(id, told_[id]));
-        std::vector<EditorMessage> early;
-        window_ = WaitForEditorWindow(editor_, windowWaitMilliseconds, early);
-        Handle(early);
-        if (window_ == 0) {
-            d_stderr("Zendari: the editor program %s showed no window", program.c_str());
-            StopEditorProcess(editor_);
-            ShowNoEditor();
-        }
+        Start(getScaleFactor());
     }
 
     ~ZendariEditor() override {
@@ -136,10 +129,56 @@ protected:
         std::vector<EditorMessage> received;
         ExchangeWithEditor(editor_, received);
         Handle(received);
+        if (instrument_ && instrument_->loads.load(std::memory_order_acquire) != loadsSent_)
+            SendState();
         SendMovedValues();
     }
 
+    // The host's new scale (CLAP set_scale). Qt takes its scale once, as the
+    // program starts: the editor starts again at the new one, from the
+    // instance's state, in the same parent window.
+    void uiScaleFactorChanged(double scale) override {
+        if (!(scale > 0.0) || scale == scale_ || !EditorProcessRunning(editor_)) return;
+        // What the user did last in the old editor is not lost.
+        std::vector<EditorMessage> received;
+        ExchangeWithEditor(editor_, received);
+        Handle(received);
+        StopEditorProcess(editor_);
+        window_ = 0;
+        Start(scale);
+    }
+
 private:
+    // Starts the editor program at `scale` (1 or 0: the desktop's own); the
+    // host gets an empty window when it cannot start or shows no window.
+    void Start(double scale) {
+        scale_ = scale;
+        const std::filesystem::path program = EditorProgram(ThisModule());
+        if (program.empty()) {
+            d_stderr("Zendari: the editor program (zendari) was not found beside the plug-in");
+            ShowNoEditor();
+            return;
+        }
+        if (!StartEditorProcess(editor_, program, getParentWindowHandle(), scale)) {
+            d_stderr("Zendari: the editor program %s could not be started", program.c_str());
+            ShowNoEditor();
+            return;
+        }
+        // The editor starts in step with the instance, whatever the host
+        // sends: its state, then the host values not yet applied to it.
+        SendState();
+        for (uint32_t id = 0; instance_ && id < told_.size(); ++id)
+            SendToEditor(editor_, EditorSetLine(id, told_[id]));
+        std::vector<EditorMessage> early;
+        window_ = WaitForEditorWindow(editor_, windowWaitMilliseconds, early);
+        Handle(early);
+        if (window_ == 0) {
+            d_stderr("Zendari: the editor program %s showed no window", program.c_str());
+            StopEditorProcess(editor_);
+            ShowNoEditor();
+        }
+    }
+
     // Without an editor the host still gets a window to embed (an empty
     // one): a host given none may end on the X error.
     void ShowNoEditor() {
@@ -150,6 +189,12 @@ private:
         XMapWindow(display_, placeholder_);
         XFlush(display_);
         window_ = placeholder_;
+    }
+
+    void SendState() {
+        if (!instrument_) return;
+        loadsSent_ = instrument_->loads.load(std::memory_order_acquire);
+        SendToEditor(editor_, EditorStateLine(SavePluginState(*instrument_)));
     }
 
     void SendMovedValues() {
@@ -196,11 +241,33 @@ private:
                     sendNote(static_cast<uint8_t>(m.channel), static_cast<uint8_t>(m.key),
                              static_cast<uint8_t>(m.velocity));
                     break;
+                // What no host parameter carries: into the instance here, on
+                // the host's main thread, with its sound data taken.
+                case EditorMessage::Kind::sound:
+                    if (instrument_) ApplyEditorSound(*instrument_, m.part, static_cast<int>(m.id), m.position);
+                    break;
+                case EditorMessage::Kind::part:
+                    if (instrument_) SwitchPluginPart(*instrument_, m.part);
+                    break;
+                case EditorMessage::Kind::sequencer:
+                    if (!instrument_) break;
+                    if (const auto bytes = UnpackBytes(m.text, sequencerStorageBytes))
+                        ApplyEditorSequencer(*instrument_, *bytes);
+                    break;
+                case EditorMessage::Kind::state:
+                    // A project the user opened in the editor: the editor
+                    // has it already, and is not sent it back.
+                    if (!instrument_) break;
+                    LoadPluginState(*instrument_, m.text);
+                    loadsSent_ = instrument_->loads.load(std::memory_order_acquire);
+                    break;
             }
         }
     }
 
     const Plugin* instance_;  // the instance this editor belongs to
+    PluginInstrument* instrument_;  // its instrument (null: a dummy instance)
+    uint32_t loadsSent_ = 0;        // its load count when its state was last sent
     std::vector<float> told_;  // per parameter: the value the editor has
     // Per parameter: when the editor or host last set it (zero: not waiting).
     std::vector<std::chrono::steady_clock::time_point> waiting_;
@@ -208,6 +275,7 @@ private:
     uint64_t window_ = 0;
     Display* display_ = nullptr;  // the empty window's, when there is no editor
     ::Window placeholder_ = 0;
+    double scale_ = 0.0;   // the scale the editor was started at
     uint shownWidth_ = 0;  // the editor's size as it last told or was told
     uint shownHeight_ = 0;
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "PluginInstanceAccess.h"
 #include "PluginInstrument.h"
 #include "PresetValues.h"
 
@@ -36,7 +37,7 @@ void WriteToHostLog(void*, const std::string& text) {
     d_stderr("%s", text.c_str());
 }
 
-class ZendariPlugin : public Plugin {
+class ZendariPlugin : public Plugin, public PluginInstanceAccess {
 public:
     ZendariPlugin()
         : Plugin(static_cast<uint32_t>(HostParameterList().size()), presetCount, 1),
@@ -49,6 +50,8 @@ public:
                                              places_, {WriteToHostLog, nullptr});
         setLatency(static_cast<uint32_t>(instrument_->latencyFrames));
     }
+
+    PluginInstrument* InstanceInstrument() override { return instrument_.get(); }
 
 protected:
     const char* getLabel() const override { return "Zendari"; }

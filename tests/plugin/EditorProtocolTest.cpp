@@ -45,6 +45,16 @@ TEST(EditorProtocol, ReadsItsMessagesAndRefusesEverythingElse) {
         {"set 202 4O", false, {}, 0, 0.0},
         {"size 0 600", false, {}, 0, 0.0},
         {"window 0", false, {}, 0, 0.0},
+        {"state", false, {}, 0, 0.0},
+        {"sound 2 298 40", true, EditorMessage::Kind::sound, 298, 0.0},
+        {"sound 12 298 40", false, {}, 0, 0.0},
+        {"sound 2 512 40", false, {}, 0, 0.0},
+        {"sound 2 298 256", false, {}, 0, 0.0},
+        {"part 11", true, EditorMessage::Kind::part, 0, 0.0},
+        {"part 12", false, {}, 0, 0.0},
+        {"part -1", false, {}, 0, 0.0},
+        {"sequencer", false, {}, 0, 0.0},
+        {"state QUJD RA==", false, {}, 0, 0.0},
         {"hello 1 2", false, {}, 0, 0.0},
         {"", false, {}, 0, 0.0},
     };
@@ -93,6 +103,19 @@ TEST(EditorProtocol, CutsLinesAcrossArrivalsAndDropsOverlongOnes) {
     ASSERT_TRUE(reader.Next(line));
     EXPECT_EQ(line, "set 5 6");
     EXPECT_FALSE(reader.Next(line));
+    // A state's line is long, and arrives in pieces.
+    const std::string state(300000, 'Q');
+    const std::string stateLine = EditorStateLine(state);
+    reader.Add(stateLine.substr(0, 100000));
+    EXPECT_FALSE(reader.Next(line));
+    reader.Add(stateLine.substr(100000) + "set 7 8\n");
+    ASSERT_TRUE(reader.Next(line));
+    const auto m = ParseEditorLine(line);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->kind, EditorMessage::Kind::state);
+    EXPECT_EQ(m->text, state);
+    ASSERT_TRUE(reader.Next(line));
+    EXPECT_EQ(line, "set 7 8");
 }
 
 class EditorFiles : public ::testing::Test {

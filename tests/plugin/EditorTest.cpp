@@ -30,7 +30,11 @@
 #include "HostParameters.h"
 #include "JackTestSupport.h"
 #include "Lv2Host.h"
+#include "ParameterCatalogue.h"
+#include "PluginInstrument.h"
 #include "PluginTestSupport.h"
+#include "SequencerApply.h"
+#include "SequencerEdit.h"
 // Last: Xlib's macros (Bool, None, Status) would break the headers above.
 #include "EditorTestSupport.h"
 
@@ -346,6 +350,32 @@ TEST_F(EditorInHost, TwoEditorsClosedInEitherOrderLeaveNoProcess) {
     EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty());
 }
 
+const clap_plugin_gui_t* ClapGui(ClapHost& host) {
+    return static_cast<const clap_plugin_gui_t*>(
+        host.Plugin()->get_extension(host.Plugin(), CLAP_EXT_GUI));
+}
+
+// Embeds the CLAP editor into `parent` and shows it.
+bool ShowClapEditor(ClapHost& host, const clap_plugin_gui_t& gui, Window parent) {
+    clap_window_t window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parent;
+    return gui.set_parent(host.Plugin(), &window) && gui.show(host.Plugin());
+}
+
+// Waits for `condition`, running the host's blocks and timers (the editor's
+// idle) meanwhile.
+bool ClapIdleUntil(ClapHost& host, const std::function<bool()>& condition) {
+    std::vector<float> left(256), right(256);
+    return WaitFor(
+        [&] {
+            host.Process(256, {}, left.data(), right.data());
+            host.RunTimers();
+            return condition();
+        },
+        editorWait);
+}
+
 // The CLAP module's editor: created for X11, embedded with set_parent,
 // idled through the host's timer; a host value sent in a process block
 // reaches it, the user's edit comes back as a parameter event, and the
@@ -353,30 +383,18 @@ TEST_F(EditorInHost, TwoEditorsClosedInEitherOrderLeaveNoProcess) {
 TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
     Display* d = x_.display();
     ClapHost host(BuildTreeClapModule(), 48000.0, 256);
-    const auto* gui =
-        static_cast<const clap_plugin_gui_t*>(host.Plugin()->get_extension(host.Plugin(), CLAP_EXT_GUI));
+    const clap_plugin_gui_t* gui = ClapGui(host);
     ASSERT_NE(gui, nullptr);
     ASSERT_TRUE(gui->is_api_supported(host.Plugin(), CLAP_WINDOW_API_X11, false));
     ASSERT_TRUE(gui->create(host.Plugin(), CLAP_WINDOW_API_X11, false));
     EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty()) << "started before it had a window";
     const Window parent = HostWindow(d, 820, 640);
-    clap_window_t window{};
-    window.api = CLAP_WINDOW_API_X11;
-    window.x11 = parent;
-    ASSERT_TRUE(gui->set_parent(host.Plugin(), &window));
-    ASSERT_TRUE(gui->show(host.Plugin()));
+    ASSERT_TRUE(ShowClapEditor(host, *gui, parent));
     const std::vector<pid_t> editors = ChildrenWith(getpid(), "--plugin-editor");
     ASSERT_EQ(editors.size(), 1u);
     ASSERT_GT(host.Timers(), 0u) << "no timer for the editor's idle";
     const auto idleUntil = [&](const std::function<bool()>& condition) {
-        std::vector<float> left(256), right(256);
-        return WaitFor(
-            [&] {
-                host.Process(256, {}, left.data(), right.data());
-                host.RunTimers();
-                return condition();
-            },
-            editorWait);
+        return ClapIdleUntil(host, condition);
     };
     ASSERT_TRUE(idleUntil([&] { return Report().places.count(speedId_) > 0; }));
     std::vector<Window> zendari;
@@ -438,6 +456,46 @@ TEST_F(EditorInHost, ClapGuiEmbedsTheEditorAndBindsBothWays) {
     EXPECT_TRUE(ProcessGone(floating[0]));
 }
 
+// A scale the CLAP host sets after the editor opened (set_scale): the
+// editor starts again at it inside the same parent window, the host is told
+// the scaled size, and the old process is gone.
+TEST_F(EditorInHost, AClapScaleChangeAfterOpeningRescalesTheEditor) {
+    Display* d = x_.display();
+    ClapHost host(BuildTreeClapModule(), 48000.0, 256);
+    const clap_plugin_gui_t* gui = ClapGui(host);
+    ASSERT_NE(gui, nullptr);
+    ASSERT_TRUE(gui->create(host.Plugin(), CLAP_WINDOW_API_X11, false));
+    const Window parent = HostWindow(d, 1300, 1000);
+    ASSERT_TRUE(ShowClapEditor(host, *gui, parent));
+    const auto idleUntil = [&](const std::function<bool()>& condition) {
+        return ClapIdleUntil(host, condition);
+    };
+    const auto shownWidth = [&] {
+        std::vector<Window> inside;
+        FindByClass(d, parent, "Zendari", inside);
+        for (Window w : inside) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return a.width;
+        }
+        return 0;
+    };
+    ASSERT_TRUE(idleUntil([&] { return std::abs(shownWidth() - 800) <= 2; })) << shownWidth();
+    const std::vector<pid_t> first = ChildrenWith(getpid(), "--plugin-editor");
+    ASSERT_EQ(first.size(), 1u);
+
+    ASSERT_TRUE(gui->set_scale(host.Plugin(), 1.5));
+    EXPECT_TRUE(idleUntil([&] { return std::abs(shownWidth() - 1200) <= 2; })) << shownWidth();
+    EXPECT_TRUE(ProcessGone(first[0]));
+    EXPECT_EQ(ChildrenWith(getpid(), "--plugin-editor").size(), 1u);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(host.Plugin(), &width, &height));
+    EXPECT_NEAR(width, 1200, 2);
+    EXPECT_NEAR(height, 900, 2);
+    gui->hide(host.Plugin());
+    gui->destroy(host.Plugin());
+    EXPECT_TRUE(ChildrenWith(getpid(), "--plugin-editor").empty());
+}
+
 // An editor program that is missing, or ends without a window, leaves the
 // host an empty window to embed (given none, a GTK host ends on the X
 // error), and nothing running.
@@ -488,6 +546,208 @@ TEST_F(EditorInHost, TheHostsScaleFactorScalesTheEditor) {
     }
 }
 
+// The instrument's state in a session an LV2 host saved (Turtle) replaced by
+// `value`.
+std::string WithStateValue(const std::string& turtle, const std::string& value) {
+    const std::size_t key = turtle.find("urn:distrho:instrument");
+    const std::size_t open = turtle.find_first_not_of('"', turtle.find('"', key));
+    const std::size_t close = turtle.find('"', open);
+    if (key == std::string::npos || close == std::string::npos) return {};
+    return turtle.substr(0, open) + value + turtle.substr(close);
+}
+
+// The instrument's state in a session an LV2 host saved.
+std::string StateText(const std::string& turtle) {
+    const std::size_t key = turtle.find("urn:distrho:instrument");
+    if (key == std::string::npos) return {};
+    const std::size_t open = turtle.find_first_not_of('"', turtle.find('"', key));
+    return turtle.substr(open, turtle.find('"', open) - open);
+}
+
+// A state made on an instrument of the test's own: part 3 edited, its Speed
+// slider at `speed` (part 5's too) and step 6 of its pattern playing key
+// `key`.
+struct PartThreeState {
+    std::string text;
+    int speedPosition = 0;
+    int stepPosition = 0;  // the step-note control's position for the key
+};
+
+PartThreeState PartThreeStateWith(int speedIndex, int speed, int key) {
+    PluginPlaces places;
+    places.factoryFolder = ZENDARI_BUILD_DATA_DIR;
+    const auto p = CreatePluginInstrument(48000.0, 256, places);
+    SoundData& data = *p->instrument.data;
+    PartSequence& sequence = p->instrument.synth->sequencerData.parts[2];
+    sequence.rows[static_cast<std::size_t>(EditedPattern(data, 2) + sequence.measure)].steps[5][stepNote] = key;
+    data.currentProgram[2][static_cast<std::size_t>(speedIndex)] = static_cast<uint8_t>(speed);
+    data.currentProgram[4][static_cast<std::size_t>(speedIndex)] = static_cast<uint8_t>(speed);
+    DecodedState decoded = DecodePluginState(SavePluginState(*p));
+    decoded.state->editedPart = 2;
+    return {EncodePluginState(*decoded.state), speed, PositionFor(data, 2, spaceStepNote, 5)};
+}
+
+// The editor shows the instance's own state (every part, the patterns): the
+// one the host restored before opening it, and one restored while it is open.
+TEST_F(EditorInHost, ShowsTheStateTheInstancePlays) {
+    Display* d = x_.display();
+    const int speedIndex = HostParameterList()[static_cast<std::size_t>(speedId_)].index;
+    const PartThreeState first = PartThreeStateWith(speedIndex, 40, 72);
+    const PartThreeState second = PartThreeStateWith(speedIndex, 90, 60);
+    ASSERT_NE(first.stepPosition, second.stepPosition);
+    Lv2Host dsp(World(), 48000.0, 256);
+    const std::string session = dsp.SaveState();
+    ASSERT_TRUE(dsp.RestoreState(WithStateValue(session, first.text)));
+
+    Lv2EditorHost host(HostWindow(d, 820, 640), dsp);
+    ASSERT_TRUE(host.Open());
+    const std::pair<int, int> speed{spaceSound, speedIndex}, step{spaceStepNote, 5};
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().loads == 1; }));
+    EditorReport r = Report();
+    EXPECT_EQ(r.loadedPart, 2);
+    EXPECT_EQ(r.controls[speed], first.speedPosition) << "part 3's sound";
+    EXPECT_EQ(r.controls[step], first.stepPosition) << "part 3's pattern";
+
+    ASSERT_TRUE(dsp.RestoreState(WithStateValue(session, second.text)));
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().loads == 2; }));
+    r = Report();
+    EXPECT_EQ(r.controls[speed], second.speedPosition);
+    EXPECT_EQ(r.controls[step], second.stepPosition);
+    EXPECT_EQ(host.WrittenCount(), 0u) << "the loaded state came back as edits";
+}
+
+// What the user edits in the editor that has no host parameter (the part
+// being edited, part 3's sound, a pattern step) reaches the instance: the
+// state its host saves holds it.
+TEST_F(EditorInHost, EditsWithoutHostParametersReachTheInstance) {
+    Display* d = x_.display();
+    const int speedIndex = HostParameterList()[static_cast<std::size_t>(speedId_)].index;
+    Lv2Host dsp(World(), 48000.0, 256);
+    Lv2EditorHost host(HostWindow(d, 820, 640), dsp);
+    ASSERT_TRUE(host.Open());
+    ASSERT_TRUE(host.IdleUntil([&] {
+        const EditorReport r = Report();
+        return r.loads == 1 && r.widgets.count("partButton3") && r.places.count(speedId_);
+    }));
+    const EditorReport first = Report();
+    // The host's session, decoded into an instrument of the test's own.
+    PluginPlaces places;
+    places.factoryFolder = ZENDARI_BUILD_DATA_DIR;
+    const auto probe = CreatePluginInstrument(48000.0, 256, places);
+    const auto session = [&] {
+        const std::string text = StateText(dsp.SaveState());
+        EXPECT_TRUE(LoadPluginState(*probe, text));
+        return DecodePluginState(text).state.value_or(PluginState{});
+    };
+    const auto speedOf = [&](int part) { return CurrentSoundPosition(*probe->instrument.data, part, speedIndex); };
+    const auto centre = [](const ControlPlace& p) {
+        return std::vector<std::string>{"mousemove", std::to_string(p.x + p.width / 2),
+                                        std::to_string(p.y + p.height / 2)};
+    };
+    const auto click = [&](const ControlPlace& p, const std::string& button) {
+        std::vector<std::string> args = centre(p);
+        args.insert(args.end(), {"click", button, "click", button});
+        return Xdotool(args);
+    };
+    EXPECT_EQ(session().editedPart, 0);
+    const int partOneSpeed = speedOf(0);
+    const int partThreeSpeed = speedOf(2);
+
+    // Part 3's button, then the wheel over the Speed slider it now shows.
+    std::vector<std::string> press = centre(first.widgets.at("partButton3"));
+    press.insert(press.end(), {"click", "1"});
+    ASSERT_TRUE(Xdotool(press));
+    EXPECT_TRUE(host.IdleUntil([&] { return session().editedPart == 2; }, std::chrono::milliseconds(5000)))
+        << "the part switch did not reach the instance";
+    ASSERT_TRUE(click(first.places.at(speedId_), "5"));
+    EXPECT_TRUE(host.IdleUntil([&] { return session(), speedOf(2) != partThreeSpeed; },
+                               std::chrono::milliseconds(5000)))
+        << "part 3's Speed did not reach the instance";
+    EXPECT_EQ(speedOf(0), partOneSpeed) << "part 1's sound moved";
+    EXPECT_FALSE(host.Written(speedPort_)) << "part 3's edit went out as part 1's parameter";
+
+    // The next program in the toolbar's selector, for part 3: its sound
+    // reaches the instance's part 3, part 1's stays.
+    const auto soundOf = [&](int part) {
+        std::vector<int> positions;
+        for (const HostParameter& h : HostParameterList())
+            if (h.space == spaceSound) positions.push_back(CurrentSoundPosition(*probe->instrument.data, part, h.index));
+        return positions;
+    };
+    session();
+    const std::vector<int> partOne = soundOf(0), partThree = soundOf(2);
+    const auto differing = [](const std::vector<int>& a, const std::vector<int>& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    std::vector<std::string> open = centre(first.widgets.at("ctl34001"));
+    open.insert(open.end(), {"click", "1"});
+    ASSERT_TRUE(Xdotool(open));
+    host.IdleUntil([] { return false; }, std::chrono::milliseconds(300));  // the list opens
+    ASSERT_TRUE(Xdotool({"key", "Down", "Return"}));
+    EXPECT_TRUE(host.IdleUntil([&] { return session(), differing(soundOf(2), partThree) >= 5; },
+                               std::chrono::milliseconds(5000)))
+        << "the program chosen for part 3 did not reach the instance: "
+        << differing(soundOf(2), partThree);
+    EXPECT_EQ(differing(soundOf(0), partOne), 0) << "part 1's sound moved";
+
+    // The sequencer page, and the wheel over its sixth note.
+    ASSERT_TRUE(Xdotool(centre(first.widgets.at("tab7"))) && Xdotool({"click", "1"}));
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().widgets.count("step5") > 0; }));
+    PartSequence& probed = probe->instrument.synth->sequencerData.parts[2];
+    const auto noteOfStep6 = [&] {
+        return probed.rows[static_cast<std::size_t>(EditedPattern(*probe->instrument.data, 2) + probed.measure)]
+            .steps[5][zendari::stepNote];
+    };
+    session();
+    const int32_t note = noteOfStep6();
+    ASSERT_TRUE(click(Report().widgets.at("step5"), "4"));
+    EXPECT_TRUE(host.IdleUntil([&] { return session(), noteOfStep6() != note; }, std::chrono::milliseconds(5000)))
+        << "the pattern step did not reach the instance";
+}
+
+// A project opened in the editor (here the template, "New" with Ctrl+N)
+// replaces the instance's whole state.
+TEST_F(EditorInHost, AProjectOpenedInTheEditorBecomesTheInstancesState) {
+    Display* d = x_.display();
+    const int speedIndex = HostParameterList()[static_cast<std::size_t>(speedId_)].index;
+    const PartThreeState edited = PartThreeStateWith(speedIndex, 40, 72);
+    PluginPlaces places;
+    places.factoryFolder = ZENDARI_BUILD_DATA_DIR;
+    const auto probe = CreatePluginInstrument(48000.0, 256, places);
+    PartSequence& probed = probe->instrument.synth->sequencerData.parts[2];
+    const auto probedNote = [&] {
+        return probed.rows[static_cast<std::size_t>(EditedPattern(*probe->instrument.data, 2) + probed.measure)]
+            .steps[5][zendari::stepNote];
+    };
+    const auto probedSpeed = [&](int part = 2) {
+        return CurrentSoundPosition(*probe->instrument.data, part, speedIndex);
+    };
+    const int templateSpeed = probedSpeed(), templatePartFive = probedSpeed(4);
+    const int32_t templateNote = probedNote();
+    ASSERT_NE(templateSpeed, edited.speedPosition);
+    Lv2Host dsp(World(), 48000.0, 256);
+    ASSERT_TRUE(dsp.RestoreState(WithStateValue(dsp.SaveState(), edited.text)));
+
+    Lv2EditorHost host(HostWindow(d, 820, 640), dsp);
+    ASSERT_TRUE(host.Open());
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().loads == 1 && Report().widgets.count("tab0"); }));
+    ASSERT_TRUE(LoadPluginState(*probe, StateText(dsp.SaveState())));
+    ASSERT_EQ(probedSpeed(), edited.speedPosition);
+    ASSERT_EQ(probedSpeed(4), edited.speedPosition);
+    const ControlPlace tab = Report().widgets.at("tab0");
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(tab.x + tab.width / 2),
+                         std::to_string(tab.y + tab.height / 2), "click", "1", "key", "ctrl+n"}));
+    EXPECT_TRUE(host.IdleUntil([&] {
+        if (!LoadPluginState(*probe, StateText(dsp.SaveState()))) return false;
+        // Part 5 is not edited: only the state carries it.
+        return probedSpeed() == templateSpeed && probedNote() == templateNote &&
+               probedSpeed(4) == templatePartFive;
+    }, std::chrono::milliseconds(5000))) << "the instance kept its state: Speed " << probedSpeed(4);
+    EXPECT_EQ(Report().loads, 1) << "the editor was sent its own project back";
+}
+
 // Whether the process has ended: gone, or a zombie its new parent has not
 // reaped yet.
 bool ProcessEnded(pid_t pid) {
@@ -495,6 +755,64 @@ bool ProcessEnded(pid_t pid) {
     if (stat.empty()) return true;
     const std::size_t close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+// 8D axis values the host sets move the pad's markers in the editor.
+TEST_F(EditorInHost, TheHostsAxisValuesShowOnThePad) {
+    Display* d = x_.display();
+    Lv2Host dsp(World(), 48000.0, 256);
+    Lv2EditorHost host(HostWindow(d, 820, 640), dsp);
+    ASSERT_TRUE(host.Open());
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().widgets.count("ctl1990") > 0; }));
+    const ControlPlace pad = Report().widgets.at("ctl1990");
+    Picture before;
+    ASSERT_TRUE(host.IdleUntil([&] {
+        before = TakePicture(d, 0, 0, 820, 640);
+        return before.DistinctColours() > 50u;
+    }));
+    const uint32_t x = PortIndex("part01_axis1"), y = PortIndex("part01_axis2");
+    ASSERT_NE(x, UINT32_MAX);
+    const float startX = dsp.Control("part01_axis1");
+    host.SetPort(x, startX < 0.5f ? 0.9f : 0.1f);
+    host.SetPort(y, startX < 0.5f ? 0.9f : 0.1f);
+    EXPECT_TRUE(host.IdleUntil([&] {
+        return TakePicture(d, 0, 0, 820, 640).Differences(before, pad.x, pad.y, pad.width, pad.height) > 20;
+    }, std::chrono::milliseconds(5000))) << "the pad did not move";
+}
+
+// A floating editor with an unsaved edit, closed by hand (the window
+// manager's close button: WM_DELETE_WINDOW), ends at once: the host's
+// session keeps the instrument, and no "Save changes?" question holds it.
+TEST_F(EditorInHost, AFloatingEditorClosesWithoutAskingToSave) {
+    Display* d = x_.display();
+    Lv2Host dsp(World(), 48000.0, 256);
+    Lv2EditorHost host(0, dsp);
+    ASSERT_TRUE(host.Open());
+    const std::vector<pid_t> editors = ChildrenWith(getpid(), "--plugin-editor");
+    ASSERT_EQ(editors.size(), 1u);
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().places.count(speedId_) > 0; }));
+    const ControlPlace slider = Report().places.at(speedId_);
+    ASSERT_TRUE(Xdotool({"mousemove", std::to_string(slider.x + slider.width / 2),
+                         std::to_string(slider.y + slider.height / 2), "click", "5"}));
+    ASSERT_TRUE(host.IdleUntil([&] { return host.Written(speedPort_).has_value(); }));
+
+    std::vector<Window> found;
+    FindByClass(d, DefaultRootWindow(d), "Zendari", found);
+    Window own = 0;
+    for (Window w : found)
+        if (ParentOf(d, w) == DefaultRootWindow(d)) own = w;
+    ASSERT_NE(own, 0u) << "no window of its own";
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = own;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, own, False, NoEventMask, &close);
+    XFlush(d);
+    EXPECT_TRUE(host.IdleUntil([&] { return ProcessEnded(editors[0]); }, std::chrono::milliseconds(5000)))
+        << "the editor did not end (a question holds it?)";
 }
 
 // jalv.gtk3 shows LV2 X11 editors through suil inside its own window. The

@@ -2,7 +2,8 @@
 // display number chosen by the server), windows and pictures of it through
 // Xlib, the editor processes found by their parent in /proc, and the report
 // file the editor writes when ZENDARI_EDITOR_REPORT names one ("shown ID
-// VALUE", "at ID X Y W H", "widget NAME X Y W H").
+// VALUE", "at ID X Y W H", "widget NAME X Y W H", "loaded PART", "control
+// SPACE INDEX POSITION").
 #pragma once
 
 #include <X11/Xlib.h>
@@ -202,6 +203,9 @@ struct EditorReport {
     std::map<int, double> shown;
     std::map<int, ControlPlace> places;
     std::map<std::string, ControlPlace> widgets;  // by object name
+    int loads = 0;        // states loaded
+    int loadedPart = -1;  // the part edited after the last one
+    std::map<std::pair<int, int>, int> controls;  // by space and index, as the last load left them
 };
 
 inline EditorReport ReadEditorReport(const std::string& path) {
@@ -220,7 +224,14 @@ inline EditorReport ReadEditorReport(const std::string& path) {
         }
         int id = 0;
         words >> id;
-        if (verb == "shown") {
+        if (verb == "loaded") {
+            ++r.loads;
+            r.loadedPart = id;
+        } else if (verb == "control") {
+            int index = 0, position = 0;
+            words >> index >> position;
+            r.controls[{id, index}] = position;
+        } else if (verb == "shown") {
             words >> r.shown[id];
         } else if (verb == "at") {
             ControlPlace& p = r.places[id];

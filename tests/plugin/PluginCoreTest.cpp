@@ -1,5 +1,6 @@
 // The plug-in's instrument below the framework: the parameter list, the
-// state's framing and checks, and the host transport's messages.
+// state's framing and checks, the host transport's messages, and the
+// editor's edits that have no host parameter.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,9 +8,11 @@
 #include <iterator>
 #include <set>
 
+#include "EditorEdits.h"
 #include "HostTransport.h"
 #include "PluginInstrument.h"
 #include "ProjectFile.h"
+#include "SequencerStorage.h"
 #include "TestSupport.h"
 
 namespace zendari {
@@ -233,6 +236,67 @@ TEST(HostParameters, TheDocumentationListsEveryParameter) {
         ADD_FAILURE() << "doc/plugin.md does not list the parameters as they are; the list is in "
                       << fresh;
     }
+}
+
+// The editor's sequencer data, packed as it travels, merged into a playing
+// instance: patterns and song as sent, the song's entry being played kept,
+// the state saved afterwards holding them; anything damaged changes nothing.
+TEST(EditorEdits, SequencerDataFromTheEditorReachesTheInstanceAndItsState) {
+    auto p = CreatePluginInstrument(48000.0, 4096, BuildTreePlaces());
+    SequencerData& playing = p->instrument.synth->sequencerData;
+    playing.song.current = 3;
+    auto edited = std::make_unique<SequencerData>(playing);
+    edited->parts[4].rows[40].steps[7][stepNote] = 70;
+    edited->parts[4].rows[40].noteLength = 9;
+    edited->song.entries[2] = {PatternCode(1, 2, 3), 0x0005, 2};
+    edited->song.length = 3;
+    edited->song.current = 0;
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
+    SaveSequencerData(*edited, out);
+    const auto unpacked = UnpackBytes(PackBytes(bytes), sequencerStorageBytes);
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(*unpacked, bytes);
+    EXPECT_FALSE(UnpackBytes(PackBytes(bytes), sequencerStorageBytes - 1)) << "a length that does not match";
+    EXPECT_FALSE(UnpackBytes(PackBytes(bytes).substr(0, 400), sequencerStorageBytes)) << "cut short";
+
+    EXPECT_FALSE(ApplyEditorSequencer(*p, std::span(bytes).first(bytes.size() - 1)));
+    EXPECT_EQ(playing.parts[4].rows[40].noteLength, defaultStepCount);
+    ASSERT_TRUE(ApplyEditorSequencer(*p, bytes));
+    EXPECT_EQ(playing.parts[4].rows[40].steps[7][stepNote], 70);
+    EXPECT_EQ(playing.parts[4].rows[40].noteLength, 9);
+    EXPECT_EQ(playing.song.entries[2].patternCode, PatternCode(1, 2, 3));
+    EXPECT_EQ(playing.song.length, 3);
+    EXPECT_EQ(playing.song.current, 3) << "the song jumped while playing";
+
+    auto restored = CreatePluginInstrument(48000.0, 4096, BuildTreePlaces());
+    ASSERT_TRUE(LoadPluginState(*restored, SavePluginState(*p)));
+    const SequencerData& kept = restored->instrument.synth->sequencerData;
+    EXPECT_EQ(kept.parts[4].rows[40].steps[7][stepNote], 70);
+    EXPECT_EQ(kept.song.entries[2].playMask, 0x0005);
+}
+
+// A sound parameter of part 5 from the editor: applied to that part only,
+// kept by the state; an index with no control is refused.
+TEST(EditorEdits, APartsSoundFromTheEditorReachesTheInstanceAndItsState) {
+    auto p = CreatePluginInstrument(48000.0, 4096, BuildTreePlaces());
+    const HostParameter& speed = p->parameters[static_cast<std::size_t>(
+        FindHostParameter(p->parameters, spaceSound, 0, 298))];
+    const int before = CurrentSoundPosition(*p->instrument.data, 0, speed.index);
+    const int position = before == 10 ? 20 : 10;
+    ASSERT_TRUE(ApplyEditorSound(*p, 4, speed.index, position));
+    EXPECT_EQ(CurrentSoundPosition(*p->instrument.data, 4, speed.index), position);
+    EXPECT_EQ(CurrentSoundPosition(*p->instrument.data, 0, speed.index), before);
+    EXPECT_FALSE(ApplyEditorSound(*p, 4, 511, 1));
+    SwitchPluginPart(*p, 4);
+    EXPECT_EQ(p->instrument.data->editedPart, 4);
+    ASSERT_TRUE(ApplyEditorSound(*p, 4, speed.index, position + 1));
+
+    auto restored = CreatePluginInstrument(48000.0, 4096, BuildTreePlaces());
+    ASSERT_TRUE(LoadPluginState(*restored, SavePluginState(*p)));
+    EXPECT_EQ(restored->instrument.data->editedPart, 4);
+    EXPECT_EQ(CurrentSoundPosition(*restored->instrument.data, 4, speed.index), position + 1);
+    EXPECT_EQ(CurrentSoundPosition(*restored->instrument.data, 0, speed.index), before);
 }
 
 }  // namespace

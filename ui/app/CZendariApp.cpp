@@ -23,10 +23,13 @@
 #include "CSavePresetDialog.h"
 #include "CSaveProgramDialog.h"
 #include "CZendariView.h"
+#include "ClockSync.h"
 #include "DialogColours.h"
 #include "EffectPresetCommands.h"
 #include "EngineSetup.h"
 #include "FileCommands.h"
+#include "PluginState.h"
+#include "ProjectFile.h"
 #include "SettingsFile.h"
 #include "StoredInstrument.h"
 
@@ -190,6 +193,23 @@ bool CZendariApp::InitInstance() {
     splash_.reset();
     if (editor) {
         editorLink_ = std::make_unique<CEditorLink>(options_.editorSocket, *instrument_.data, *frame_);
+        // The instance's state: its part first, so that the project's load
+        // reloads the pages for it, as the plug-in loads it.
+        editorLink_->SetStateLoader([this](const PluginState& state) {
+            frame_->SelectPart(state.editedPart);
+            SetSyncMode(*instrument_.synth, state.sync);
+            fileCommands_->Projects().OpenImage(state.project, QStringLiteral("The plug-in's state"));
+        });
+        // The host's session keeps the instrument: closing the editor, or
+        // opening a project in it, never stops to ask.
+        fileCommands_->Projects().LeaveChangesToHost();
+        fileCommands_->Projects().SetProjectLoadedListener([this] {
+            PluginState state;
+            state.project = StoreProjectImage(*instrument_.programs);
+            state.editedPart = instrument_.data->editedPart;
+            state.sync = CurrentSyncMode(*instrument_.synth);
+            editorLink_->SendState(state);
+        });
         editorLink_->Show(options_.parentWindow);
     } else {
         frame_->show();
@@ -256,6 +276,8 @@ void CZendariApp::TellAtExit(const UserMessage& m) {
     }
     std::fprintf(stderr, "zendari: %s: %s (%s)\n", m.caption.toLocal8Bit().constData(),
                  m.text.toLocal8Bit().constData(), m.detail.toLocal8Bit().constData());
+    // An editor ends with its host, which no dialog may hold up.
+    if (options_.editorSocket >= 0) return;
     QMessageBox box(QMessageBox::Critical, m.caption, m.text, QMessageBox::Ok);
     box.setInformativeText(m.detail);
     box.exec();

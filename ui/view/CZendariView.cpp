@@ -150,6 +150,12 @@ ProjectLoad CZendariView::LoadNewProject() {
     return FinishLoad(NewProject(*store_, session_), before);
 }
 
+ProjectLoad CZendariView::LoadProjectImage(std::span<const uint8_t> image, const std::string& name) {
+    if (!store_) return {};
+    const ProjectSession before = session_;
+    return FinishLoad(OpenProjectImage(*store_, image, name), before);
+}
+
 ProjectLoad CZendariView::FinishLoad(const ProjectLoad& load, const ProjectSession& before) {
     if (!load.loaded) session_ = before;
     RefreshPartFlags(true);

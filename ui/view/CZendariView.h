@@ -63,6 +63,9 @@ public:
     // The template project of the data folder; the project has no file name
     // afterwards (a template that cannot be read changes nothing).
     ProjectLoad LoadNewProject();
+    // A project from its bytes (a plug-in instance's state), loaded the same
+    // way; `name` stands for them in the problems. The file name stays.
+    ProjectLoad LoadProjectImage(std::span<const uint8_t> image, const std::string& name);
     ProjectSession& Session() { return session_; }
     // The map whose controller moves the live-display pass applies (null: none).
     void SetControllerMap(ControllerMap* map) { controllerMap_ = map; }

@@ -72,7 +72,7 @@ bool CProjectCommands::HasUnsavedChanges() const {
 }
 
 bool CProjectCommands::MaySetAsideChanges() {
-    if (!HasUnsavedChanges()) return true;
+    if (changesKeptByHost_ || !HasUnsavedChanges()) return true;
     const ProjectSession& session = view_.Session();
     const QString name = session.hasFileName ? QFileInfo(TextOf(session.path)).fileName()
                                              : QStringLiteral("New project");
@@ -106,6 +106,7 @@ bool CProjectCommands::New() {
         TellLoad(load, TextOf(TemplateProjectPath(store_.baseFolder)));
     if (load.loaded) history_.Clear();
     ShowTitle();
+    if (load.loaded && loaded_) loaded_();
     return load.loaded;
 }
 
@@ -129,6 +130,31 @@ bool CProjectCommands::Open(const QString& path) {
     TellLoad(load, absolute);
     history_.Clear();
     host_.AddRecentProject(absolute);
+    ShowTitle();
+    if (loaded_) loaded_();
+    return true;
+}
+
+void CProjectCommands::SetProjectLoadedListener(std::function<void()> listener) {
+    loaded_ = std::move(listener);
+}
+
+bool CProjectCommands::OpenImage(std::span<const uint8_t> image, const QString& name) {
+    ProjectLoad load;
+    {
+        const WaitCursor wait;
+        load = view_.LoadProjectImage(image, name.toStdString());
+    }
+    selectors_.ShowSelectors();
+    if (!load.loaded) {
+        host_.Messenger().Tell({QStringLiteral("Project error"),
+                                QStringLiteral("%1 could not be loaded; the previous project stays.")
+                                    .arg(name),
+                                Lines(load.problems), MessageIcon::error});
+        return false;
+    }
+    TellLoad(load, name);
+    history_.Clear();
     ShowTitle();
     return true;
 }

@@ -7,7 +7,8 @@
 // the file and the problem; the previous project and its file name stay.
 // With unsaved changes, New, Open, a recent project and closing the window
 // first ask "Save changes to ...?" (Save / Discard / Cancel; Cancel, or a
-// save that does not happen, keeps everything as it is). The window title
+// save that does not happen, keeps everything as it is), except in a
+// plug-in's editor, whose host keeps the instrument. The window title
 // names the project: "<file> - Zendari   <title>", or "New project -
 // Zendari" without a file name, marked "*" in front while it has unsaved
 // changes. User-interface thread.
@@ -15,7 +16,9 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 
 class QDialog;
 
@@ -44,6 +47,12 @@ public:
     bool New();
     // "&Open..." with the file chosen, or a recent entry: true when it opened.
     bool Open(const QString& path);
+    // A plug-in instance's project from its bytes, `name` standing for them:
+    // replaces the project without asking and leaves it unmodified.
+    bool OpenImage(std::span<const uint8_t> image, const QString& name);
+    // Called after New or Open loaded a project (the plug-in's editor hands
+    // it to the plug-in).
+    void SetProjectLoadedListener(std::function<void()> listener);
     // "&Save", "Save &As...": true when the file was written.
     bool Save();
     bool SaveAs();
@@ -52,8 +61,12 @@ public:
     void ShowTitle();
     bool HasUnsavedChanges() const;
     // Before the project is replaced or the window closes: true when there
-    // are no unsaved changes, or the user saved them or let them go.
+    // are no unsaved changes, or the user saved them or let them go (or
+    // someone else keeps them: LeaveChangesToHost).
     bool MaySetAsideChanges();
+    // A plug-in's editor: its host's session holds the instrument, so
+    // nothing ever asks to save changes.
+    void LeaveChangesToHost() { changesKeptByHost_ = true; }
 
     // The dialogs as the commands open them.
     std::unique_ptr<CProjectInfoDialog> InfoDialog() const;
@@ -70,6 +83,8 @@ private:
     ProgramStore& store_;
     CFrameProgramSync& selectors_;
     CEditHistory& history_;
+    std::function<void()> loaded_;
+    bool changesKeptByHost_ = false;
 };
 
 }  // namespace zendari
