@@ -29,10 +29,11 @@ constexpr int jackTestPeriod = 128;
 inline void QuietJack(const char*) {}
 
 // jackd --no-realtime --sync -n NAME -d dummy with 128-frame periods (or the
-// period given). In sync
-// mode the server waits for every client in each cycle, so on a loaded
-// machine a cycle comes late instead of skipping a client: no frames go
-// missing from the recording. A client gets 5 s to answer before the server
+// period given), ended by the system when the test that started it ends,
+// even by a crash (a server left running would keep its place in JACK's
+// registry of eight servers). In sync mode the server waits for every client
+// in each cycle, so on a loaded machine a cycle comes late instead of
+// skipping a client: no frames go missing from the recording. A client gets 5 s to answer before the server
 // gives it up (a sanitizer build or a busy machine answers slowly, and a
 // client the server has given up cannot even close its ports).
 class JackServer {
@@ -84,9 +85,9 @@ private:
         jack_set_error_function(QuietJack);
         jack_set_info_function(QuietJack);
         process_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_,
-                                     "-d", "dummy", "-r", std::to_string(rate), "-p",
-                                     std::to_string(period)},
+            std::vector<std::string>{"setpriv", "--pdeathsig", "TERM", "jackd", "--no-realtime",
+                                     "--sync", "-t", "5000", "-n", name_, "-d", "dummy", "-r",
+                                     std::to_string(rate), "-p", std::to_string(period)},
             std::vector<std::string>{"JACK_NO_AUDIO_RESERVATION=1"}, TempPath(name_ + ".out"),
             TempPath(name_ + ".err"));
         return process_->Started() &&
