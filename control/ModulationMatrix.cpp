@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "AudioHandoff.h"
+#include "PartModulation.h"
 #include "SlotIds.h"
 #include "VoicePitch.h"
 
@@ -36,28 +37,8 @@ constexpr SlotCopy pitchCopies[] = {
 };
 constexpr int pitchCopyCount = sizeof(pitchCopies) / sizeof(pitchCopies[0]);
 
-// A modulation slot whose source is a field of the record.
-struct Route {
-    int source, amount;  // amount: the voice's copy of the slot's amount
-    float offset;
-    int add, mul;  // destination fields (the sink for none)
-};
-
-// What the pass takes from a part's slots, read once per tick for all its
-// voices: the base values and the modulation slots that act.
-struct PartModulation {
-    float copies[vc::partCopyLast - vc::partCopyFirst + 1];
-    float pitch[pitchCopyCount];
-    float lfoRate[lfoCount];
-    float egSustain[egCount], egOff[egCount];
-    Route routes[modSlotCount];
-    int routeCount = 0;
-    bool monophonic = false;
-    // The part's voices may take the short pass while they rest (RestsQuietly).
-    bool restingPass = false;
-    uint8_t lfosHeard = 0;    // bit n: a route or a sample-and-hold LFO reads LFO n
-    bool copiesRead = false;  // copies and pitch read this tick
-};
+using Route = ModulationRoute;
+static_assert(pitchCopyCount == partModulationPitchCopies);
 
 constexpr int32_t lfoWaveSampleHold = 5;
 
@@ -286,7 +267,7 @@ void UpdateVoiceModulation(Synth& s, int voice) {
 
 void UpdateModulation(Synth& s) {
     Engine& e = s.engine;
-    PartModulation parts[numParts];
+    PartModulationCache& cache = s.control.partModulation;
     bool read[numParts] = {};
     bool inputsMoved[numParts] = {};
     const float unity = UnityLevel(*e.tables);
@@ -294,13 +275,22 @@ void UpdateModulation(Synth& s) {
     for (int v = 0; v < limit; ++v) {
         const int part = e.voicePart.I(v);
         if (part < 0 || part >= numParts) continue;
-        PartModulation& m = parts[part];
+        PartModulation& m = cache.part[part];
         if (!read[part]) {
-            ReadPartRouting(e, part, m);
-            s.control.lfosHeard[part] = m.lfosHeard;
-            const RestInputs inputs = RestInputsOf(e, part, m.restingPass, m.lfosHeard);
-            inputsMoved[part] = !SameWords(inputs.w, s.control.restInputs[part].w);
-            s.control.restInputs[part] = inputs;
+            // The routing, the short pass's inputs and the LFOs heard follow
+            // from the part's slots and mixer words alone: while none of them
+            // changed, they are what they were when last read.
+            const bool changed = (e.partSlots[part].TakeChanged(changedByRouting) |
+                                  e.partMix[part].TakeChanged(changedByRouting)) != 0;
+            if (changed || cache.read[part] == 0 || !e.skipResting) {
+                ReadPartRouting(e, part, m);
+                s.control.lfosHeard[part] = m.lfosHeard;
+                const RestInputs inputs = RestInputsOf(e, part, m.restingPass, m.lfosHeard);
+                inputsMoved[part] = !SameWords(inputs.w, s.control.restInputs[part].w);
+                s.control.restInputs[part] = inputs;
+                cache.read[part] = 1;
+            }
+            m.copiesRead = false;
             read[part] = true;
         }
         // A dormant voice's gate and envelope states are those it fell

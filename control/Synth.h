@@ -13,6 +13,7 @@
 #include "DormantVoices.h"
 #include "Engine.h"
 #include "HeldKeyMap.h"
+#include "PartModulation.h"
 #include "SequencerData.h"
 #include "SequencerRuntime.h"
 #include "TimedEventQueue.h"
@@ -106,6 +107,8 @@ struct ControlState {
     // part the inputs of the short pass at the last tick.
     std::array<DormantWords, numVoices> dormantWords{};
     std::array<RestInputs, numParts> restInputs{};
+    // Each part's routing as the modulation pass last read it.
+    PartModulationCache partModulation{};
     // Part each voice belonged to at the last tick; a change shows that the
     // allotment moved the voice (EndNotesOfReassignedVoices).
     std::array<int32_t, numVoices> voiceOwner{};
