@@ -265,13 +265,27 @@ void UpdateVoiceModulation(Synth& s, int voice) {
     ModulateVoice(s, voice, m, UnityLevel(*s.engine.tables));
 }
 
+// A part whose voices all took the dormant pass at the last tick sleeps
+// through this one when nothing that pass reads can have changed: no voice
+// record written but by the tick's own passes, the allotment, the voice limit
+// and the part's slots and mixer words as they were. Its voices keep the
+// dormant pass without being looked at.
 void UpdateModulation(Synth& s) {
     Engine& e = s.engine;
-    PartModulationCache& cache = s.control.partModulation;
+    ControlState& c = s.control;
+    PartModulationCache& cache = c.partModulation;
     bool read[numParts] = {};
     bool inputsMoved[numParts] = {};
+    bool asleep[numParts] = {};
+    bool allDormant[numParts];
+    std::fill(std::begin(allDormant), std::end(allDormant), true);
     const float unity = UnityLevel(*e.tables);
     const int limit = e.voiceLimit.load(std::memory_order_relaxed);
+    const bool allotmentMoved = (e.voicePart.TakeChanged(changedByRouting) |
+                                 e.activePart.TakeChanged(changedByRouting)) != 0;
+    const bool mayRest =
+        e.skipResting && c.voicesUntouched && !allotmentMoved && limit == c.restLimit;
+    c.restLimit = limit;
     for (int v = 0; v < limit; ++v) {
         const int part = e.voicePart.I(v);
         if (part < 0 || part >= numParts) continue;
@@ -284,35 +298,39 @@ void UpdateModulation(Synth& s) {
                                   e.partMix[part].TakeChanged(changedByRouting)) != 0;
             if (changed || cache.read[part] == 0 || !e.skipResting) {
                 ReadPartRouting(e, part, m);
-                s.control.lfosHeard[part] = m.lfosHeard;
+                c.lfosHeard[part] = m.lfosHeard;
                 const RestInputs inputs = RestInputsOf(e, part, m.restingPass, m.lfosHeard);
-                inputsMoved[part] = !SameWords(inputs.w, s.control.restInputs[part].w);
-                s.control.restInputs[part] = inputs;
+                inputsMoved[part] = !SameWords(inputs.w, c.restInputs[part].w);
+                c.restInputs[part] = inputs;
                 cache.read[part] = 1;
             }
+            asleep[part] = mayRest && !changed && c.partAsleep[part] != 0;
             m.copiesRead = false;
             read[part] = true;
         }
+        if (asleep[part]) continue;
         // A dormant voice's gate and envelope states are those it fell
         // dormant with (a resting voice's) while its words stay the same.
         if (e.skipResting && e.voiceDormant[v] != 0 && !inputsMoved[part] && m.restingPass &&
-            e.voiceSilence[v] >= silenceLimit && StillAsDormant(e, v, s.control.dormantWords[v]) &&
+            e.voiceSilence[v] >= silenceLimit && StillAsDormant(e, v, c.dormantWords[v]) &&
             !HandoffMatters(e, v)) {
-            s.control.restingVoice[v] = passDormant;
+            c.restingVoice[v] = passDormant;
             continue;
         }
+        allDormant[part] = false;
         e.voiceDormant[v] = 0;
         const bool resting =
             e.skipResting && m.restingPass && RestsQuietly(e, v) && !HandoffMatters(e, v);
         if (resting) {
-            s.control.restingVoice[v] =
+            c.restingVoice[v] =
                 ModulateRestingVoice(s, v, m, unity) ? passRestingSettled : passResting;
             continue;
         }
-        s.control.restingVoice[v] = passSounding;
+        c.restingVoice[v] = passSounding;
         if (!m.copiesRead) ReadPartCopies(e, part, m);
         ModulateVoice(s, v, m, unity);
     }
+    for (int p = 0; p < numParts; ++p) c.partAsleep[p] = read[p] && allDormant[p] ? 1 : 0;
 }
 
 }  // namespace zendari

@@ -20,6 +20,7 @@ namespace zendari {
 enum ChangedReader : uint32_t {
     changedBySmoothing = 1u << 0,  // the control tick's parameter smoothing
     changedByRouting = 1u << 1,    // the modulation pass's reading of a part's routes
+    changedByLfoRates = 1u << 2,   // the LFO steps' increments at a part's rates
 };
 
 template <std::size_t N>
