@@ -55,8 +55,7 @@ void ControlTick(Synth& s) {
     const bool dispatched = RunDueEvents(s, tick);
     SequencerTick(s);
     // No voice record written this tick but by the tick's own passes.
-    s.control.voicesUntouched =
-        !serviced && !dispatched && !sequencing && !SequencerRunning(s);
+    s.control.voicesUntouched = !serviced && !dispatched && !sequencing && !SequencerRunning(s);
     SmoothParameters(e);
     UpdateModulation(s);
     UpdateLfosAndEnvelopes(s);

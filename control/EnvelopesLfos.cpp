@@ -250,7 +250,8 @@ void UpdateVoice(Synth& s, int voice, int part, RestingIncrements& resting) {
     // route reads them); a single voice's pass computes them all.
     const uint32_t all = (1u << lfoCount) - 1;
     const uint32_t full = pass != passFull ? s.control.lfosHeard[part] : all;
-    if (pass != passFull && resting.part[part] == nullptr) resting.part[part] = &PartIncrements(s, part);
+    if (pass != passFull && resting.part[part] == nullptr)
+        resting.part[part] = &PartIncrements(s, part);
     // A resting voice's rate words are the part's rates; a sounding voice's
     // are too unless a route moves them.
     const bool partRates = IsRestingPass(pass);
@@ -262,10 +263,10 @@ void UpdateVoice(Synth& s, int voice, int part, RestingIncrements& resting) {
             partRates || (pass == passSounding && std::bit_cast<uint32_t>(rate) == rates->rate[n])
                 ? rates->increment[n]
                 : LfoIncrement(s, slots, rate, n);
-        wrapped[n] = (full >> n) & 1u
-                         ? StepLfo(s, slots, w, s.engine.voiceAudio[voice].signal[sigPink], n,
-                                   increment)
-                         : StepLfoPhase(w, n, increment);
+        wrapped[n] =
+            (full >> n) & 1u
+                ? StepLfo(s, slots, w, s.engine.voiceAudio[voice].signal[sigPink], n, increment)
+                : StepLfoPhase(w, n, increment);
     }
     for (int n = 0; n < lfoCount; ++n) {
         if (!((full >> n) & 1u)) continue;

@@ -121,8 +121,8 @@ struct ControlState {
     // computed with moves; `valid` is cleared by InitControlState.
     struct PartLfoIncrements {
         uint8_t valid = 0;
-        uint32_t tempo = 0;         // the tempo increment's bits
-        uint32_t rate[4] = {};      // the part's rate words, bit for bit
+        uint32_t tempo = 0;     // the tempo increment's bits
+        uint32_t rate[4] = {};  // the part's rate words, bit for bit
         int32_t increment[4] = {};
     };
     std::array<PartLfoIncrements, numParts> lfoIncrements{};

@@ -6,6 +6,7 @@
 // the voices that slept. The sound stays bit for bit what the full
 // computation makes.
 #include <cstring>
+#include <utility>
 
 #include "ApplyOperations.h"
 #include "InstrumentFixture.h"
@@ -61,20 +62,20 @@ Take Play(bool skip) {
             for (int key : {first, first + 7}) send(0x80 | channel, key + channel, 0);
     };
     notes(48);
-    render(10.0);                    // 1: both parts asleep
-    send(0xE0, 0, 100);              // a pitch bend on part 1's channel
-    render(256.0 / rate);            // 2
-    render(3.0);                     // 3
+    render(10.0);                                               // 1: both parts asleep
+    send(0xE0, 0, 100);                                         // a pitch bend on part 1's channel
+    render(256.0 / rate);                                       // 2
+    render(3.0);                                                // 3
     EditParameter(*in.data, 1, spaceSound, slotEgSustain, 20);  // an edit of part 2
-    render(0.0);                     // 4: one tick
-    render(3.0);                     // 5
-    e.globalTargets.SetF(globalMasterLevel, 0.6f);  // a global word written directly
-    ApplyProgram(*in.data, 1);       // part 2 takes its program again
-    render(3.0);                     // 6
-    e.partTargets[0].SetF(slotFilter1Cutoff, 0.3f);  // words written directly
+    render(0.0);                                                // 4: one tick
+    render(3.0);                                                // 5
+    e.globalTargets.SetF(globalMasterLevel, 0.6f);              // a global word written directly
+    ApplyProgram(*in.data, 1);                                  // part 2 takes its program again
+    render(3.0);                                                // 6
+    e.partTargets[0].SetF(slotFilter1Cutoff, 0.3f);             // words written directly
     e.mixTargets[1].SetF(mixTargetVolume, 0.4f);
-    render(3.0);                     // 7
-    notes(50);                       // on the voices that slept
+    render(3.0);  // 7
+    notes(50);    // on the voices that slept
     render(2.0);
     return t;
 }
@@ -93,10 +94,8 @@ TEST(SleepingPartTest, PartsSleepWakeForEveryWriterAndSoundAsTheFullComputation)
 
     ASSERT_EQ(full.left.size(), skipped.left.size());
     EXPECT_GT(test::Peak(full.left), 0.01);
-    EXPECT_EQ(std::memcmp(full.left.data(), skipped.left.data(), full.left.size() * sizeof(float)),
-              0);
-    EXPECT_EQ(
-        std::memcmp(full.right.data(), skipped.right.data(), full.right.size() * sizeof(float)), 0);
+    for (const auto& [a, b] : {std::pair{&full.left, &skipped.left}, {&full.right, &skipped.right}})
+        EXPECT_EQ(std::memcmp(a->data(), b->data(), a->size() * sizeof(float)), 0) << "bit for bit";
 }
 
 }  // namespace
