@@ -17,15 +17,25 @@ namespace {
 
 constexpr uint32_t morphTickInterval = 100;
 
-void RunDueEvents(Synth& s, uint32_t tick) {
+// Returns whether it played or looked ahead at a note or dispatched an event
+// (and so may have written voice records).
+bool RunDueEvents(Synth& s, uint32_t tick) {
+    bool deferred = false;
+    for (const DeferredNotes& d : s.control.deferred) deferred |= d.count != 0;
     PlayDeferredNotes(s, tick);
     TimedEventQueue& q = s.control.queue;
-    if (!HasPendingEvents(q)) return;
-    while (const auto message = NextLookAheadEvent(q, tick)) NoteLookAhead(s, *message);
+    if (!HasPendingEvents(q)) return deferred;
+    bool ran = deferred;
+    while (const auto message = NextLookAheadEvent(q, tick)) {
+        NoteLookAhead(s, *message);
+        ran = true;
+    }
     while (const auto event = NextDueEvent(q, tick)) {
         UpdateHeldKeys(s, event->message);
         DispatchEvent(s, event->message, event->timeStamp);
+        ran = true;
     }
+    return ran || HasPendingEvents(q);
 }
 
 template <typename F>
@@ -40,9 +50,12 @@ void ForEachAllottedVoice(Engine& e, F&& f) {
 void ControlTick(Synth& s) {
     Engine& e = s.engine;
     const uint32_t tick = e.tickCounter.fetch_add(1, std::memory_order_relaxed) + 1;
-    ServiceVoiceRequests(s);
-    RunDueEvents(s, tick);
+    const bool sequencing = SequencerRunning(s);
+    const bool serviced = ServiceVoiceRequests(s);
+    const bool dispatched = RunDueEvents(s, tick);
     SequencerTick(s);
+    // No voice record written this tick but by the tick's own passes.
+    s.control.voicesUntouched = !serviced && !dispatched && !sequencing && !SequencerRunning(s);
     SmoothParameters(e);
     UpdateModulation(s);
     UpdateLfosAndEnvelopes(s);

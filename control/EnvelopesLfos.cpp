@@ -197,12 +197,30 @@ void StepEnvelope(Synth& s, int voice, const PartSlotArray& slots, VoiceControl&
     w[eg.outputMinusSustain] = w[eg.output] - sustain;
 }
 
-// Per part, the LFO increments at the part's rates, found at its first voice
-// that is not a single voice's pass.
+// The LFO increments at the part's rates. They follow from the part's rate
+// and sync slots and the tempo increment alone, so they are computed again
+// only when a slot of the part changed or the tempo increment moved.
+const ControlState::PartLfoIncrements& PartIncrements(Synth& s, int part) {
+    ControlState::PartLfoIncrements& l = s.control.lfoIncrements[part];
+    PartSlotArray& slots = s.engine.partSlots[part];
+    const uint32_t tempo =
+        std::bit_cast<uint32_t>(s.control.tempoIncrement.load(std::memory_order_relaxed));
+    const bool changed = slots.TakeChanged(changedByLfoRates);
+    if (changed || l.valid == 0 || l.tempo != tempo || !s.engine.skipResting) {
+        for (int n = 0; n < lfoCount; ++n) {
+            const float rate = slots.F(slotLfoRate + lfoSlotStride * n);
+            l.rate[n] = std::bit_cast<uint32_t>(rate);
+            l.increment[n] = LfoIncrement(s, slots, rate, n);
+        }
+        l.tempo = tempo;
+        l.valid = 1;
+    }
+    return l;
+}
+
+// Per part, its increments once looked up this tick.
 struct RestingIncrements {
-    bool found[numParts] = {};
-    uint32_t rate[numParts][lfoCount];  // the part's rate words, bit for bit
-    int32_t increment[numParts][lfoCount];
+    const ControlState::PartLfoIncrements* part[numParts] = {};
 };
 
 // The envelope words that the steps of a resting voice move.
@@ -225,7 +243,6 @@ EnvelopeState EnvelopeStateOf(const VoiceControl& w) {
 void UpdateVoice(Synth& s, int voice, int part, RestingIncrements& resting) {
     const PartSlotArray& slots = s.engine.partSlots[part];
     VoiceControl& w = s.engine.voiceControl[voice];
-    const float pink = s.engine.voiceAudio[voice].signal[sigPink];
     const uint8_t pass = s.control.restingVoice[voice];
 
     // The tick's passes step only the phases of the LFOs that nothing reads
@@ -233,26 +250,23 @@ void UpdateVoice(Synth& s, int voice, int part, RestingIncrements& resting) {
     // route reads them); a single voice's pass computes them all.
     const uint32_t all = (1u << lfoCount) - 1;
     const uint32_t full = pass != passFull ? s.control.lfosHeard[part] : all;
-    if (pass != passFull && !resting.found[part]) {
-        for (int n = 0; n < lfoCount; ++n) {
-            const float rate = slots.F(slotLfoRate + lfoSlotStride * n);
-            resting.rate[part][n] = std::bit_cast<uint32_t>(rate);
-            resting.increment[part][n] = LfoIncrement(s, slots, rate, n);
-        }
-        resting.found[part] = true;
-    }
+    if (pass != passFull && resting.part[part] == nullptr)
+        resting.part[part] = &PartIncrements(s, part);
     // A resting voice's rate words are the part's rates; a sounding voice's
     // are too unless a route moves them.
     const bool partRates = IsRestingPass(pass);
+    const ControlState::PartLfoIncrements* rates = resting.part[part];
     bool wrapped[lfoCount];
     for (int n = 0; n < lfoCount; ++n) {
         const float rate = w[vc::lfoRate + n];
         const int32_t increment =
-            partRates || (pass == passSounding && std::bit_cast<uint32_t>(rate) == resting.rate[part][n])
-                ? resting.increment[part][n]
+            partRates || (pass == passSounding && std::bit_cast<uint32_t>(rate) == rates->rate[n])
+                ? rates->increment[n]
                 : LfoIncrement(s, slots, rate, n);
-        wrapped[n] = (full >> n) & 1u ? StepLfo(s, slots, w, pink, n, increment)
-                                      : StepLfoPhase(w, n, increment);
+        wrapped[n] =
+            (full >> n) & 1u
+                ? StepLfo(s, slots, w, s.engine.voiceAudio[voice].signal[sigPink], n, increment)
+                : StepLfoPhase(w, n, increment);
     }
     for (int n = 0; n < lfoCount; ++n) {
         if (!((full >> n) & 1u)) continue;

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "AudioHandoff.h"
+#include "PartModulation.h"
 #include "SlotIds.h"
 #include "VoicePitch.h"
 
@@ -36,28 +37,8 @@ constexpr SlotCopy pitchCopies[] = {
 };
 constexpr int pitchCopyCount = sizeof(pitchCopies) / sizeof(pitchCopies[0]);
 
-// A modulation slot whose source is a field of the record.
-struct Route {
-    int source, amount;  // amount: the voice's copy of the slot's amount
-    float offset;
-    int add, mul;  // destination fields (the sink for none)
-};
-
-// What the pass takes from a part's slots, read once per tick for all its
-// voices: the base values and the modulation slots that act.
-struct PartModulation {
-    float copies[vc::partCopyLast - vc::partCopyFirst + 1];
-    float pitch[pitchCopyCount];
-    float lfoRate[lfoCount];
-    float egSustain[egCount], egOff[egCount];
-    Route routes[modSlotCount];
-    int routeCount = 0;
-    bool monophonic = false;
-    // The part's voices may take the short pass while they rest (RestsQuietly).
-    bool restingPass = false;
-    uint8_t lfosHeard = 0;    // bit n: a route or a sample-and-hold LFO reads LFO n
-    bool copiesRead = false;  // copies and pitch read this tick
-};
+using Route = ModulationRoute;
+static_assert(pitchCopyCount == partModulationPitchCopies);
 
 constexpr int32_t lfoWaveSampleHold = 5;
 
@@ -284,45 +265,72 @@ void UpdateVoiceModulation(Synth& s, int voice) {
     ModulateVoice(s, voice, m, UnityLevel(*s.engine.tables));
 }
 
+// A part whose voices all took the dormant pass at the last tick sleeps
+// through this one when nothing that pass reads can have changed: no voice
+// record written but by the tick's own passes, the allotment, the voice limit
+// and the part's slots and mixer words as they were. Its voices keep the
+// dormant pass without being looked at.
 void UpdateModulation(Synth& s) {
     Engine& e = s.engine;
-    PartModulation parts[numParts];
+    ControlState& c = s.control;
+    PartModulationCache& cache = c.partModulation;
     bool read[numParts] = {};
     bool inputsMoved[numParts] = {};
+    bool asleep[numParts] = {};
+    bool allDormant[numParts];
+    std::fill(std::begin(allDormant), std::end(allDormant), true);
     const float unity = UnityLevel(*e.tables);
     const int limit = e.voiceLimit.load(std::memory_order_relaxed);
+    const bool allotmentMoved = (e.voicePart.TakeChanged(changedByRouting) |
+                                 e.activePart.TakeChanged(changedByRouting)) != 0;
+    const bool mayRest =
+        e.skipResting && c.voicesUntouched && !allotmentMoved && limit == c.restLimit;
+    c.restLimit = limit;
     for (int v = 0; v < limit; ++v) {
         const int part = e.voicePart.I(v);
         if (part < 0 || part >= numParts) continue;
-        PartModulation& m = parts[part];
+        PartModulation& m = cache.part[part];
         if (!read[part]) {
-            ReadPartRouting(e, part, m);
-            s.control.lfosHeard[part] = m.lfosHeard;
-            const RestInputs inputs = RestInputsOf(e, part, m.restingPass, m.lfosHeard);
-            inputsMoved[part] = !SameWords(inputs.w, s.control.restInputs[part].w);
-            s.control.restInputs[part] = inputs;
+            // The routing, the short pass's inputs and the LFOs heard follow
+            // from the part's slots and mixer words alone: while none of them
+            // changed, they are what they were when last read.
+            const bool changed = (e.partSlots[part].TakeChanged(changedByRouting) |
+                                  e.partMix[part].TakeChanged(changedByRouting)) != 0;
+            if (changed || cache.read[part] == 0 || !e.skipResting) {
+                ReadPartRouting(e, part, m);
+                c.lfosHeard[part] = m.lfosHeard;
+                const RestInputs inputs = RestInputsOf(e, part, m.restingPass, m.lfosHeard);
+                inputsMoved[part] = !SameWords(inputs.w, c.restInputs[part].w);
+                c.restInputs[part] = inputs;
+                cache.read[part] = 1;
+            }
+            asleep[part] = mayRest && !changed && c.partAsleep[part] != 0;
+            m.copiesRead = false;
             read[part] = true;
         }
+        if (asleep[part]) continue;
         // A dormant voice's gate and envelope states are those it fell
         // dormant with (a resting voice's) while its words stay the same.
         if (e.skipResting && e.voiceDormant[v] != 0 && !inputsMoved[part] && m.restingPass &&
-            e.voiceSilence[v] >= silenceLimit && StillAsDormant(e, v, s.control.dormantWords[v]) &&
+            e.voiceSilence[v] >= silenceLimit && StillAsDormant(e, v, c.dormantWords[v]) &&
             !HandoffMatters(e, v)) {
-            s.control.restingVoice[v] = passDormant;
+            c.restingVoice[v] = passDormant;
             continue;
         }
+        allDormant[part] = false;
         e.voiceDormant[v] = 0;
         const bool resting =
             e.skipResting && m.restingPass && RestsQuietly(e, v) && !HandoffMatters(e, v);
         if (resting) {
-            s.control.restingVoice[v] =
+            c.restingVoice[v] =
                 ModulateRestingVoice(s, v, m, unity) ? passRestingSettled : passResting;
             continue;
         }
-        s.control.restingVoice[v] = passSounding;
+        c.restingVoice[v] = passSounding;
         if (!m.copiesRead) ReadPartCopies(e, part, m);
         ModulateVoice(s, v, m, unity);
     }
+    for (int p = 0; p < numParts; ++p) c.partAsleep[p] = read[p] && allDormant[p] ? 1 : 0;
 }
 
 }  // namespace zendari

@@ -52,11 +52,23 @@ void UpdateDerivedSlots(PartSlotArray& s) {
     s.SetF(slotMultiOscPitchSum, s.F(slotMultiOscPitch) + master);
 }
 
+// The smoothing is a function of the words it reads and writes alone, so a
+// pass that changed no word changes none again until one of them changes:
+// the globals and each part run only when a word of theirs changed since
+// their last pass (which includes the pass's own moves), or the factor did.
 void SmoothParameters(Engine& e) {
     const float k = e.globals.F(globalSmoothing);
-    SmoothGlobals(e, k);
+    const bool everything = (e.globals.TakeChanged(changedBySmoothing) |
+                             e.globalTargets.TakeChanged(changedBySmoothing)) ||
+                            !e.skipResting;
+    if (everything) SmoothGlobals(e, k);
     for (int p = 0; p < numParts; ++p) {
         if (e.activePart.I(p) < 0) continue;
+        const bool changed = (e.partSlots[p].TakeChanged(changedBySmoothing) |
+                              e.partTargets[p].TakeChanged(changedBySmoothing) |
+                              e.partMix[p].TakeChanged(changedBySmoothing) |
+                              e.mixTargets[p].TakeChanged(changedBySmoothing)) != 0;
+        if (!changed && !everything) continue;
         SmoothMixer(e, p, k);
         UpdateDerivedSlots(e.partSlots[p]);
         SmoothPartSlots(e.partSlots[p], e.partTargets[p], k);

@@ -12,6 +12,10 @@ void InitControlState(Synth& s) {
     c.sustain.fill(0);
     c.pendingBank.store(1, std::memory_order_relaxed);
     c.randomState = 1;
+    c.partModulation.read.fill(0);
+    c.partAsleep.fill(0);
+    c.restLimit = -1;
+    for (auto& l : c.lfoIncrements) l.valid = 0;
     for (int v = 0; v < numVoices; ++v) c.voiceOwner[v] = s.engine.voicePart.I(v);
     SetQueueTickPeriod(c.queue, s.engine.msPerTick);
 }

@@ -13,6 +13,7 @@
 #include "DormantVoices.h"
 #include "Engine.h"
 #include "HeldKeyMap.h"
+#include "PartModulation.h"
 #include "SequencerData.h"
 #include "SequencerRuntime.h"
 #include "TimedEventQueue.h"
@@ -106,6 +107,25 @@ struct ControlState {
     // part the inputs of the short pass at the last tick.
     std::array<DormantWords, numVoices> dormantWords{};
     std::array<RestInputs, numParts> restInputs{};
+    // Each part's routing as the modulation pass last read it.
+    PartModulationCache partModulation{};
+    // Set by the control tick when nothing but its own passes wrote a voice
+    // record in it (no request, event, waiting note or running sequencer).
+    bool voicesUntouched = false;
+    // Per part: every allotted voice took the dormant pass at the last tick
+    // (ModulationMatrix.cpp); `restLimit` is the voice limit of that tick.
+    std::array<uint8_t, numParts> partAsleep{};
+    int32_t restLimit = -1;
+    // Per part, the LFO increments at the part's rates (EnvelopesLfos.cpp),
+    // computed again when its slots change or the tempo increment they were
+    // computed with moves; `valid` is cleared by InitControlState.
+    struct PartLfoIncrements {
+        uint8_t valid = 0;
+        uint32_t tempo = 0;     // the tempo increment's bits
+        uint32_t rate[4] = {};  // the part's rate words, bit for bit
+        int32_t increment[4] = {};
+    };
+    std::array<PartLfoIncrements, numParts> lfoIncrements{};
     // Part each voice belonged to at the last tick; a change shows that the
     // allotment moved the voice (EndNotesOfReassignedVoices).
     std::array<int32_t, numVoices> voiceOwner{};

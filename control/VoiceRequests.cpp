@@ -42,12 +42,14 @@ void PostVoiceRequest(Engine& e, int part, uint32_t bits) {
     e.voiceRequests[part].fetch_or(bits, std::memory_order_release);
 }
 
-void ServiceVoiceRequests(Synth& s) {
+bool ServiceVoiceRequests(Synth& s) {
     Engine& e = s.engine;
     EndNotesOfReassignedVoices(s);
+    bool serviced = false;
     for (int p = 0; p < numParts; ++p) {
         const uint32_t bits = e.voiceRequests[p].exchange(0, std::memory_order_acquire);
         if (bits == 0) continue;
+        serviced = true;
         for (int v = 0; v < numVoices; ++v)
             if (e.voicePart.I(v) == p) ServiceVoice(e, v, bits);
         if ((bits & requestRelease) != 0)
@@ -60,6 +62,7 @@ void ServiceVoiceRequests(Synth& s) {
         if ((bits & requestClearEffects) != 0) ClearPartEffects(e, p);
     }
     ExpireRestartMarks(s);
+    return serviced;
 }
 
 bool WithdrawVoiceRequest(Engine& e, int part, uint32_t bits) {

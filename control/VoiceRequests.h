@@ -22,6 +22,8 @@ bool WithdrawVoiceRequest(Engine& engine, int part, uint32_t requestBits);
 // of voices that the allotment moved (EndNotesOfReassignedVoices) and
 // withdraws the look-ahead restart marks that no note-on consumed
 // (ExpireRestartMarks).
-void ServiceVoiceRequests(Synth& synth);
+// Returns whether it serviced a request (and so may have written voice
+// records).
+bool ServiceVoiceRequests(Synth& synth);
 
 }  // namespace zendari
