@@ -11,7 +11,8 @@
 //   "state TEXT"    plug-in to editor: the instance's whole state as the
 //                   host saves it (PluginState.h), base64 without spaces;
 //                   sent when the editor opens and after the host restored
-//                   a state or chose a preset;
+//                   a state or chose a preset or a MIDI program change
+//                   loaded a program into any part;
 //   "sound P I POS" editor to plug-in: sound parameter I of part P (1..11:
 //                   part 1's have host parameters) is at position POS;
 //   "part P"        editor to plug-in: part P (0..11) is being edited;

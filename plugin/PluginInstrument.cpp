@@ -50,12 +50,17 @@ void RunWorker(PluginInstrument& p) {
         if (!request) continue;
         std::lock_guard lock(p.offAudio);
         TakeStore(p);
+        bool loaded = false;
         for (; request; request = TakeProgramChangeRequest(control)) {
             const MidiProgramResult done = CarryOutProgramRequest(*p.instrument.programs, *request);
             if (!done.news.empty()) Tell(p, done.news);
             if (!done.change.Ok()) Tell(p, done.change.error);
+            loaded = loaded || done.change.Ok();
         }
         NoteValuesMovedInside(p);
+        // Any part's program, not only part 1's with its host parameters:
+        // an open editor takes the whole state again.
+        if (loaded) p.loads.fetch_add(1, std::memory_order_release);
         GiveStore(p);
     }
 }

@@ -78,8 +78,9 @@ struct PluginInstrument {
     // the host deactivates: only then do loads wait for the audio thread.
     std::atomic<bool> audioRuns{false};
     std::mutex offAudio;             // between the main thread and the worker
-    // Counts the states and presets loaded (main thread): an open editor
-    // that sees it move loads the instance's state again.
+    // Counts the states and presets loaded (main thread) and the passes of
+    // the worker that loaded MIDI program changes (worker thread): an open
+    // editor that sees it move loads the instance's state again.
     std::atomic<uint32_t> loads{0};
 
     HostTransport transport;

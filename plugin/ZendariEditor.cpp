@@ -10,8 +10,10 @@
 // change, the 8D morph) are read from the instance itself at each idle (its
 // host values, atomics any thread may read), so they reach the editor in any
 // host. The instance's whole state (every part, the patterns, the song) goes
-// to the editor when it opens and again after the host restored a state or
-// chose a preset, so its pages show what the instance plays. What the user
+// to the editor when it opens and again after the host restored a state,
+// chose a preset or a MIDI program change loaded a program into any part
+// (the instance's worker counts those loads too), so its pages show what
+// the instance plays. What the user
 // edits there that has no host parameter (other parts' sounds, the part
 // being edited, patterns and song) is applied to the instance here.
 #include "DistrhoPlugin.hpp"

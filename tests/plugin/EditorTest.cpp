@@ -616,6 +616,44 @@ TEST_F(EditorInHost, ShowsTheStateTheInstancePlays) {
     EXPECT_EQ(host.WrittenCount(), 0u) << "the loaded state came back as edits";
 }
 
+// A MIDI program change for part 3 (no host parameter carries its sound),
+// while the editor shows part 3: the editor takes the instance's state again
+// and shows the new program's values.
+TEST_F(EditorInHost, AProgramChangeOnAnotherPartMovesTheEditorsControls) {
+    Display* d = x_.display();
+    const int speedIndex = HostParameterList()[static_cast<std::size_t>(speedId_)].index;
+    const PartThreeState edited = PartThreeStateWith(speedIndex, 113, 72);
+    Lv2Host dsp(World(), 48000.0, 256);
+    ASSERT_TRUE(dsp.RestoreState(WithStateValue(dsp.SaveState(), edited.text)));
+    Lv2EditorHost host(HostWindow(d, 820, 640), dsp);
+    ASSERT_TRUE(host.Open());
+    const std::pair<int, int> speed{spaceSound, speedIndex};
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().loads == 1; }));
+    ASSERT_EQ(Report().loadedPart, 2);
+    ASSERT_EQ(Report().controls[speed], 113);
+
+    host.Run({ProgramChange(0, 4, 2)});
+    ASSERT_TRUE(host.IdleUntil([&] { return Report().loads == 2; }, std::chrono::milliseconds(5000)))
+        << "the program change on part 3 did not reach the editor";
+    PluginPlaces places;
+    places.factoryFolder = ZENDARI_BUILD_DATA_DIR;
+    const auto probe = CreatePluginInstrument(48000.0, 256, places);
+    ASSERT_TRUE(LoadPluginState(*probe, StateText(dsp.SaveState())));
+    ASSERT_NE(CurrentSoundPosition(*probe->instrument.data, 2, speedIndex), 113)
+        << "part 3 did not load the program";
+    const EditorReport r = Report();
+    EXPECT_EQ(r.loadedPart, 2);
+    int compared = 0;
+    for (const HostParameter& h : HostParameterList()) {
+        if (h.space != spaceSound || !r.controls.count({spaceSound, h.index})) continue;
+        ++compared;
+        EXPECT_EQ(r.controls.at({spaceSound, h.index}), CurrentSoundPosition(*probe->instrument.data, 2, h.index))
+            << "sound parameter " << h.index;
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_EQ(host.WrittenCount(), 0u) << "the program's values came back as edits";
+}
+
 // What the user edits in the editor that has no host parameter (the part
 // being edited, part 3's sound, a pattern step) reaches the instance: the
 // state its host saves holds it.
