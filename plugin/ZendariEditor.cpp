@@ -189,7 +189,9 @@ private:
         placeholder_ = XCreateSimpleWindow(display_, static_cast<::Window>(parent), 0, 0, getWidth(),
                                            getHeight(), 0, 0, 0x808080);
         XMapWindow(display_, placeholder_);
-        XFlush(display_);
+        // The host uses the window through its own connection at once: the
+        // server must have made it first.
+        XSync(display_, False);
         window_ = placeholder_;
     }
 

@@ -29,22 +29,30 @@
 
 namespace zendari::test {
 
+// An X error of a test's request (a window that went while the test looked
+// at it) makes the request return a failure instead of ending the process.
+inline int KeepGoingOnXError(Display*, XErrorEvent*) { return 0; }
+
 // Xvfb on the first free display; DISPLAY names it while the object lives.
 class XvfbDisplay {
 public:
     XvfbDisplay() {
+        XSetErrorHandler(KeepGoingOnXError);
         int fds[2];
         if (pipe(fds) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"Xvfb",       "-displayfd", "3",       "-screen", "0",
-                                         "1280x1024x24", "-nolisten", "tcp", "-noreset"};
+        // Ended by the system with the test, even one that crashes or runs
+        // out of time.
+        std::vector<std::string> args = {"setpriv", "--pdeathsig", "TERM",         "Xvfb",
+                                         "-displayfd", "3",         "-screen",     "0",
+                                         "1280x1024x24", "-nolisten", "tcp",       "-noreset"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (posix_spawnp(&pid_, "setpriv", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         std::string number;
