@@ -48,11 +48,18 @@ inline int CountOf(const std::string& text, const std::string& part) {
 
 class ChildProcess {
 public:
+    enum class Input { none, heldPipe };
+
     // Runs `args` (args[0] looked up in PATH) with `extraEnv` ("NAME=value")
-    // added, stdout and stderr going to `outPath` and `errPath`.
+    // added, stdout and stderr going to `outPath` and `errPath`. With
+    // `Input::heldPipe` its standard input is a pipe this object keeps open
+    // until it ends (for a program that ends at the end of its input).
     ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-                 const std::string& outPath, const std::string& errPath)
+                 const std::string& outPath, const std::string& errPath,
+                 Input input = Input::none)
         : outPath_(outPath), errPath_(errPath) {
+        int fds[2] = {-1, -1};
+        if (input == Input::heldPipe && pipe2(fds, O_CLOEXEC) != 0) return;
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -63,6 +70,7 @@ public:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        if (input == Input::heldPipe) posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
@@ -70,8 +78,13 @@ public:
         if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
+        if (input == Input::heldPipe) {
+            close(fds[0]);
+            heldInput_ = fds[1];
+        }
     }
     ~ChildProcess() {
+        if (heldInput_ >= 0) close(heldInput_);
         if (Running()) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
@@ -118,6 +131,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int heldInput_ = -1;
     bool exited_ = false;
     int status_ = 0;
     std::string outPath_, errPath_;

@@ -6,11 +6,7 @@
 // between them kept to the engine's 32-frame tick.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "JackTestSupport.h"
 #include "PluginTestSupport.h"
@@ -23,54 +19,26 @@ namespace {
 // test keeps a pipe to it open while it plays.
 class Jalv {
 public:
-    Jalv(const std::string& server, const std::string& clientName) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        stdinWrite_ = fds[1];
-        log_ = TempPath("jalv-" + server + ".log");
-        const std::string& log = log_;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        std::vector<std::string> args = {"jalv", "-x", "-n", clientName,
-                                         "https://zendari.org/plugins/zendari"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"JACK_DEFAULT_SERVER=" + server, "JACK_NO_AUDIO_RESERVATION=1"};
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        if (posix_spawnp(&pid_, "jalv", &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[0]);
-    }
+    Jalv(const std::string& server, const std::string& clientName)
+        : out_(TempPath("jalv-" + server + ".out")),
+          err_(TempPath("jalv-" + server + ".err")),
+          process_({"jalv", "-x", "-n", clientName, "https://zendari.org/plugins/zendari"},
+                   {"JACK_DEFAULT_SERVER=" + server, "JACK_NO_AUDIO_RESERVATION=1"}, out_, err_,
+                   ChildProcess::Input::heldPipe) {}
     ~Jalv() {
-        if (stdinWrite_ >= 0) close(stdinWrite_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            if (!WaitFor([this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; },
-                         std::chrono::milliseconds(5000))) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-            }
-        }
-        std::remove(log_.c_str());
+        process_.Stop(std::chrono::milliseconds(5000));
+        std::remove(out_.c_str());
+        std::remove(err_.c_str());
     }
     Jalv(const Jalv&) = delete;
     Jalv& operator=(const Jalv&) = delete;
-    bool Started() const { return pid_ > 0; }
-    std::string Log() const { return ReadText(log_); }
+    bool Started() const { return process_.Started(); }
+    std::string Log() const { return process_.Out() + process_.Err(); }
 
 private:
-    pid_t pid_ = -1;
-    int stdinWrite_ = -1;
-    std::string log_;
+    std::string out_;
+    std::string err_;
+    ChildProcess process_;
 };
 
 // The first frame from `from` on that rises well above what sounded just
