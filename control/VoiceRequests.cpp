@@ -65,6 +65,10 @@ bool ServiceVoiceRequests(Synth& s) {
     return serviced;
 }
 
+bool VoiceRequestPending(const Engine& e, int part, uint32_t bits) {
+    return (e.voiceRequests[part].load(std::memory_order_acquire) & bits) != 0;
+}
+
 bool WithdrawVoiceRequest(Engine& e, int part, uint32_t bits) {
     const uint32_t before = e.voiceRequests[part].fetch_and(~bits, std::memory_order_acq_rel);
     return (before & bits) == bits;

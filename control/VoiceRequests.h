@@ -13,6 +13,10 @@ namespace zendari {
 // Any thread.
 void PostVoiceRequest(Engine& engine, int part, uint32_t requestBits);
 
+// Any thread: whether any of `requestBits` of `part` waits for the audio
+// thread.
+bool VoiceRequestPending(const Engine& engine, int part, uint32_t requestBits);
+
 // Any thread: takes `requestBits` of `part` back while the audio thread has
 // not served them; true when they were all still waiting (so the caller may
 // carry them out itself, no audio thread running).

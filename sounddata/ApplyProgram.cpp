@@ -24,10 +24,6 @@ constexpr int ratioDependent[] = {slotOsc1Ratio, slotOsc1Coarse, slotOsc1Fine,
                                   slotOsc2Ratio, slotOsc2Coarse, slotOsc2Fine,
                                   slotOsc3Ratio, slotOsc3Coarse, slotOsc3Fine};
 
-bool Pending(const Engine& e, int part, uint32_t request) {
-    return (e.voiceRequests[part].load(std::memory_order_acquire) & request) != 0;
-}
-
 // Takes the part's voices away: the part inactive with no voices, and its
 // voices without owner, cleared, not rendered until a note starts them
 // (TakePartVoices); the part's morph positions restart. The voice records
@@ -36,11 +32,12 @@ bool Pending(const Engine& e, int part, uint32_t request) {
 // this thread takes them itself.
 void TakeVoices(SoundData& data, int part) {
     Engine& e = data.synth->engine;
-    const bool audioRuns = !Pending(e, part, requestKill);
+    const bool audioRuns = !VoiceRequestPending(e, part, requestKill);
     e.partMix[part].SetI(mixVoices, 0);
     e.activePart.SetI(part, -1);
     PostVoiceRequest(e, part, requestTake);
-    for (int step = 0; audioRuns && step < takeWaitSteps && Pending(e, part, requestTake); ++step)
+    for (int step = 0;
+         audioRuns && step < takeWaitSteps && VoiceRequestPending(e, part, requestTake); ++step)
         WaitForAudio(data, takeWaitStepMs);
     if (WithdrawVoiceRequest(e, part, requestTake)) TakePartVoices(e, part);
     for (int axis = 0; axis < morphAxisCount; ++axis)
